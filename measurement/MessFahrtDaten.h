@@ -1,0 +1,101 @@
+#pragma once
+// A measurement run: every point of one device file, its header texts, its lines and the
+// adjustments the processing state applies (kilometrage, mirroring, range, offset, calibration).
+
+#include <istream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "measurement/Messung.h"
+#include "measurement/Switches.h"
+
+namespace platform { class Prompts; }
+
+struct HeaderPair {
+    std::string label;
+    std::string value;
+};
+
+class CMessFahrtDaten {
+public:
+    // prompts may be null (messages are then dropped); the switches default to the program's.
+    explicit CMessFahrtDaten(platform::Prompts* prompts = nullptr,
+                             const ProgrammSchalter& schalter = kProgrammSchalter);
+    virtual ~CMessFahrtDaten() = default;
+
+    // Reading. The measurement file is never written.
+    virtual bool ReadFromArchive(std::istream& in, const std::string& path);
+    bool ReadFile(std::istream& in);
+    bool ReadContent(std::string content);   // the whole file's bytes
+    void Clear();
+
+    // Adjustments, in the order the document applies them.
+    void ApplyKilometrage();
+    void MirrorStations();
+    void NormalizeRange();
+    void RangeToWholeRun();
+    void SetRange(int von, int bis);
+    void SetCalibration(int w);
+    void ShiftStations(int d);
+    void RebuildSelection();
+
+    // Queries; an index out of range gives a neutral value.
+    int FirstStation() const;
+    int LastStation() const;
+    bool IsAscending() const { return vonStation < bisStation; }
+    bool IsRead() const { return gelesen; }
+    bool IsIncomplete() const { return unvollstaendig; }
+    int RunLimit() const { return grenzwert; }
+    int SelectionCount() const { return static_cast<int>(auswahl.size()); }
+    MESSUNG PointAt(int i) const;
+    int StationAt(int i) const;
+    bool HasCommentAt(int i) const;
+    std::string CommentAt(int i) const;
+    // Station, unshifted station (station + verschiebung) and remark of point i of auswahl.
+    void RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const;
+    bool HasSpeed() const { return anzahlMitGeschw > 5; }
+    const std::string& FileText();
+    static std::vector<HeaderPair> HeaderItems(const std::string& text, int n);
+    std::string ExportText(bool dezimalkomma, const std::string& trenner) const;
+
+    // File
+    int dateiformat = 0;
+    std::string dateipfad;
+    std::vector<std::string> zeilen;
+    std::string dateiText;
+    bool dateiTextGebaut = false;
+    // Line (1-based, counted as split) at which text splitting stopped because a line grew
+    // past 2046 bytes; 0 when the whole file was read.
+    int abgebrochenBeiZeile = 0;
+
+    // Header
+    std::string messungNr, datum, dienststelle, abteilung, pruefer, strTyp, strNr;
+    std::string kopfText;
+    std::string strasse, startKm;
+
+    int grenzwert = 0;
+
+    // Adjustments
+    std::string kilometrierungAngepasst;
+    bool reihenfolgeUmkehren = false;
+    int verschiebung = 0;
+    int kalibrierwert = 0;
+    double vergleichsOffset = 0.0;
+
+    // Range
+    int vonStation = 0;
+    int bisStation = 0;
+
+    std::vector<MESSUNG> messungen;
+    std::vector<MESSUNG> auswahl;
+
+    int anzahlMitGeschw = 0;
+    bool gelesen = false;
+    bool unvollstaendig = false;
+
+    std::vector<std::string> exportZeilen;
+
+    platform::Prompts* prompts = nullptr;
+    ProgrammSchalter schalter;
+};

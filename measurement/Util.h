@@ -1,0 +1,58 @@
+#pragma once
+// Byte-oriented text and number helpers shared by every subsystem.
+// Texts are Windows-1252 bytes; nothing here consults the user's locale.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// Searching and replacing.
+int FindText(const std::string& text, const std::string& sub, int from = 0);
+int ReverseFindNoCase(const std::string& text, const std::string& sub);
+// Replaces from the left; inserted text is never searched again. Returns the count.
+int ReplaceText(std::string& text, const std::string& old, const std::string& neu, bool all = true);
+
+// Fields of separated texts, counted from 0.
+std::string Field(const std::string& text, const std::string& sep, int n);
+std::string FieldByChar(const std::string& text, char c, int n);
+int CountFields(const std::string& text, const std::string& sep);
+int CountFields(const std::string& text, char c);
+std::string Bracketed(const std::string& text, const std::string& open, const std::string& close, int n);
+
+// Numbers.
+double ParseDecimal(const std::string& text);
+std::string FormatFixed(double x, int d);
+std::string FormatInt(int i);
+std::string FormatTenths(int i);
+std::string FormatTenthsText(const std::string& text);
+std::string NormalizeNumberText(const std::string& text, int d);
+
+// Text conversions.
+std::string FoldUtf8Umlauts(std::string text);
+std::string MaskMarkers(std::string text);
+std::string LookupDefault(const std::map<std::string, std::string>& map, const std::string& key,
+                          const std::string& def);
+
+// Locale-free equivalents of the C conversions the file formats were written against.
+double Atof(const char* s, const char** end = nullptr);   // like atof/strtod, "." only
+inline double Atof(const std::string& s) { return Atof(s.c_str()); }
+int Atoi(const char* s, const char** end = nullptr);      // like strtol, saturated to 32 bits
+inline int Atoi(const std::string& s) { return Atoi(s.c_str()); }
+int SaturateToInt(double x);                              // truncates; NaN gives 0
+int SaturateToInt(long long x);
+
+// printf without the locale: %d %i %u %ld %lld %x %X %c %s %f %lf %e %g %% with flags,
+// width and precision. "%s" takes a const char*.
+std::string Sprintf(const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+// Trimming of blanks, tabs, CR, LF, VT and FF.
+bool IsSpaceByte(unsigned char c);
+std::string Trim(const std::string& s);
+std::string TrimLeft(const std::string& s);
+std::string TrimRight(const std::string& s);
+std::string TrimRightChars(const std::string& s, const std::string& chars);
+bool StartsWith(const std::string& s, const std::string& prefix);
