@@ -1,0 +1,15 @@
+#pragma once
+// What the application holds for every document and view: the defaults for new runs, the
+// translation table of the page labels, the version text and the view settings it keeps.
+
+#include <string>
+
+#include "document/Uebersetzung.h"
+#include "document/Vorgaben.h"
+
+struct AnwendungsKontext {
+    VORGABEN vorgabenNeueFahrten;
+    CUebersetzung uebersetzung;
+    std::string versionText = "4.5.51.0";
+    int diagrammeProSeite = 3;   // strips per diagram page, "DiagrammeProSeite"
+};

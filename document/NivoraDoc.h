@@ -1,0 +1,70 @@
+#pragma once
+// One opened measurement together with its processing state: the main run, up to four
+// comparison runs, the diagram's text lists and the evaluation model.
+
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Bearbeitungsstand.h"
+#include "document/Fifo.h"
+#include "document/TextDaten.h"
+#include "document/Vorgaben.h"
+#include "evaluation/AuswertungsDruck.h"
+#include "evaluation/Ueberschreitung.h"
+#include "evaluation/UeberschreitungsVerwaltung.h"
+#include "measurement/MessFahrtDaten.h"
+#include "measurement/Switches.h"
+
+namespace platform { class Prompts; }
+
+class CNivoraDoc {
+public:
+    // defaults: the application's settings for new runs; prompts: where messages, the wait
+    // indication and the first-load question go (may be null: silent, OK without changes).
+    explicit CNivoraDoc(const VORGABEN& defaults = VORGABEN(), platform::Prompts* prompts = nullptr,
+                        const ProgrammSchalter& schalter = kProgrammSchalter);
+    CNivoraDoc(const CNivoraDoc&) = delete;
+    CNivoraDoc& operator=(const CNivoraDoc&) = delete;
+
+    // The framework's open step: opens the file for reading, DeleteContents, Serialize.
+    // False when the file cannot be opened or no reader accepts it.
+    bool OnOpenDocument(const std::string& path);
+    // Loading: the open flow. False when the run cannot be read.
+    bool Serialize(std::istream& archive, const std::string& path);
+    void DeleteContents();
+    void ApplySectionList(const std::string& text);
+
+    // Why the last OnOpenDocument failed, for the framework's message.
+    enum class OpenError { None, CannotOpen, InvalidFormat };
+    OpenError letzterFehler = OpenError::None;
+
+    CMessFahrtDaten messfahrt;
+    CMessFahrtDaten vergleichsfahrten[4];
+    CBearbeitungsstand bearbeitungsstand;
+    CFifo klickStationen;
+    UeberschreitungsVerwaltung ueberschreitungen;
+    std::vector<std::unique_ptr<BEREICHSTEXTDATEN>> bereichstexte;
+    std::vector<BEREICH_OHNE_ERKENNUNG_DATEN> bereicheOhneErkennung;
+    std::vector<std::unique_ptr<TEXTDATEN>> sterntexte;
+    std::vector<std::unique_ptr<TEXTDATEN>> freieTexte;
+    AuswertungsDruck auswertungsDruck;
+    std::string dokumentName;
+    std::string dokumentPfad;
+
+    const VORGABEN& Anwendungsvorgaben() const { return vorgaben_; }
+    platform::Prompts* Prompts() const { return prompts_; }
+
+private:
+    void LoadComparisonRuns();
+    void LoadStarTexts();
+    void LoadFreeTexts();
+    void LoadRangeTexts();
+    void LoadExcludedRanges();
+    void Message(int kind, const std::string& text);
+
+    VORGABEN vorgaben_;
+    platform::Prompts* prompts_;
+    ProgrammSchalter schalter_;
+};
