@@ -1,0 +1,149 @@
+#include "evaluation/AbschnittListe.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "evaluation/Gruppen.h"
+#include "measurement/Util.h"
+
+Abschnitt ParseAbschnitt(const std::string& group)
+{
+    const std::vector<std::string> f = SplitFields(group, '|');
+    Abschnitt a;
+    a.von = Atoi(FieldAt(f, 0));
+    a.breite = Atoi(FieldAt(f, 1));
+    a.grenzwert = Atoi(FieldAt(f, 2));
+    a.hilfswert = Atoi(FieldAt(f, 3));
+    a.faktorK = FieldAt(f, 4);
+    a.einheitspreis = FieldAt(f, 5);
+    a.auswerten = Atoi(FieldAt(f, 6)) != 0;
+    a.fahrbahnoberflaeche = FieldAt(f, 7);
+    a.mittlereGeschw = FieldAt(f, 8);
+    a.standardabweichung = FieldAt(f, 9);
+    a.varK = FieldAt(f, 10);
+    return a;
+}
+
+std::string GroupText(const Abschnitt& a)
+{
+    const std::string grenzwert = a.grenzwert > 0 ? Sprintf("%d", a.grenzwert) : std::string();
+    return Sprintf("%d|%d|%s|%d|%s|%s|%d|%s|%s|%s|%s", a.von, a.breite, grenzwert.c_str(), a.hilfswert,
+                   a.faktorK.c_str(), a.einheitspreis.c_str(), a.auswerten ? 1 : 0,
+                   a.fahrbahnoberflaeche.c_str(), a.mittlereGeschw.c_str(), a.standardabweichung.c_str(),
+                   a.varK.c_str());
+}
+
+void AbschnittListe::SetRange(int rangeStart, int rangeEnd)
+{
+    von = rangeStart;
+    bis = rangeEnd;
+    aufsteigend = rangeStart < rangeEnd;
+}
+
+void AbschnittListe::Parse(const std::string& text, int rangeStart, int rangeEnd)
+{
+    SetRange(rangeStart, rangeEnd);
+    for (const std::string& g : SplitGroups(text)) abschnitte.push_back(ParseAbschnitt(g));
+    Normalize();
+}
+
+std::string AbschnittListe::Text() const
+{
+    std::string out;
+    for (const Abschnitt& a : abschnitte) {
+        out += '[';
+        out += GroupText(a);
+        out += ']';
+    }
+    return out;
+}
+
+void AbschnittListe::Normalize()
+{
+    const size_t n = abschnitte.size();
+    if (n == 0) return;
+    if (!aufsteigend) {
+        for (size_t i = n; i-- > 0;) {
+            Abschnitt& a = abschnitte[i];
+            a.bis = i + 1 < n ? abschnitte[i + 1].von : bis;
+            if (a.von > von) a.von = von;
+        }
+        return;
+    }
+    for (size_t i = n; i-- > 0;) abschnitte[i].bis = i + 1 < n ? abschnitte[i + 1].von : bis;
+
+    std::vector<Abschnitt> kept;
+    kept.reserve(n);
+    for (Abschnitt& a : abschnitte) {
+        if (a.von == a.bis) continue;
+        if (a.bis > bis) a.bis = bis;
+        if (a.von < von) {
+            // Only the part inside the range is evaluated; a section wholly before the
+            // range start has none.
+            a.von = von;
+            if (a.von >= a.bis) continue;
+        }
+        kept.push_back(std::move(a));
+    }
+    abschnitte = std::move(kept);
+}
+
+void AbschnittListe::ComputeStatistics(const std::vector<MESSUNG>& points)
+{
+    Normalize();
+    std::vector<SpeedStatistics::VonBis> ends;
+    ends.reserve(abschnitte.size());
+    for (const Abschnitt& a : abschnitte) ends.push_back({a.von, a.bis});
+    const std::vector<IndexRange> ranges = SpeedStatistics::SectionIndexRanges(points, ends);
+    for (size_t i = 0; i < abschnitte.size(); ++i) {
+        Abschnitt& a = abschnitte[i];
+        a.indexVon = ranges[i].found ? ranges[i].first : 0;
+        a.indexBis = ranges[i].found ? ranges[i].end : 0;
+        const SpeedStatistics s = SpeedStatistics::ForSection(points, ranges[i]);
+        a.mittlereGeschw = s.mittlereGeschw;
+        a.standardabweichung = s.standardabweichung;
+        a.varK = s.varK;
+    }
+}
+
+bool AbschnittListe::Admits(int station) const
+{
+    for (const Abschnitt& a : abschnitte) {
+        if (a.auswerten) continue;
+        if ((a.von <= station && station < a.bis) || (a.bis <= station && station < a.von)) return false;
+    }
+    return true;
+}
+
+StationFilter AbschnittListe::RouteFilter() const
+{
+    // The sections that are not evaluated cover half-open intervals [lo, hi); merged and
+    // sorted they answer a station by binary search.
+    std::vector<std::pair<int, int>> spans;
+    for (const Abschnitt& a : abschnitte) {
+        if (a.auswerten || a.von == a.bis) continue;
+        spans.emplace_back(std::min(a.von, a.bis), std::max(a.von, a.bis));
+    }
+    std::sort(spans.begin(), spans.end());
+    auto merged = std::make_shared<std::vector<std::pair<int, int>>>();
+    for (const auto& s : spans) {
+        if (!merged->empty() && s.first <= merged->back().second)
+            merged->back().second = std::max(merged->back().second, s.second);
+        else
+            merged->push_back(s);
+    }
+    if (merged->empty()) return {};
+    return [merged](int station) {
+        auto it = std::upper_bound(merged->begin(), merged->end(), station,
+                                   [](int x, const std::pair<int, int>& s) { return x < s.first; });
+        if (it == merged->begin()) return true;
+        --it;
+        return !(station < it->second);
+    };
+}
+
+SpeedStatistics AbschnittListe::RouteStatistics(const std::vector<MESSUNG>& points) const
+{
+    return SpeedStatistics::Compute(points, 0, static_cast<int>(points.size()), RouteFilter());
+}

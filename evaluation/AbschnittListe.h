@@ -1,0 +1,52 @@
+#pragma once
+// The track sections of the evaluated range in list form: parsed from the stored
+// "ABSCHNITTE" groups, normalised against the range, given their speed statistics, and
+// written back as group text.
+
+#include <string>
+#include <vector>
+
+#include "evaluation/Abschnitt.h"
+#include "evaluation/SpeedStatistics.h"
+#include "measurement/Messung.h"
+
+// One stored group "von|breite|grenzwert|hilfswert|faktorK|einheitspreis|auswerten|
+// fahrbahnoberflaeche|mittlereGeschw|standardabweichung|varK" and back.
+Abschnitt ParseAbschnitt(const std::string& group);
+std::string GroupText(const Abschnitt& a);
+
+class AbschnittListe {
+public:
+    AbschnittListe() = default;
+    AbschnittListe(int rangeStart, int rangeEnd) { SetRange(rangeStart, rangeEnd); }
+
+    void SetRange(int rangeStart, int rangeEnd);
+    // Sets the range, appends every group of text and normalises.
+    void Parse(const std::string& text, int rangeStart, int rangeEnd);
+    // Every section's group text in brackets, concatenated.
+    std::string Text() const;
+
+    // Ends every section where the next one starts and the last at the range end, and
+    // drops sections left without length. In an ascending range a section starting below
+    // the range start is moved up to it, and dropped only when nothing of it lies in the
+    // range.
+    void Normalize();
+
+    // Normalises, then gives every section its index range and speed statistics.
+    void ComputeStatistics(const std::vector<MESSUNG>& points);
+
+    // Route filter: a station is admitted unless it lies in a section that is not evaluated
+    // (von <= station < bis or bis <= station < von).
+    bool Admits(int station) const;
+    // The same filter as a snapshot of the current sections, answering in O(log sections).
+    StationFilter RouteFilter() const;
+    // Statistics of all points, filtered by the route filter ("STATGES").
+    SpeedStatistics RouteStatistics(const std::vector<MESSUNG>& points) const;
+
+    int Count() const { return static_cast<int>(abschnitte.size()); }
+
+    std::vector<Abschnitt> abschnitte;
+    int von = 0;                // range start, dm
+    int bis = 0;                // range end, dm
+    bool aufsteigend = false;   // von < bis
+};

@@ -1,0 +1,103 @@
+#include "evaluation/SpeedStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "measurement/Util.h"
+
+std::string SpeedStatistics::Text() const
+{
+    return mittlereGeschw + "|" + standardabweichung + "|" + varK;
+}
+
+SpeedStatistics SpeedStatistics::Compute(const std::vector<MESSUNG>& points, int first, int end,
+                                         const StationFilter& filter)
+{
+    SpeedStatistics result;
+    const int count = static_cast<int>(points.size());
+    first = std::max(first, 0);
+    end = std::min(end, count);
+    if (first >= end) return result;
+
+    auto counts = [&](const MESSUNG& m) { return m.geschw >= 0 && (!filter || filter(m.station)); };
+
+    double sum = 0.0;
+    long long n = 0;
+    for (int i = first; i < end; ++i) {
+        if (!counts(points[i])) continue;
+        sum += points[i].geschw;
+        ++n;
+    }
+    if (!(sum > 0.0) || n <= 1) return result;
+
+    const double mean = sum / static_cast<double>(n);
+    double squares = 0.0;
+    for (int i = first; i < end; ++i) {
+        if (!counts(points[i])) continue;
+        const double d = points[i].geschw - mean;
+        squares += d * d;
+    }
+    const double sd = std::sqrt(squares / static_cast<double>(n - 1));
+    result.mittlereGeschw = Sprintf("%.1lf", mean);
+    result.standardabweichung = Sprintf("%.1lf", sd);
+    result.varK = Sprintf("%.1lf", sd * 100.0 / mean);
+    return result;
+}
+
+std::vector<IndexRange> SpeedStatistics::SectionIndexRanges(const std::vector<MESSUNG>& points,
+                                                            const std::vector<VonBis>& sections)
+{
+    // Each section asks for two stations. A station is resolved by the first pair (i, i+1)
+    // whose closed station interval holds it; walking the pairs once and taking every open
+    // query inside the pair's interval out of an ordered set finds the same first pair for
+    // all queries without a walk per section.
+    const size_t q = sections.size() * 2;
+    std::vector<int> answer(q, -1);
+    std::set<std::pair<int, size_t>> open;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        open.emplace(sections[s].von, 2 * s);
+        open.emplace(sections[s].bis, 2 * s + 1);
+    }
+    for (size_t i = 0; i + 1 < points.size() && !open.empty(); ++i) {
+        const int a = points[i].station;
+        const int b = points[i + 1].station;
+        const int lo = std::min(a, b);
+        const int hi = std::max(a, b);
+        auto it = open.lower_bound({lo, 0});
+        while (it != open.end() && it->first <= hi) {
+            const int x = it->first;
+            answer[it->second] = (x == a || (lo < x && x < hi)) ? static_cast<int>(i) : static_cast<int>(i + 1);
+            it = open.erase(it);
+        }
+    }
+
+    std::vector<IndexRange> ranges(sections.size());
+    const int count = static_cast<int>(points.size());
+    for (size_t s = 0; s < sections.size(); ++s) {
+        int first = answer[2 * s];
+        int end = answer[2 * s + 1];
+        if (sections[s].von < sections[s].bis) {
+            if (end < 0) end = count;
+        } else if (first < 0) {
+            first = 0;
+        }
+        if (first < 0 || end < 0) continue;
+        ranges[s].found = true;
+        ranges[s].first = first;
+        ranges[s].end = end;
+    }
+    return ranges;
+}
+
+IndexRange SpeedStatistics::SectionIndexRange(const std::vector<MESSUNG>& points, int von, int bis)
+{
+    return SectionIndexRanges(points, {VonBis{von, bis}}).front();
+}
+
+SpeedStatistics SpeedStatistics::ForSection(const std::vector<MESSUNG>& points, const IndexRange& range)
+{
+    if (!range.found) return SpeedStatistics();
+    return Compute(points, range.first, range.end);
+}

@@ -1,0 +1,179 @@
+#include "evaluation/UeberschreitungsVerwaltung.h"
+
+#include <algorithm>
+
+#include "evaluation/Gruppen.h"
+#include "measurement/Util.h"
+
+namespace {
+
+const char kTrenner = '\xBF';
+const char* const kParameterEur = "0.0;1.0;0.60;;;EUR;;;;;;;;;;;;";
+const char* const kParameterChf = "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;";
+
+std::string StationKey(int station) { return Sprintf("%ld", static_cast<long>(station)); }
+
+}  // namespace
+
+void UeberschreitungsVerwaltung::SetRunAscending(bool ascending)
+{
+    if (ascending != laufrichtungAufsteigend && !ueberschreitungen.empty()) sortierenNoetig = true;
+    laufrichtungAufsteigend = ascending;
+}
+
+void UeberschreitungsVerwaltung::ReadExceedances(const std::string& daten1)
+{
+    ueberschreitungen.clear();
+    sortierenNoetig = false;
+    for (const std::string& g : SplitGroups(daten1)) {
+        const std::vector<std::string> f = SplitFields(g, ';');
+        Add(Atoi(FieldAt(f, 0)), Atoi(FieldAt(f, 1)), Atoi(FieldAt(f, 2)), FieldAt(f, 5) != "0",
+            ParseDecimal(FieldAt(f, 7)));
+    }
+}
+
+void UeberschreitungsVerwaltung::ReadParameters(const std::string& daten2, int waerung)
+{
+    if (!daten2.empty())
+        auswertungsParameter = daten2;
+    else
+        auswertungsParameter = waerung == 1 ? kParameterChf : kParameterEur;
+}
+
+void UeberschreitungsVerwaltung::ReadRemarks(const std::string& daten4)
+{
+    bemerkungen.clear();
+    for (const std::string& g : SplitGroups(daten4)) {
+        const size_t sep = g.find(kTrenner);
+        if (sep == std::string::npos) continue;   // no remark in it
+        bemerkungen[g.substr(0, sep)] = g.substr(sep + 1);
+    }
+}
+
+int UeberschreitungsVerwaltung::PQuadrat(int p)
+{
+    const double pp = static_cast<double>(p) * static_cast<double>(p);
+    return SaturateToInt(pp + 0.00001);
+}
+
+void UeberschreitungsVerwaltung::Add(int station, int messwert, int p, bool beruecksichtigen, double geschw)
+{
+    UEBERSCHREITUNG u;
+    u.seite = -999;
+    u.station = station;
+    u.messwert = messwert;
+    u.p = p;
+    u.pQuadrat = PQuadrat(p);
+    u.beruecksichtigen = beruecksichtigen;
+    u.geschw = geschw;
+    ueberschreitungen.push_back(u);
+    sortierenNoetig = true;
+}
+
+void UeberschreitungsVerwaltung::SortExceedances()
+{
+    // Equal stations keep their file order, as an exchange sort of neighbours would.
+    if (laufrichtungAufsteigend)
+        std::stable_sort(ueberschreitungen.begin(), ueberschreitungen.end(),
+                         [](const UEBERSCHREITUNG& a, const UEBERSCHREITUNG& b) { return a.station < b.station; });
+    else
+        std::stable_sort(ueberschreitungen.begin(), ueberschreitungen.end(),
+                         [](const UEBERSCHREITUNG& a, const UEBERSCHREITUNG& b) { return a.station > b.station; });
+    int nr = 1;
+    for (UEBERSCHREITUNG& u : ueberschreitungen) u.lfdNr = nr++;
+    sortierenNoetig = false;
+}
+
+UEBERSCHREITUNG UeberschreitungsVerwaltung::Exceedance(int i)
+{
+    if (sortierenNoetig) SortExceedances();
+    if (i < 0 || i >= Count()) return UEBERSCHREITUNG();
+    return ueberschreitungen[static_cast<size_t>(i)];
+}
+
+void UeberschreitungsVerwaltung::SetPage(int i, int seite)
+{
+    if (sortierenNoetig) SortExceedances();
+    if (i < 0 || i >= Count()) return;
+    ueberschreitungen[static_cast<size_t>(i)].seite = seite;
+}
+
+std::string UeberschreitungsVerwaltung::RemarkEntry(int station) const
+{
+    return LookupDefault(bemerkungen, StationKey(station), std::string());
+}
+
+std::string UeberschreitungsVerwaltung::DiagramRemark(int station) const
+{
+    const std::string entry = RemarkEntry(station);
+    if (FieldByChar(entry, kTrenner, 1) != "1") return std::string();
+    std::string remark = FieldByChar(entry, kTrenner, 0);
+    const size_t br = remark.find("{{CRLF}}");
+    if (br != std::string::npos) remark.resize(br);
+    if (remark.size() > 15) remark.resize(15);
+    return remark;
+}
+
+std::string UeberschreitungsVerwaltung::CurrencyUnit() const
+{
+    return FieldByChar(auswertungsParameter, ';', 5);
+}
+
+std::optional<double> UeberschreitungsVerwaltung::SectionDeduction(long long summePQuadrat, int breite,
+                                                                   double faktorK, double einheitspreis,
+                                                                   double schwelle)
+{
+    if (!(faktorK > schwelle) || !(einheitspreis > schwelle)) return std::nullopt;
+    return static_cast<double>(summePQuadrat) * (breite / 100.0) * faktorK * einheitspreis;
+}
+
+std::string UeberschreitungsVerwaltung::DeductionText(double abzug) { return Sprintf("%.2f", abzug); }
+
+double UeberschreitungsVerwaltung::RoundedDeduction(double abzug) { return ParseDecimal(DeductionText(abzug)); }
+
+double UeberschreitungsVerwaltung::TotalDeduction(const std::vector<std::optional<double>>& abzuege)
+{
+    double total = 0.0;
+    for (const auto& a : abzuege)
+        if (a) total += RoundedDeduction(*a);
+    return total;
+}
+
+std::vector<std::string> UeberschreitungsVerwaltung::EvaluationLines() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(ueberschreitungen.size());
+    for (const UEBERSCHREITUNG& u : ueberschreitungen) {
+        const std::string entry = MaskMarkers(RemarkEntry(u.station));
+        lines.push_back(Sprintf("<<<%ld|%d|%d|%s|%d||%.1f>>>", static_cast<long>(u.station), u.p, u.pQuadrat,
+                                entry.c_str(), u.beruecksichtigen ? 1 : 0, u.geschw));
+    }
+    return lines;
+}
+
+SectionHit UeberschreitungsVerwaltung::FindSection(int station) const
+{
+    return stand_ ? stand_->FindSection(station) : SectionHit();
+}
+
+void UeberschreitungsVerwaltung::NumberSection(int station, int& nummer, int& breite) const
+{
+    nummer = 0;
+    breite = 0;
+    if (stand_) stand_->NumberSection(station, nummer, breite);
+}
+
+int UeberschreitungsVerwaltung::SectionCount() const { return stand_ ? stand_->SectionCount() : 0; }
+
+ABSCHNITT UeberschreitungsVerwaltung::Section(int i) const
+{
+    const std::vector<ABSCHNITT>& all = Sections();
+    if (i < 0 || static_cast<size_t>(i) >= all.size()) return ABSCHNITT();
+    return all[static_cast<size_t>(i)];
+}
+
+const std::vector<ABSCHNITT>& UeberschreitungsVerwaltung::Sections() const
+{
+    static const std::vector<ABSCHNITT> keine;
+    return stand_ ? stand_->Sections() : keine;
+}
