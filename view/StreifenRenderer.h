@@ -1,0 +1,100 @@
+#pragma once
+// Draws one strip of the evenness diagram: grid, axes, section limits and separators, the
+// 2-m grid, excluded ranges, the picked distance, texts, the curves and the exceedance marks.
+// The same drawing serves screen, preview and paper. Every step restores the surface state
+// it changes.
+
+#include <string>
+#include <vector>
+
+#include "measurement/Messung.h"
+#include "platform/Surface.h"
+
+class CDiagrammAnsicht;
+class CBearbeitungsstand;
+class CMessFahrtDaten;
+
+// The limit of one section within one strip.
+struct GRENZWERTLINIE {
+    int von = 0;         // dm
+    int bis = 0;         // dm
+    int grenzwert = 0;   // 1/10 mm
+};
+
+// The fonts of the strips, all Arial.
+enum class Schrift { A300, A400, A450, V300, B250, B400, B480, B500 };
+
+// Fixed styles.
+constexpr platform::Colour kTrennerFarbe = platform::Rgb(255, 0, 255);
+constexpr platform::Colour kRaster2mFarbe = platform::Rgb(209, 209, 209);
+constexpr platform::Colour kAusschlussFarbe = platform::Rgb(80, 80, 80);
+constexpr platform::Colour kMarkierungFarbe = platform::Rgb(255, 255, 127);
+constexpr platform::Colour kGrauFarbe = platform::Rgb(127, 127, 127);
+constexpr platform::Colour kWeiss = platform::Rgb(255, 255, 255);
+
+class CStreifenRenderer {
+public:
+    explicit CStreifenRenderer(CDiagrammAnsicht& ansicht) : v_(ansicht) {}
+
+    // One strip starting at station a, with the surface origin at the strip origin (the
+    // top-left corner of the plot area).
+    void DrawStrip(platform::Surface& surface, long long a, int H, bool firstOfPage,
+                   bool twoStripMode);
+
+    // The overlay entries of the sections for the station range of a strip:
+    // "[g;von;bis;grenzwert]" and "[r;von;bis;c;d]" per section, then "[w;station]" for every
+    // section boundary in the range.
+    static std::string StripOverlays(const CBearbeitungsstand& stand, long long a, long long e);
+    // "GW 4.0mm|FSB 350cm" for the section holding s; empty outside evaluated sections.
+    std::string SeparatorLabel(long long s) const;
+
+    static platform::Font FontOf(Schrift s);
+    static Schrift AxisFont(int zoomStufe);
+    static Schrift LabelFont(int zoomStufe);       // range labels and text boxes
+    static Schrift SeparatorFont(int zoomStufe);
+
+    // The single steps, in drawing order.
+    void DrawPickedDistance(platform::Surface& surface);
+    void DrawOverlays(platform::Surface& surface, bool twoStripMode,
+                      std::vector<GRENZWERTLINIE>& grenzwertLinien);
+    void Draw2mBars(platform::Surface& surface, long long p, long long q, long long c, long long d,
+                    bool ascending);
+    void DrawSeparator(platform::Surface& surface, long long s, int o, const std::string& left,
+                       const std::string& right);
+    void DrawExcludedRanges(platform::Surface& surface);
+    void DrawDeviationGrid(platform::Surface& surface);
+    void DrawZeroLine(platform::Surface& surface);
+    void DrawStationAxis(platform::Surface& surface);
+    void DrawLimitLines(platform::Surface& surface, const std::vector<GRENZWERTLINIE>& linien);
+    void DrawAxisTitles(platform::Surface& surface);
+    void DrawCurves(platform::Surface& surface);
+
+    // The curve of a run from station a to e: from its first point at or beyond a up to
+    // the last one before it passes e, each point joined to the next.
+    void DrawCurve(platform::Surface& surface, const CMessFahrtDaten& run, long long a, long long e,
+                   bool clampNegative, bool speed);
+    int CurveY(const MESSUNG& point, bool clampNegative, bool speed) const;
+    // The speed is shown: the run has speeds and "DisplaySpeed" is on.
+    bool SpeedShown() const;
+
+    // Index of the first selected point of run whose station + off is at or beyond a in the
+    // run's direction; SelectionCount() when there is none. Binary search, over the stations
+    // themselves when they are monotone, otherwise over their running extreme (built once).
+    int FirstPointAtOrBeyond(const CMessFahrtDaten& run, long long a, long long off);
+
+private:
+    // Running maximum (ascending) or minimum (descending) of a run's stations, kept while
+    // the run's points stay the same.
+    struct KurvenIndex {
+        const void* daten = nullptr;
+        std::size_t anzahl = 0;
+        int erste = 0, mitte = 0, letzte = 0;
+        bool aufsteigend = true;
+        bool monoton = true;
+        std::vector<int> extrem;   // only for runs that are not monotone
+    };
+    const KurvenIndex& IndexFor(const CMessFahrtDaten& run);
+
+    CDiagrammAnsicht& v_;
+    std::vector<KurvenIndex> indizes_;
+};
