@@ -25,6 +25,7 @@ platform::Font ArialFont(int height, bool italic)
 void DrawSupplierBlock(platform::Surface& surface, int left, int top, int /*right*/, int /*bottom*/)
 {
     platform::SurfaceState keep(surface);
+    surface.SetBackgroundOpaque(false);
     surface.SetTextAlign(platform::HAlign::Left, platform::VAlign::Top);
     const int x = left + 1500;
     struct Zeile {
@@ -64,6 +65,7 @@ std::string MakerLineText(const std::string& versionText)
 void DrawMakerLine(platform::Surface& surface, int x, int y, int mode, const std::string& versionText)
 {
     platform::SurfaceState keep(surface);
+    surface.SetBackgroundOpaque(false);
     platform::Font f;
     f.face = "Courier New";
     f.height = 200;

@@ -1,0 +1,388 @@
+// The frame of a printed diagram page: headline, the metadata blocks by format, the enclosure
+// label and which of them a page gets.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "FrameFixture.h"
+#include "view/PlotPageFrame.h"
+
+using platform::HAlign;
+using platform::RecordingSurface;
+using platform::VAlign;
+
+namespace {
+
+// One text as the metadata block must draw it.
+struct Cell {
+    int x;
+    int y;
+    std::string text;   // UTF-8
+    bool label;
+    bool operator<(const Cell& o) const { return std::tie(y, x, text) > std::tie(o.y, o.x, o.text); }
+    bool operator==(const Cell& o) const
+    {
+        return x == o.x && y == o.y && text == o.text && label == o.label;
+    }
+};
+
+void PrintTo(const Cell& c, std::ostream* os)
+{
+    *os << "(" << c.x << ", " << c.y << ", \"" << c.text << "\", " << (c.label ? "label" : "value") << ")";
+}
+
+std::vector<Cell> Cells(const RecordingSurface& s)
+{
+    std::vector<Cell> out;
+    for (const auto& t : s.Texts()) {
+        const bool label = t.font.face == "Arial";
+        EXPECT_EQ(t.font.height, 350) << t.text;
+        EXPECT_EQ(t.font.italic, !label) << t.text;
+        EXPECT_EQ(t.font.face, label ? "Arial" : "Courier New") << t.text;
+        EXPECT_EQ(t.font.escapement, 1) << t.text;
+        EXPECT_EQ(t.halign, HAlign::Left) << t.text;
+        EXPECT_EQ(t.valign, VAlign::Top) << t.text;
+        out.push_back({t.x, t.y, t.text, label});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<Cell> Sorted(std::vector<Cell> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+class FrameHeaderBlock : public ::testing::Test {
+protected:
+    FrameHeaderBlock() { frametest::FillHeader(doc, 1); }
+    std::vector<Cell> Draw(int kind, int x0 = 5000, int y0 = 2200)
+    {
+        RecordingSurface s;
+        CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+        frame.DrawHeaderBlock(x0, y0, kind);
+        EXPECT_EQ(s.SaveDepth(), 0);
+        return Cells(s);
+    }
+    CNivoraDoc doc;
+    AnwendungsKontext kontext;
+};
+
+}  // namespace
+
+TEST(FrameHeadline, TranslatedTitleAndThreeLines)
+{
+    CNivoraDoc doc;
+    frametest::FillHeader(doc, 1);
+    for (bool englisch : {false, true}) {
+        SCOPED_TRACE(englisch);
+        AnwendungsKontext kontext;
+        if (englisch) kontext.uebersetzung.LoadContent("{PLOTPAGE_HEADLINE}{x}{4-m Straight Edge Testresults}\n");
+        RecordingSurface s;
+        CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+        frame.DrawHeadline(15700, 19400, 29700, 17400);
+        ASSERT_EQ(s.Texts().size(), 4u);
+        const std::string titel = englisch ? "4-m Straight Edge Testresults"
+                                           : "Diagramm der Ebenheitsmessung mit dem Zodureduven";
+        const struct {
+            int y;
+            int height;
+            std::string text;
+        } expected[] = {
+            {19400, 520, titel},
+            {18700, 420, "B 12 Ortsumgehung"},
+            {18300, 420, "Fahrstreifen rechts"},
+            {17900, 420, "Abnahme"},
+        };
+        for (int i = 0; i < 4; ++i) {
+            const auto& t = s.Texts()[i];
+            EXPECT_EQ(t.text, expected[i].text);
+            EXPECT_EQ(t.x, 22700);
+            EXPECT_EQ(t.y, expected[i].y);
+            EXPECT_EQ(t.font.face, "Arial");
+            EXPECT_EQ(t.font.height, expected[i].height);
+            EXPECT_FALSE(t.font.italic);
+            EXPECT_EQ(t.halign, HAlign::Center);
+            EXPECT_EQ(t.valign, VAlign::Top);
+        }
+    }
+}
+
+TEST_F(FrameHeaderBlock, Kind1ControlCheckPrintout)
+{
+    const int x = 5000, y = 2200;
+    const std::vector<Cell> expected = Sorted({
+        {x, y, "Messungs-Nr. :", true}, {x + 2400, y, "M-17", false},
+        {x + 6200, y, "Str.-Typ :", true}, {x + 8800, y, "B", false},
+        {x + 12600, y, "Bearbeitungsstand :", true}, {x + 15600, y, "05.06.2024", false},
+        {x, y - 370, "Messung vom :", true}, {x + 2400, y - 370, "01.02.2020", false},
+        {x + 6200, y - 370, "Str.-Nr. :", true}, {x + 8800, y - 370, "12", false},
+        {x + 12600, y - 370, "Dateien :", true}, {x + 15600, y - 370, "probe.txt", false},
+        {x, y - 740, "Dienststelle :", true}, {x + 2400, y - 740, "Amt Nord", false},
+        {x + 6200, y - 740, "Grenzwerte :", true}, {x + 8800, y - 740, "4;4.5", false},
+        {x + 15600, y - 740, "probe.txt.zi4", false},
+        {x, y - 1110, "Abteilung :", true}, {x + 2400, y - 1110, "Abt. 3", false},
+        {x + 6200, y - 1110, "Maßstab Höhe :", true}, {x + 8800, y - 1110, "1:1", false},
+        {x, y - 1480, "Prüfer :", true}, {x + 2400, y - 1480, "Müller", false},
+        {x + 6200, y - 1480, "Maßstab Länge :", true}, {x + 8800, y - 1480, "1:400", false},
+    });
+    EXPECT_EQ(Draw(1, x, y), expected);
+}
+
+TEST_F(FrameHeaderBlock, Kind3HeaderText)
+{
+    doc.bearbeitungsstand.SetMassstab(1000);
+    const int x = 5000, y = 2200;
+    const std::vector<Cell> expected = Sorted({
+        {x, y, "Kopfdaten:", true}, {x + 2400, y, "Datum: 01.02.2020¿Prüfer: X¿", false},
+        {x, y - 1110, "Grenzwerte:", true}, {x + 2400, y - 1110, "4;4.5", false},
+        {x + 6200, y - 1110, "Maßstab Höhe:", true}, {x + 8800, y - 1110, "1:1", false},
+        {x + 12600, y - 1110, "Dateien:", true}, {x + 15600, y - 1110, "probe.txt", false},
+        {x + 6200, y - 1480, "Maßstab Länge:", true}, {x + 8800, y - 1480, "1:1000", false},
+        {x + 15600, y - 1480, "probe.txt.zi4", false},
+    });
+    EXPECT_EQ(Draw(3, x, y), expected);
+}
+
+TEST_F(FrameHeaderBlock, Kind1001LabelledHeaderPrintsItsOwnLabels)
+{
+    doc.bearbeitungsstand.SetKopfdaten(
+        "Datum: 12.03.2021\xBFOrt: Nord\xBF" "Abteilung: A2\xBFPr\xFC" "fer: Weber\xBFProjekt: P1\xBFNummer: 7\xBF");
+    doc.bearbeitungsstand.SetAbschnitte("[0|350|40|10|||1||||]");
+    const int x = 400, y = 2200;
+    const std::vector<Cell> expected = Sorted({
+        {x, y, "Datum:", true}, {x + 2600, y, "12.03.2021", false},
+        {x, y - 370, "Ort:", true}, {x + 2600, y - 370, "Nord", false},
+        {x, y - 740, "Abteilung:", true}, {x + 2600, y - 740, "A2", false},
+        {x, y - 1110, "Prüfer:", true}, {x + 2600, y - 1110, "Weber", false},
+        {x + 10600, y, "Projekt:", true}, {x + 13200, y, "P1", false},
+        {x + 10600, y - 370, "Nummer:", true}, {x + 13200, y - 370, "7", false},
+        {x + 17400, y, "Bearbeitungsstand :", true}, {x + 20400, y, "05.06.2024", false},
+        {x + 17400, y - 370, "Dateien :", true}, {x + 20400, y - 370, "probe.txt", false},
+        {x + 10600, y - 740, "Grenzwert :", true}, {x + 13200, y - 740, "4", false},
+        {x + 20400, y - 740, "probe.txt.zi4", false},
+        {x + 10600, y - 1110, "Maßstab Höhe :", true}, {x + 13200, y - 1110, "1:1", false},
+        {x + 10600, y - 1480, "Maßstab Länge :", true}, {x + 13200, y - 1480, "1:400", false},
+    });
+    EXPECT_EQ(Draw(1001, x, y), expected);
+}
+
+TEST_F(FrameHeaderBlock, Kind1001UnlabelledHeaderGetsTranslatedLabels)
+{
+    // Starts with a date: the values only, under the table's labels (here partly English).
+    doc.bearbeitungsstand.SetKopfdaten("12.03.2021 10:15\xBF" "Amt\xBF\xBF" "Weber\xBF" "B\xBF" "12\xBF");
+    kontext.uebersetzung.LoadContent("{PLOTPAGE_DATE}{x}{Date}\n{PLOTPAGE_CLIENT}{Dienststelle}\n");
+    const int x = 400, y = 2200;
+    const std::vector<Cell> expected = Sorted({
+        {x, y, "Date :", true}, {x + 2600, y, "12.03.2021 10:15", false},
+        // An emptied label stays blank, without " :".
+        {x + 2600, y - 370, "Amt", false},
+        {x, y - 740, "Abteilung :", true},
+        {x, y - 1110, "Prüfer :", true}, {x + 2600, y - 1110, "Weber", false},
+        {x + 10600, y, "Str.-Typ :", true}, {x + 13200, y, "B", false},
+        {x + 10600, y - 370, "Str.-Nr. :", true}, {x + 13200, y - 370, "12", false},
+        {x + 17400, y, "Bearbeitungsstand :", true}, {x + 20400, y, "05.06.2024", false},
+        {x + 17400, y - 370, "Dateien :", true}, {x + 20400, y - 370, "probe.txt", false},
+        {x + 10600, y - 740, "Grenzwerte :", true}, {x + 13200, y - 740, "4;4.5", false},
+        {x + 20400, y - 740, "probe.txt.zi4", false},
+        {x + 10600, y - 1110, "Maßstab Höhe :", true}, {x + 13200, y - 1110, "1:1", false},
+        {x + 10600, y - 1480, "Maßstab Länge :", true}, {x + 13200, y - 1480, "1:400", false},
+    });
+    EXPECT_EQ(Draw(1001, x, y), expected);
+}
+
+TEST_F(FrameHeaderBlock, Kind1001EmptyHeaderKeepsTheLabels)
+{
+    doc.bearbeitungsstand.SetKopfdaten("");
+    const std::vector<Cell> cells = Draw(1001, 400, 2200);
+    int labels = 0, values = 0;
+    for (const Cell& c : cells) (c.label ? labels : values)++;
+    EXPECT_EQ(labels, 11);   // six header labels and five of the block's own
+    EXPECT_EQ(values, 6);    // date, file names, limits, the two scales
+}
+
+TEST_F(FrameHeaderBlock, Kind5Short)
+{
+    doc.bearbeitungsstand.SetAbschnitte("[0|350|100|10|||1||||]");
+    const int x = 400, y = 2200;
+    const std::vector<Cell> expected = Sorted({
+        {x + 4000, y, "Grenzwert :", true}, {x + 7400, y, "10", false},
+        {x + 12900, y, "Bearbeitungsstand :", true}, {x + 16500, y, "05.06.2024", false},
+        {x + 4000, y - 370, "Maßstab Höhe :", true}, {x + 7400, y - 370, "1:1", false},
+        {x + 12900, y - 370, "Dateien :", true}, {x + 16500, y - 370, "probe.txt", false},
+        {x + 4000, y - 740, "Maßstab Länge :", true}, {x + 7400, y - 740, "1:400", false},
+        {x + 16500, y - 740, "probe.txt.zi4", false},
+    });
+    EXPECT_EQ(Draw(5, x, y), expected);
+}
+
+TEST_F(FrameHeaderBlock, SingularAndPluralLimitLabel)
+{
+    struct Case {
+        const char* abschnitte;
+        int kind;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"", 1, "Grenzwert :"},
+        {"[0|350|40|10|||1||||]", 1, "Grenzwert :"},
+        {"[0|350|40|10|||1||||][1000|350|40|10|||0||||]", 1, "Grenzwerte :"},
+        {"[0|350|40|10|||1||||]", 3, "Grenzwert:"},
+        {"[0|350|40|10|||1||||][1000|350|40|10|||1||||]", 3, "Grenzwerte:"},
+        {"[0|350|40|10|||1||||]", 5, "Grenzwert :"},
+        {"[0|350|40|10|||1||||][1000|350|40|10|||1||||]", 5, "Grenzwerte :"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.abschnitte) + " kind " + std::to_string(c.kind));
+        doc.bearbeitungsstand.SetAbschnitte(c.abschnitte);
+        const std::vector<Cell> cells = Draw(c.kind);
+        EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const Cell& x) { return x.text == c.label; }));
+    }
+}
+
+TEST(FrameEnclosure, NumberingAndPlacement)
+{
+    struct Case {
+        int page;
+        int lastPage;
+        const char* nr;
+        bool englisch;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, "3", false, "Anlage 3"},
+        {1, 0, "3", false, "Anlage 3"},
+        {1, 4, "3", false, "Anlage 3.1"},
+        {2, 3, "3", false, "Anlage 3.2"},
+        {3, 3, "2a", false, "Anlage 2a.3"},
+        {2, 2, "3", true, "Enclosure 3.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CNivoraDoc doc;
+        doc.bearbeitungsstand.vorgaben.NrDiagramme = c.nr;
+        AnwendungsKontext kontext;
+        if (c.englisch) kontext.uebersetzung.LoadContent("{PLOTPAGE_ENCLOSURE}{Anlage}{Enclosure}\r\n");
+        RecordingSurface s;
+        CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+        frame.DrawEnclosure(c.page, c.lastPage, 29700, 0);
+        ASSERT_EQ(s.Texts().size(), 1u);
+        const auto& t = s.Texts()[0];
+        EXPECT_EQ(t.text, c.text);
+        EXPECT_EQ(t.x, 29200);
+        EXPECT_EQ(t.y, 2800);
+        EXPECT_EQ(t.font.face, "Arial");
+        EXPECT_EQ(t.font.height, 400);
+        EXPECT_EQ(t.font.escapement, 900);
+        EXPECT_EQ(t.halign, HAlign::Right);
+        EXPECT_EQ(t.valign, VAlign::Bottom);
+    }
+}
+
+TEST(FrameEnclosure, MissingTranslationKeyPrintsError)
+{
+    CNivoraDoc doc;
+    AnwendungsKontext kontext;
+    kontext.uebersetzung.tabelle.erase("PLOTPAGE_ENCLOSURE");
+    RecordingSurface s;
+    CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+    EXPECT_EQ(frame.EnclosureText(1, 1), "ERROR 2");
+}
+
+TEST(FrameMetadataBlock, KindAndPlaceByFormat)
+{
+    struct Case {
+        int format;
+        int kind;
+    };
+    const Case cases[] = {{1, 1}, {3, 3}, {7, 3}, {1001, 1001}, {1002, 1001}, {1003, 1001},
+                          {5, 5}, {4, 0}, {6, 0}, {2, 0}, {0, 0}, {1004, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(CPlotPageFrame::HeaderBlockKind(c.format), c.kind);
+        CNivoraDoc doc;
+        frametest::FillHeader(doc, c.format);
+        AnwendungsKontext kontext;
+        RecordingSurface s;
+        CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+        frame.DrawFrame(1, 1, SeitenRechteck{300, 20500, 29400, 500});
+        // Supplier block (5), headline (4) and enclosure (1) on every page; the rest is metadata.
+        const auto courier = frametest::TextsInFace(s, "Courier New");
+        if (c.kind == 0) {
+            EXPECT_EQ(s.Texts().size(), 10u);
+            EXPECT_TRUE(courier.empty());
+            continue;
+        }
+        ASSERT_FALSE(courier.empty());
+        const int x0 = (c.kind == 1 || c.kind == 3) ? 5300 : 700;
+        const int firstValueDx = c.kind == 1 || c.kind == 3 ? 2400 : c.kind == 1001 ? 2600 : 7400;
+        int minX = 1 << 30, maxY = -(1 << 30);
+        for (const auto* t : courier) {
+            minX = std::min(minX, t->x);
+            maxY = std::max(maxY, t->y);
+        }
+        EXPECT_EQ(minX, x0 + firstValueDx);
+        EXPECT_EQ(maxY, 2700);
+    }
+}
+
+TEST(FrameMetadataBlock, FollowUpPagesOnlyWhenSet)
+{
+    for (int folgeseiten : {0, 1}) {
+        CNivoraDoc doc;
+        frametest::FillHeader(doc, 1);
+        doc.bearbeitungsstand.vorgaben.MetadatenAufFolgeseiten = folgeseiten;
+        AnwendungsKontext kontext;
+        for (int page : {1, 2}) {
+            SCOPED_TRACE(std::to_string(folgeseiten) + " page " + std::to_string(page));
+            RecordingSurface s;
+            CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+            frame.DrawFrame(page, 2, SeitenRechteck{});
+            const bool expected = page == 1 || folgeseiten == 1;
+            EXPECT_EQ(s.FindText("Messungs-Nr. :") != nullptr, expected);
+            EXPECT_NE(s.FindText(page == 1 ? "Anlage 3.1" : "Anlage 3.2"), nullptr);
+        }
+    }
+}
+
+TEST(FrameMetadataBlock, SupplierAndHeadlinePlacedFromThePrintableRectangle)
+{
+    CNivoraDoc doc;
+    frametest::FillHeader(doc, 4);
+    AnwendungsKontext kontext;
+    RecordingSurface s;
+    CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+    frame.DrawFrame(1, 1, SeitenRechteck{500, 20000, 29000, 800});
+    const auto* lieferant = s.FindText("Quendar GmbH");
+    ASSERT_NE(lieferant, nullptr);
+    EXPECT_EQ(lieferant->x, 500 + 1500);
+    EXPECT_EQ(lieferant->y, 20000 - 1600 - 500);
+    const auto* titel = s.FindText("Diagramm der Ebenheitsmessung mit dem Zodureduven");
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->x, 29000 - 7000);
+    EXPECT_EQ(titel->y, 20000 - 1600);
+    const auto* anlage = s.FindText("Anlage 3");
+    ASSERT_NE(anlage, nullptr);
+    EXPECT_EQ(anlage->x, 28500);
+    EXPECT_EQ(anlage->y, 3600);
+}
+
+TEST(FrameDate, ClockWhenNoneGiven)
+{
+    CNivoraDoc doc;
+    AnwendungsKontext kontext;
+    RecordingSurface s;
+    CPlotPageFrame given(s, doc, kontext, "24.12.2023");
+    EXPECT_EQ(given.DateText(), "24.12.2023");
+    CPlotPageFrame clock(s, doc, kontext);
+    const std::string d = clock.DateText();
+    ASSERT_EQ(d.size(), 10u);
+    EXPECT_EQ(d[2], '.');
+    EXPECT_EQ(d[5], '.');
+    EXPECT_EQ(d, TodayText());
+}
