@@ -51,7 +51,9 @@ struct Font {
 };
 
 enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Baseline, Bottom };
+// Center is the middle of the text's cell; meant for TextRect (a reference point has no middle in
+// the device-context model, but Text honours it the same way).
+enum class VAlign { Top, Baseline, Bottom, Center };
 
 struct Point {
     int x = 0;
@@ -62,6 +64,16 @@ struct Point {
 struct Size {
     int cx = 0;
     int cy = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// Measures texts without drawing them, so that a surface that only records can lay out pages
+// with the metrics of a real device.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    // Width and cell height of a UTF-8 text in a font, logical units; escapement is ignored.
+    virtual Size Measure(const Font& font, const std::string& utf8) = 0;
 };
 
 class Surface {
@@ -82,6 +94,18 @@ public:
     virtual Brush GetBrush() const = 0;
     virtual Font GetFont() const = 0;
     virtual Colour GetTextColor() const = 0;
+    // The alignment last set with SetTextAlign.
+    virtual void GetTextAlign(HAlign& h, VAlign& v) const
+    {
+        h = HAlign::Left;
+        v = VAlign::Top;
+    }
+    // Background behind texts and between the lines of hatched brushes. Transparent unless set
+    // opaque; Save()/Restore() keep it. The defaults here serve surfaces that have no background.
+    virtual void SetBackgroundOpaque(bool opaque) { (void)opaque; }
+    virtual void SetBackgroundColor(Colour c) { (void)c; }
+    virtual bool GetBackgroundOpaque() const { return false; }
+    virtual Colour GetBackgroundColor() const { return 0xFFFFFF; }
     virtual void SetOrigin(int x, int y) = 0;
     virtual Point GetOrigin() const = 0;
     void OffsetOrigin(int dx, int dy)
