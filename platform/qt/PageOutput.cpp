@@ -1,0 +1,317 @@
+#include "platform/qt/PageOutput.h"
+
+#include <set>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include "measurement/Util.h"
+#include "platform/Text.h"
+
+namespace platform::qt {
+
+namespace {
+
+constexpr int kPdfDpi = 1200;
+constexpr int kPngDpi = 150;
+
+enum class Kind { None, Pdf, Svg, Png, Device };
+
+QString ToQString(const std::string& utf8)
+{
+    return QString::fromUtf8(ValidUtf8(utf8));
+}
+
+std::string CannotWrite(const std::string& path)
+{
+    return Sprintf("Die Datei %s kann nicht geschrieben werden.", ToCp1252(ValidUtf8(path)).c_str());
+}
+
+std::string LowerExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = path.substr(dot);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext;
+}
+
+// The folder of a file to be written exists and takes files; an existing file can be replaced.
+bool CanWrite(const std::string& path)
+{
+    const QFileInfo file(ToQString(path));
+    if (file.isDir()) return false;
+    if (file.exists()) return file.isWritable();
+    const QFileInfo dir(file.absolutePath());
+    return dir.isDir() && dir.isWritable();
+}
+
+}  // namespace
+
+class PageOutput::Impl {
+public:
+    // The surface handed out; its pages are the output's pages.
+    class PageSurface : public QtSurface {
+    public:
+        explicit PageSurface(Impl& owner) : owner_(owner) {}
+        void BeginPage(int number) override { owner_.StartPage(number); }
+        void EndPage() override { owner_.FinishPage(); }
+
+    private:
+        Impl& owner_;
+    };
+
+    Impl() : surface(*this) {}
+
+    void Fail(const std::string& message)
+    {
+        if (!failed) error = message;
+        failed = true;
+        surface.Attach(nullptr, mapping);
+    }
+
+    // Back to a closed output; the surface and its state stay, since callers hold on to it.
+    void Reset()
+    {
+        kind = Kind::None;
+        path.clear();
+        sheet = {};
+        pdf.reset();
+        device = nullptr;
+        svg.reset();
+        image = QImage();
+        pageFile.clear();
+        numbers.clear();
+        pages = 0;
+        pageOpen = false;
+        failed = false;
+        error.clear();
+        files.clear();
+    }
+
+    std::string TargetError() const
+    {
+        return kind == Kind::Device ? std::string("Die Seiten konnten nicht gedruckt werden.") : CannotWrite(path);
+    }
+
+    void StartPage(int number);
+    void FinishPage();
+    bool Close(std::string& message);
+
+    Kind kind = Kind::None;
+    std::string path;
+    LogicalRect sheet;
+    std::unique_ptr<QPdfWriter> pdf;
+    QPagedPaintDevice* device = nullptr;
+    std::unique_ptr<QSvgGenerator> svg;
+    QImage image;
+    QPainter painter;
+    PageMapping mapping;
+    PageSurface surface;
+    std::string pageFile;
+    std::set<int> numbers;
+    int pages = 0;
+    bool pageOpen = false;
+    bool failed = false;
+    std::string error;
+    std::vector<std::string> files;
+};
+
+void PageOutput::Impl::StartPage(int number)
+{
+    if (kind == Kind::None || failed) return;
+    if (pageOpen) FinishPage();
+    if (failed) return;
+    // Page files are named by their page number; a repeated or missing number takes the next free one.
+    if (number <= 0 || numbers.count(number)) number = numbers.empty() ? 1 : *numbers.rbegin() + 1;
+    numbers.insert(number);
+    ++pages;
+
+    const int width = sheet.right - sheet.left;
+    const int height = sheet.top - sheet.bottom;
+    switch (kind) {
+    case Kind::Pdf:
+    case Kind::Device: {
+        QPagedPaintDevice* target = kind == Kind::Pdf ? pdf.get() : device;
+        if (!painter.isActive()) {
+            if (!painter.begin(target)) return Fail(TargetError());
+        } else if (!target->newPage()) {
+            return Fail(TargetError());
+        }
+        mapping = FitMapping(sheet.left, sheet.top, sheet.right, sheet.bottom, target->width(), target->height());
+        break;
+    }
+    case Kind::Svg:
+        pageFile = PagePath(path, number);
+        svg = std::make_unique<QSvgGenerator>();
+        svg->setFileName(ToQString(pageFile));
+        // One SVG unit per logical unit: the viewBox is the page in 0.01 mm.
+        svg->setResolution(2540);
+        svg->setSize(QSize(width, height));
+        svg->setViewBox(QRect(0, 0, width, height));
+        svg->setTitle(QStringLiteral("Nivora"));
+        if (!painter.begin(svg.get())) return Fail(CannotWrite(pageFile));
+        mapping = {static_cast<double>(sheet.left), static_cast<double>(sheet.top), 1.0};
+        break;
+    case Kind::Png: {
+        pageFile = PagePath(path, number);
+        const double s = ScaleForDpi(kPngDpi);
+        image = QImage(SaturateToInt(width * s + 0.5), SaturateToInt(height * s + 0.5), QImage::Format_RGB32);
+        if (image.isNull()) return Fail(CannotWrite(pageFile));
+        image.setDotsPerMeterX(SaturateToInt(kPngDpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(SaturateToInt(kPngDpi / 0.0254 + 0.5));
+        image.fill(Qt::white);
+        if (!painter.begin(&image)) return Fail(CannotWrite(pageFile));
+        mapping = FitMapping(sheet.left, sheet.top, sheet.right, sheet.bottom, image.width(), image.height());
+        break;
+    }
+    case Kind::None: return;
+    }
+    if (kind == Kind::Svg || kind == Kind::Png) painter.fillRect(QRectF(0, 0, width * mapping.scale, height * mapping.scale), Qt::white);
+    surface.Attach(&painter, mapping);
+    pageOpen = true;
+}
+
+void PageOutput::Impl::FinishPage()
+{
+    if (!pageOpen) return;
+    pageOpen = false;
+    surface.Attach(nullptr, mapping);
+    if (kind == Kind::Svg) {
+        const bool ended = painter.end();
+        svg.reset();
+        if (!ended || !QFileInfo(ToQString(pageFile)).isFile()) return Fail(CannotWrite(pageFile));
+        files.push_back(pageFile);
+    } else if (kind == Kind::Png) {
+        painter.end();
+        const bool saved = image.save(ToQString(pageFile), "PNG");
+        image = QImage();
+        if (!saved) return Fail(CannotWrite(pageFile));
+        files.push_back(pageFile);
+    }
+}
+
+bool PageOutput::Impl::Close(std::string& message)
+{
+    FinishPage();
+    if (painter.isActive()) {
+        const bool ended = painter.end();
+        if (kind == Kind::Pdf) {
+            pdf.reset();   // the writer closes its file
+            const QFileInfo info(ToQString(path));
+            if (!ended || !info.isFile() || info.size() == 0) Fail(CannotWrite(path));
+            else files.push_back(path);
+        } else if (!ended) {
+            Fail(TargetError());
+        }
+    }
+    surface.Attach(nullptr, mapping);
+    message = failed ? error : std::string();
+    const bool ok = !failed;
+    std::vector<std::string> written = std::move(files);
+    const int count = pages;
+    Reset();
+    files = std::move(written);   // still asked for after closing
+    pages = count;
+    return ok;
+}
+
+PageOutput::PageOutput() : impl_(std::make_unique<Impl>()) {}
+
+PageOutput::~PageOutput()
+{
+    std::string ignored;
+    impl_->Close(ignored);
+}
+
+bool PageOutput::Open(const std::string& path, Orientation orientation, std::string& error)
+{
+    std::string ignored;
+    impl_->Close(ignored);
+    Impl& d = *impl_;
+    d.Reset();
+    const std::string ext = LowerExtension(path);
+    const Kind kind = ext == ".pdf" ? Kind::Pdf : ext == ".svg" ? Kind::Svg : ext == ".png" ? Kind::Png : Kind::None;
+    if (kind == Kind::None) {
+        error = Sprintf("Das Ausgabeformat von %s ist unbekannt (erwartet: .pdf, .svg oder .png).",
+                        ToCp1252(ValidUtf8(path)).c_str());
+        return false;
+    }
+    const std::string probe = kind == Kind::Pdf ? path : PagePath(path, 1);
+    if (!CanWrite(probe)) {
+        error = CannotWrite(probe);
+        return false;
+    }
+    d.path = path;
+    d.sheet = SheetRect(orientation);
+    if (kind == Kind::Pdf) {
+        d.pdf = std::make_unique<QPdfWriter>(ToQString(path));
+        d.pdf->setResolution(kPdfDpi);
+        d.pdf->setCreator(QStringLiteral("Nivora"));
+        d.pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                               : QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+    }
+    d.kind = kind;
+    error.clear();
+    return true;
+}
+
+bool PageOutput::Open(QPagedPaintDevice& device, const LogicalRect& logical, std::string& error)
+{
+    std::string ignored;
+    impl_->Close(ignored);
+    Impl& d = *impl_;
+    d.Reset();
+    d.kind = Kind::Device;
+    d.device = &device;
+    d.sheet = logical;
+    error.clear();
+    return true;
+}
+
+QtSurface& PageOutput::GetSurface()
+{
+    return impl_->surface;
+}
+
+bool PageOutput::Close(std::string& error)
+{
+    return impl_->Close(error);
+}
+
+int PageOutput::PageCount() const
+{
+    return impl_->pages;
+}
+
+const std::vector<std::string>& PageOutput::Files() const
+{
+    return impl_->files;
+}
+
+LogicalRect PageOutput::SheetRect(Orientation orientation)
+{
+    if (orientation == Orientation::Landscape) return {0, 21000, 29700, 0};
+    return {0, 29700, 21000, 0};
+}
+
+std::string PageOutput::PagePath(const std::string& path, int page)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    return path.substr(0, dot) + "-" + FormatInt(page) + path.substr(dot);
+}
+
+}  // namespace platform::qt
