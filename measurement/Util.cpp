@@ -117,37 +117,89 @@ bool IsSpaceByte(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-double Atof(const char* s, const char** end)
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// from_chars reports out-of-range without saying which way; strtod gives infinity for
+// overflow and zero for underflow, so look at the decimal magnitude of the text.
+bool DecimalOverflows(const char* b, const char* e)
 {
-    const char* p = s;
-    while (IsSpaceByte(static_cast<unsigned char>(*p))) ++p;
+    long long intDigits = 0, fracZeros = 0;
+    bool nonZero = false, frac = false;
+    const char* p = b;
+    for (; p < e && (IsDigit(*p) || *p == '.'); ++p) {
+        if (*p == '.') {
+            frac = true;
+            continue;
+        }
+        if (!nonZero) {
+            if (*p != '0') nonZero = true;
+            else if (frac) ++fracZeros;
+        }
+        if (nonZero && !frac) ++intDigits;
+    }
+    if (!nonZero) return false;
+    long long exp = 0;
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool neg = false;
+        if (p < e && (*p == '+' || *p == '-')) neg = (*p++ == '-');
+        for (; p < e && IsDigit(*p); ++p)
+            if (exp < 1000000000LL) exp = exp * 10 + (*p - '0');
+        if (neg) exp = -exp;
+    }
+    long long mag = (intDigits > 0 ? intDigits - 1 : -(fracZeros + 1)) + exp;
+    return mag > 0;
+}
+
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+double AtofRange(const char* first, const char* last, const char** end)
+{
+    const char* p = first;
+    while (p < last && IsSpaceByte(static_cast<unsigned char>(*p))) ++p;
     bool neg = false;
     const char* q = p;
-    if (*q == '+' || *q == '-') {
+    if (q < last && (*q == '+' || *q == '-')) {
         neg = (*q == '-');
         ++q;
     }
-    // from_chars refuses a leading '+', so the sign is handled here.
-    if (*q == '+' || *q == '-') {
-        if (end) *end = s;
+    double v = 0.0;
+    // strtod reads hexadecimal floating numbers too; from_chars wants them without "0x".
+    if (last - q > 2 && q[0] == '0' && (q[1] == 'x' || q[1] == 'X') &&
+        (IsHexDigit(q[2]) || (q[2] == '.' && last - q > 3 && IsHexDigit(q[3])))) {
+        auto r = std::from_chars(q + 2, last, v, std::chars_format::hex);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Decide by the binary exponent's sign (a tiny mantissa overflows only with a big one).
+            const char* t = q + 2;
+            while (t < r.ptr && *t != 'p' && *t != 'P') ++t;
+            bool negExp = t + 1 < r.ptr && t[1] == '-';
+            v = negExp ? 0.0 : std::numeric_limits<double>::infinity();
+        }
+        if (end) *end = r.ptr;
+        return neg ? -v : v;
+    }
+    if (q < last && (*q == '+' || *q == '-')) {
+        if (end) *end = first;
         return 0.0;
     }
-    double v = 0.0;
-    const char* last = q + std::strlen(q);
     auto r = std::from_chars(q, last, v, std::chars_format::general);
     if (r.ptr == q) {
-        if (end) *end = s;
+        if (end) *end = first;
         return 0.0;
     }
-    if (r.ec == std::errc::result_out_of_range) {
-        // Out of range: overflow gives infinity, underflow gives zero, as strtod does.
-        bool negExp = false;
-        for (const char* t = q; t < r.ptr; ++t)
-            if (*t == 'e' || *t == 'E') negExp = (t + 1 < r.ptr && t[1] == '-');
-        v = negExp ? 0.0 : std::numeric_limits<double>::infinity();
-    }
+    if (r.ec == std::errc::result_out_of_range)
+        v = DecimalOverflows(q, r.ptr) ? std::numeric_limits<double>::infinity() : 0.0;
     if (end) *end = r.ptr;
     return neg ? -v : v;
+}
+
+double Atof(const char* s, const char** end)
+{
+    return AtofRange(s, s + std::strlen(s), end);
 }
 
 int Atoi(const char* s, const char** end)
@@ -201,6 +253,19 @@ double ParseDecimal(const std::string& text)
 std::string FormatFixed(double x, int d)
 {
     return Sprintf("%.*f", d, x);
+}
+
+void AppendFixed(std::string& out, double x, int d)
+{
+    if (!std::isfinite(x) || std::fabs(x) >= 1e15 || d < 0 || d > 20) {
+        out += FormatFixed(x, d);
+        return;
+    }
+    char buf[64];
+    char* p = buf;
+    if (std::signbit(x)) *p++ = '-';
+    auto r = std::to_chars(p, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, d);
+    out.append(buf, r.ptr);
 }
 
 std::string FormatInt(int i) { return Sprintf("%d", i); }
@@ -313,17 +378,12 @@ std::string FloatBody(double v, char conv, int prec, bool plus, bool space, bool
     } else if (std::isinf(v)) {
         body = upper ? "INF" : "inf";
     } else {
-        char buf[512];
-        std::to_chars_result r{};
+        // Fixed notation of 1e308 needs 309 digits before the point.
+        char buf[1100];
         std::chars_format f = std::chars_format::fixed;
         if (conv == 'e' || conv == 'E') f = std::chars_format::scientific;
         if (conv == 'g' || conv == 'G') f = std::chars_format::general;
-        if (f == std::chars_format::fixed && a >= 1e300) {
-            // Fixed notation of huge numbers needs more room than any page has; keep it bounded.
-            r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, prec);
-        } else {
-            r = std::to_chars(buf, buf + sizeof buf, a, f, prec > 400 ? 400 : prec);
-        }
+        auto r = std::to_chars(buf, buf + sizeof buf, a, f, prec > 700 ? 700 : prec);
         body.assign(buf, r.ptr);
         if (f == std::chars_format::general && alt && body.find('.') == std::string::npos) body += '.';
         if (upper)

@@ -22,6 +22,8 @@ std::string Bracketed(const std::string& text, const std::string& open, const st
 // Numbers.
 double ParseDecimal(const std::string& text);
 std::string FormatFixed(double x, int d);
+// Appends FormatFixed(x, d) without building a temporary; for per-point loops.
+void AppendFixed(std::string& out, double x, int d);
 std::string FormatInt(int i);
 std::string FormatTenths(int i);
 std::string FormatTenthsText(const std::string& text);
@@ -35,6 +37,7 @@ std::string LookupDefault(const std::map<std::string, std::string>& map, const s
 
 // Locale-free equivalents of the C conversions the file formats were written against.
 double Atof(const char* s, const char** end = nullptr);   // like atof/strtod, "." only
+double AtofRange(const char* first, const char* last, const char** end = nullptr);
 inline double Atof(const std::string& s) { return Atof(s.c_str()); }
 int Atoi(const char* s, const char** end = nullptr);      // like strtol, saturated to 32 bits
 inline int Atoi(const std::string& s) { return Atoi(s.c_str()); }
