@@ -1,0 +1,196 @@
+// The section list: stored group text, normalising against the range, statistics and the
+// route filter.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "evaluation/AbschnittListe.h"
+
+namespace {
+
+TEST(ModellAbschnitt, GroupTextRoundTrip)
+{
+    struct Case {
+        const char* group;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"100|350|40|10|1.5|2,30|1|AC 11 D S|50.0|3.2|6.4", "100|350|40|10|1.5|2,30|1|AC 11 D S|50.0|3.2|6.4"},
+        {"0|350||10|||0||||", "0|350||10|||0||||"},
+        {"0|350|-5|10|||1||||", "0|350||10|||1||||"},          // a limit not above 0 is left empty
+        {"0|350|0|10|||2||||", "0|350||10|||1||||"},           // any non-zero flag evaluates
+        {"x|y|z|w|k|e|q|f|m|s|v", "0|0||0|k|e|0|f|m|s|v"},     // numbers that do not parse read 0
+        {"100|300", "100|300||0|||0||||"},                     // missing fields
+        {"99999999999|-99999999999|5|1|||1||||", "2147483647|-2147483648|5|1|||1||||"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GroupText(ParseAbschnitt(c.group)), c.written) << c.group;
+
+    const Abschnitt a = ParseAbschnitt("100|350|40|12|1.5|2,30|1|AC 11 D S|50.0|3.2|6.4");
+    EXPECT_EQ(a.von, 100);
+    EXPECT_EQ(a.breite, 350);
+    EXPECT_EQ(a.grenzwert, 40);
+    EXPECT_EQ(a.hilfswert, 12);
+    EXPECT_EQ(a.faktorK, "1.5");
+    EXPECT_EQ(a.einheitspreis, "2,30");
+    EXPECT_TRUE(a.auswerten);
+    EXPECT_EQ(a.fahrbahnoberflaeche, "AC 11 D S");
+    EXPECT_EQ(a.varK, "6.4");
+}
+
+struct NormCase {
+    const char* name;
+    const char* text;
+    int start, end;
+    std::vector<std::pair<int, int>> vonBis;
+    std::vector<int> breiten;   // identifies which stored sections remain
+};
+
+TEST(ModellAbschnittListe, Normalize)
+{
+    const NormCase cases[] = {
+        {"ascending", "[0|1||10|||1||||][1000|2||10|||1||||][2000|3||10|||1||||]", 0, 3000,
+         {{0, 1000}, {1000, 2000}, {2000, 3000}}, {1, 2, 3}},
+        {"same start twice: the first is removed",
+         "[0|1||10|||1||||][1000|2||10|||1||||][1000|3||10|||1||||][2000|4||10|||1||||]", 0, 3000,
+         {{0, 1000}, {1000, 2000}, {2000, 3000}}, {1, 3, 4}},
+        {"start below the range is moved up", "[-200|1||10|||1||||][1000|2||10|||1||||]", 0, 3000,
+         {{0, 1000}, {1000, 3000}}, {1, 2}},
+        {"one section over the whole range stays", "[-200|1||10|||1||||]", 0, 3000, {{0, 3000}}, {1}},
+        {"a section wholly below the range goes", "[-500|1||10|||1||||][-100|2||10|||1||||][1000|3||10|||1||||]", 0,
+         3000, {{0, 1000}, {1000, 3000}}, {2, 3}},
+        {"descending", "[3100|1||10|||1||||][2000|2||10|||1||||][1000|3||10|||1||||]", 3000, 0,
+         {{3000, 2000}, {2000, 1000}, {1000, 0}}, {1, 2, 3}},
+        {"empty text", "", 0, 3000, {}, {}},
+    };
+    for (const NormCase& c : cases) {
+        AbschnittListe l;
+        l.Parse(c.text, c.start, c.end);
+        EXPECT_EQ(l.aufsteigend, c.start < c.end) << c.name;
+        ASSERT_EQ(l.Count(), static_cast<int>(c.vonBis.size())) << c.name;
+        for (int i = 0; i < l.Count(); ++i) {
+            EXPECT_EQ(l.abschnitte[i].von, c.vonBis[i].first) << c.name << " section " << i;
+            EXPECT_EQ(l.abschnitte[i].bis, c.vonBis[i].second) << c.name << " section " << i;
+            EXPECT_EQ(l.abschnitte[i].breite, c.breiten[i]) << c.name << " section " << i;
+        }
+    }
+}
+
+TEST(ModellAbschnittListe, TextOfTheNormalisedList)
+{
+    AbschnittListe l;
+    l.Parse("[0|350|40|10|1.0|0.60|1|AC|||][0|300|40|10|||1||||]junk[500|300||10|||0||||", 0, 1000);
+    // The unclosed last group is not read; the first zero-length section is removed.
+    EXPECT_EQ(l.Text(), "[0|300|40|10|||1||||]");
+    AbschnittListe leer;
+    leer.Parse("", 0, 1000);
+    EXPECT_EQ(leer.Text(), "");
+}
+
+std::vector<MESSUNG> SpeedRun(int count, int step, double (*speed)(int))
+{
+    std::vector<MESSUNG> pts;
+    for (int i = 0; i < count; ++i) {
+        MESSUNG m;
+        m.station = i * step;
+        m.geschw = speed(i);
+        pts.push_back(m);
+    }
+    return pts;
+}
+
+TEST(ModellAbschnittListe, StatisticsPerSection)
+{
+    // Points 0..100 dm; speeds 10 below station 50, 50/70 alternating from 50 on.
+    const auto pts = SpeedRun(11, 10, [](int i) { return i < 5 ? 10.0 + i : (i % 2 ? 50.0 : 70.0); });
+    AbschnittListe l;
+    l.Parse("[0|350|40|10|||1|||old|][50|350|40|10|||1||||][200|350|40|10|||1||||]", 0, 101);
+    l.ComputeStatistics(pts);
+    ASSERT_EQ(l.Count(), 3);
+    EXPECT_EQ(l.abschnitte[0].indexVon, 0);
+    EXPECT_EQ(l.abschnitte[0].indexBis, 5);
+    EXPECT_EQ(l.abschnitte[0].mittlereGeschw, "12.0");
+    EXPECT_EQ(l.abschnitte[0].standardabweichung, "1.6");
+    EXPECT_EQ(l.abschnitte[0].varK, "13.2");
+    EXPECT_EQ(l.abschnitte[1].indexVon, 5);
+    EXPECT_EQ(l.abschnitte[1].indexBis, 11);   // the end beyond the last point takes all
+    EXPECT_EQ(l.abschnitte[1].mittlereGeschw, "60.0");
+    EXPECT_EQ(l.abschnitte[1].standardabweichung, "11.0");
+    // The third section starts after the last point: no statistics, old texts replaced.
+    EXPECT_EQ(l.abschnitte[2].mittlereGeschw, "");
+    EXPECT_EQ(l.abschnitte[2].varK, "");
+    EXPECT_EQ(l.Text().substr(0, 36), "[0|350|40|10|||1||12.0|1.6|13.2][50|");
+}
+
+TEST(ModellAbschnittListe, RouteFilter)
+{
+    AbschnittListe l;
+    l.Parse("[0|1||10|||1||||][1000|2||10|||0||||][2000|3||10|||1||||]", 0, 3000);
+    const StationFilter f = l.RouteFilter();
+    struct Case {
+        int station;
+        bool admitted;
+    };
+    const Case cases[] = {{-10, true}, {999, true}, {1000, false}, {1999, false}, {2000, true}, {3000, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(l.Admits(c.station), c.admitted) << c.station;
+        EXPECT_EQ(f(c.station), c.admitted) << c.station;
+    }
+    AbschnittListe alle;
+    alle.Parse("[0|1||10|||1||||]", 0, 3000);
+    EXPECT_FALSE(alle.RouteFilter());   // nothing excluded: no filter at all
+}
+
+TEST(ModellAbschnittListe, RouteFilterAgreesWithSectionWalk)
+{
+    // Unordered and overlapping sections in both directions.
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> st(0, 400);
+    for (int round = 0; round < 30; ++round) {
+        AbschnittListe l;
+        l.SetRange(st(rng), st(rng));
+        for (int k = 0; k < round % 8 + 1; ++k) {
+            Abschnitt a;
+            a.von = st(rng);
+            a.bis = st(rng);
+            a.auswerten = (rng() % 3) == 0;
+            l.abschnitte.push_back(a);
+        }
+        const StationFilter f = l.RouteFilter();
+        for (int s = -5; s <= 405; ++s) ASSERT_EQ(!f || f(s), l.Admits(s)) << "round " << round << " station " << s;
+    }
+}
+
+TEST(ModellAbschnittListe, RouteStatisticsLeaveOutSectionsNotEvaluated)
+{
+    // Speeds 20 except 1000 in the section from 50 to 80 that is not evaluated.
+    const auto pts = SpeedRun(11, 10, [](int i) { return (i >= 5 && i < 8) ? 1000.0 : (i % 2 ? 20.0 : 40.0); });
+    AbschnittListe l;
+    l.Parse("[0|1||10|||1||||][50|1||10|||0||||][80|1||10|||1||||]", 0, 101);
+    const SpeedStatistics s = l.RouteStatistics(pts);
+    // Points 0,1,2,3,4,8,9,10: speeds 40,20,40,20,40,40,20,40.
+    EXPECT_EQ(s.mittlereGeschw, "32.5");
+    EXPECT_EQ(s.standardabweichung, "10.4");
+    EXPECT_EQ(s.varK, "31.8");
+}
+
+TEST(ModellAbschnittListe, TenThousandSections)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "[" + std::to_string(i * 10) + "|350|40|10|1.0|0.6|" + (i % 2 ? "0" : "1") + "||||]";
+    const auto pts = SpeedRun(100001, 1, [](int i) { return 30.0 + i % 7; });
+    AbschnittListe l;
+    l.Parse(text, 0, 100001);
+    l.ComputeStatistics(pts);
+    ASSERT_EQ(l.Count(), 10000);
+    EXPECT_EQ(l.abschnitte[9999].bis, 100001);
+    EXPECT_EQ(l.abschnitte[9999].indexBis, 100001);
+    EXPECT_EQ(l.abschnitte[1].indexVon, 10);
+    EXPECT_EQ(l.abschnitte[1].indexBis, 20);
+    EXPECT_FALSE(l.abschnitte[1].mittlereGeschw.empty());
+    EXPECT_FALSE(l.RouteStatistics(pts).Empty());
+}
+
+}  // namespace
