@@ -48,9 +48,14 @@ public:
     CBearbeitungsstand();
 
     bool Open(const std::string& measurementPath, const VORGABEN& applicationDefaults);
-    // The same from already read bytes of the ".zi4" file (exists = whether it was found).
+    // The same from already read bytes of the ".zi4" file; content null: no file was found.
     bool OpenContent(const std::string& measurementPath, const std::string* content,
                      const VORGABEN& applicationDefaults);
+
+    // The KEY=VALUE lines of ".zi4" bytes into a map (last line of a key wins).
+    static void ParseContent(const std::string& bytes, std::map<std::string, std::string>& out);
+    // The integrity code that the texts of ".zi4" bytes give.
+    static std::string KennungOfContent(const std::string& zi4Bytes);
 
     std::string Get(const std::string& key, const std::string& def) const;
     int GetInt(const std::string& key, int def) const;
@@ -62,7 +67,7 @@ public:
     void SetHeadline(int n, const std::string& t);
     std::string Kopfdaten() const;
     void SetKopfdaten(const std::string& t);
-    std::string KopfFussDaten() const;
+    std::string KopfFussDaten() const;   // "KOPFFUSSDATEN", a group list
     std::string Sterntexte() const;
     void SetSterntexte(const std::string& t);
     std::string FreieTexte() const;
@@ -94,12 +99,16 @@ public:
     void SetMassstab(int n);
     int TextColour(int gruppe) const;
     std::string RoadSurfaceName() const;
+    // Index of a name in `Strassenoberflaechen` (exact comparison), 0 when it is none.
+    static int RoadSurfaceIndex(const std::string& name);
 
     bool CheckKennung() const;
     // The integrity code of the current header lines and star texts.
     std::string Kennung() const;
 
-    // Sections. Every lookup rebuilds `abschnitte` from "ABSCHNITTE" first.
+    // Sections. Every lookup works on `abschnitte` as built from the current "ABSCHNITTE" and
+    // "MANUVONBIS" texts; the table is rebuilt only when one of them changed through Set or
+    // Open, so a document doing thousands of lookups parses the text once.
     int SectionCount() const;
     void BuildSections() const;
     const std::vector<ABSCHNITT>& Sections() const;   // built on the call
@@ -121,6 +130,22 @@ public:
     int fahrbahnIndex = 0;
     bool vorhanden = false;
     std::string pfad;
+    // Every key and value. Read it freely; change it only through Set so that the section
+    // table follows.
     std::map<std::string, std::string> werte;
     mutable std::vector<ABSCHNITT> abschnitte;
+
+private:
+    void Reset();
+    void EnsureSections() const;
+
+    // Section cache: what `abschnitte` and the stored starts were built from.
+    unsigned long long revision_ = 1;                 // counts Set and Open
+    mutable unsigned long long gebautRevision_ = 0;   // revision the cache was checked at
+    mutable bool gebaut_ = false;
+    mutable std::string gebautAbschnitte_;
+    mutable std::string gebautManu_;
+    mutable std::vector<int> gruppenVon_;             // field 0 of every stored group
+    mutable std::vector<int> gruppenBreite_;          // field 1 of every stored group
+    mutable bool aufsteigend_ = false;                // "MANUVONBIS" start below its end
 };
