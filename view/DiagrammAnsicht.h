@@ -105,9 +105,10 @@ public:
 
     bool raster2m = false;         // the 2-m grid is shown
     bool druckAktiv = false;       // a printout or preview is being drawn
-    // The page DrawPage is drawing; the exceedance pages are taken from it, so a printout
-    // records the page an exceedance is printed on.
-    int gezeichneteSeite = 1;
+    // The page DrawPage is drawing (0 outside DrawPage: the page shown). The exceedance pages
+    // are taken from it, so a printout records the page an exceedance is printed on.
+    int gezeichneteSeite = 0;
+    int DrawnPage() const { return gezeichneteSeite > 0 ? gezeichneteSeite : aktuelleSeite; }
     long long streifenA = 0;       // start station of the strip being drawn
     long long streifenE = 0;       // its end station
     CTextboxVerwaltung textboxen;

@@ -86,6 +86,7 @@ private:
     // Running maximum (ascending) or minimum (descending) of a run's stations, kept while
     // the run's points stay the same.
     struct KurvenIndex {
+        const CMessFahrtDaten* lauf = nullptr;
         const void* daten = nullptr;
         std::size_t anzahl = 0;
         int erste = 0, mitte = 0, letzte = 0;
@@ -94,6 +95,7 @@ private:
         std::vector<int> extrem;   // only for runs that are not monotone
     };
     const KurvenIndex& IndexFor(const CMessFahrtDaten& run);
+    static const KurvenIndex& BuildIndex(KurvenIndex& k, const CMessFahrtDaten& run);
 
     CDiagrammAnsicht& v_;
     std::vector<KurvenIndex> indizes_;
