@@ -1,0 +1,171 @@
+#include "tools/CliSession.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "document/AnwendungsEinstellungen.h"
+#include "document/VorabanpassungenModell.h"
+#include "measurement/Util.h"
+
+namespace cli {
+
+namespace {
+
+bool Fail(const std::string& command, const std::string& why)
+{
+    std::fprintf(stderr, "nivora-cli %s: %s\n", command.c_str(), why.c_str());
+    return false;
+}
+
+bool ParseInt(const std::string& s, int& out)
+{
+    const char* end = nullptr;
+    std::string t = Trim(s);
+    if (t.empty()) return false;
+    out = Atoi(t.c_str(), &end);
+    return end && *end == '\0';
+}
+
+bool ValidDate(const std::string& d)
+{
+    if (d.size() != 10 || d[2] != '.' || d[5] != '.') return false;
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (d[i] < '0' || d[i] > '9') return false;
+    int day = (d[0] - '0') * 10 + (d[1] - '0');
+    int month = (d[3] - '0') * 10 + (d[4] - '0');
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::string& command, const std::vector<std::string>& args, bool withRender,
+                  CliOptions& o)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return Fail(command, a + " needs a value");
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--summary" && !withRender) {
+            o.summary = true;
+        } else if (a == "--kilometrage") {
+            if (!value(v)) return false;
+            if (CountFields(v, ';') != 2) return Fail(command, "--kilometrage takes \"START;DIR\"");
+            std::string dir = Trim(FieldByChar(v, ';', 1));
+            if (dir != "0" && dir != "1") return Fail(command, "--kilometrage: DIR is 1 (ascending) or 0 (descending)");
+            o.kilometrage = true;
+            o.kmStart = FieldByChar(v, ';', 0);
+            o.kmAufsteigend = dir == "1";
+        } else if (a == "--mirror") {
+            o.mirror = true;
+        } else if (a == "--settings") {
+            if (!value(o.settings)) return false;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+        } else if (a == "--date") {
+            if (!value(o.date)) return false;
+            if (!ValidDate(o.date)) return Fail(command, "--date takes DD.MM.YYYY");
+        } else if (a == "--strips") {
+            if (!value(v)) return false;
+            if (v != "2" && v != "3") return Fail(command, "--strips takes 2 or 3");
+            o.strips = v[0] - '0';
+        } else if (a == "--grid2m") {
+            o.grid2m = true;
+        } else if (a == "--printable") {
+            if (!value(v)) return false;
+            if (CountFields(v, ',') != 4) return Fail(command, "--printable takes LEFT,TOP,RIGHT,BOTTOM");
+            for (int k = 0; k < 4; ++k)
+                if (!ParseInt(FieldByChar(v, ',', k), o.printableRect[k]))
+                    return Fail(command, "--printable takes four whole numbers");
+            if (o.printableRect[2] <= o.printableRect[0] || o.printableRect[1] <= o.printableRect[3])
+                return Fail(command, "--printable: right must exceed left and top must exceed bottom");
+            o.printable = true;
+        } else if (withRender && a == "--kind") {
+            if (!value(o.kind)) return false;
+            if (o.kind != "diagram" && o.kind != "evaluation")
+                return Fail(command, "--kind takes diagram or evaluation");
+        } else if (withRender && a == "--out") {
+            if (!value(o.out)) return false;
+        } else if (withRender && a == "--log") {
+            o.log = true;
+        } else if (withRender && a == "--pages") {
+            if (!value(v)) return false;
+            int from = 0, to = 0;
+            if (v.find('-') == std::string::npos) {
+                if (!ParseInt(v, from)) return Fail(command, "--pages takes A-B");
+                to = from;
+            } else if (!ParseInt(FieldByChar(v, '-', 0), from) || !ParseInt(FieldByChar(v, '-', 1), to)) {
+                return Fail(command, "--pages takes A-B");
+            }
+            if (from < 1 || to < from) return Fail(command, "--pages: pages count from 1 and A <= B");
+            o.pages = true;
+            o.pageFrom = from;
+            o.pageTo = to;
+        } else if (!a.empty() && a[0] == '-') {
+            return Fail(command, "unknown option " + a);
+        } else if (o.file.empty()) {
+            o.file = a;
+        } else {
+            return Fail(command, "only one FILE");
+        }
+    }
+    if (o.file.empty()) return Fail(command, "FILE missing");
+    if (withRender) {
+        if (o.kind.empty()) return Fail(command, "--kind diagram|evaluation missing");
+        if (o.out.empty() && !o.log) return Fail(command, "--out PATH, --log or both");
+        if (!o.out.empty()) {
+            std::string ext = o.out.size() >= 4 ? o.out.substr(o.out.size() - 4) : std::string();
+            for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            if (ext != ".pdf" && ext != ".svg" && ext != ".png")
+                return Fail(command, "--out must end in .pdf, .svg or .png");
+        }
+    }
+    return true;
+}
+
+void CliOpenPrompts::FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis)
+{
+    CVorabanpassungenModell dlg(startOrig, endeOrig);
+    if (options_.kilometrage) {
+        dlg.SetAnpassen(true);
+        dlg.SetStartText(options_.kmStart);
+        dlg.LeaveStart();
+        if (dlg.aufsteigend != options_.kmAufsteigend) dlg.SetAufsteigend(options_.kmAufsteigend);
+    }
+    if (options_.mirror) dlg.SetSpiegeln(true);
+    dlg.OK();
+    spiegeln = dlg.spiegeln;
+    ergebnis = dlg.ergebnis;
+}
+
+int CliSession::Open()
+{
+    const platform::SettingsStore* store = nullptr;
+    if (!options.settings.empty()) {
+        if (!settings.Load(options.settings)) {
+            std::fprintf(stderr, "nivora-cli: cannot read the settings file %s\n", options.settings.c_str());
+            return 1;
+        }
+        store = &settings;
+    }
+    LoadAnwendungsKontext(kontext, store, options.lang);
+    if (options.strips) kontext.diagrammeProSeite = options.strips;
+
+    doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
+    if (doc->OnOpenDocument(options.file)) return 0;
+    if (doc->letzterFehler == CNivoraDoc::OpenError::CannotOpen) {
+        std::error_code ec;
+        const char* why = !std::filesystem::exists(options.file, ec) ? "no such file"
+                          : std::filesystem::is_directory(options.file, ec) ? "is a directory"
+                                                                              : "cannot be read";
+        std::fprintf(stderr, "nivora-cli: %s: %s\n", options.file.c_str(), why);
+    } else {
+        prompts.Message(platform::MessageKind::Error, "Unerwartetes Dateiformat.");
+    }
+    return 1;
+}
+
+}  // namespace cli

@@ -1,0 +1,67 @@
+#pragma once
+// What inspect and render share: their options, the answers to the first-load question,
+// the application context and the opened document.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/AnwendungsKontext.h"
+#include "document/NivoraDoc.h"
+#include "platform/IniSettings.h"
+#include "tools/CliPrompts.h"
+
+namespace cli {
+
+struct CliOptions {
+    std::string file;
+    bool summary = false;
+    bool kilometrage = false;
+    std::string kmStart;   // metres, as typed
+    bool kmAufsteigend = true;
+    bool mirror = false;
+    std::string settings;
+    std::string lang = "lang.txt";
+    std::string date;       // DD.MM.YYYY
+    int strips = 0;         // 0: the settings' choice
+    bool grid2m = false;
+    bool printable = false;
+    int printableRect[4] = {0, 0, 0, 0};   // left, top, right, bottom
+    std::string kind;
+    std::string out;
+    bool log = false;
+    bool pages = false;
+    int pageFrom = 1;
+    int pageTo = 1;
+};
+
+// Parses the words after the command; prints the reason and returns false on wrong usage.
+// withRender admits the render options.
+bool ParseOptions(const std::string& command, const std::vector<std::string>& args, bool withRender,
+                  CliOptions& options);
+
+// Answers the first-load question from --kilometrage and --mirror, as a user would tick and
+// type in the dialog before pressing OK.
+class CliOpenPrompts : public CliPrompts {
+public:
+    explicit CliOpenPrompts(const CliOptions& options) : options_(options) {}
+    void FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis) override;
+
+private:
+    const CliOptions& options_;
+};
+
+struct CliSession {
+    explicit CliSession(const CliOptions& o) : options(o), prompts(options) {}
+    CliOptions options;
+    CliOpenPrompts prompts;
+    platform::IniSettings settings;
+    AnwendungsKontext kontext;
+    std::unique_ptr<CNivoraDoc> doc;
+
+    // Loads settings and translation table and runs the open flow. Returns the exit status:
+    // 0 opened; 1 refused or unreadable (the message is on stderr).
+    int Open();
+};
+
+}  // namespace cli
