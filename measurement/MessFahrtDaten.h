@@ -24,10 +24,14 @@ public:
                              const ProgrammSchalter& schalter = kProgrammSchalter);
     virtual ~CMessFahrtDaten() = default;
 
-    // Reading. The measurement file is never written.
+    // Reading. The measurement file is never written. Each returns IsRead().
+    // ReadFromArchive: the document's entry; sets dateipfad (a file-system path as given,
+    // not a Windows-1252 text) and reads the stream. ReadFile: the stream's whole content,
+    // without touching dateipfad (comparison runs). ReadContent: the content as bytes.
+    // Splitting and recognition: measurement/formats/TextSplitting.h and Reader.h.
     virtual bool ReadFromArchive(std::istream& in, const std::string& path);
     bool ReadFile(std::istream& in);
-    bool ReadContent(std::string content);   // the whole file's bytes
+    bool ReadContent(std::string content);
     void Clear();
 
     // Adjustments, in the order the document applies them.
@@ -65,8 +69,10 @@ public:
     std::vector<std::string> zeilen;
     std::string dateiText;
     bool dateiTextGebaut = false;
-    // Line (1-based, counted as split) at which text splitting stopped because a line grew
-    // past 2046 bytes; 0 when the whole file was read.
+    // 0 when the whole file was split into zeilen. Otherwise reading stopped early at a line
+    // of more than 2046 bytes, and this is the 1-based number that line would have had in
+    // zeilen: zeilen.size() + 1, counted as split (empty lines, which text splitting drops,
+    // are not counted). zeilen and the points hold only what came before it.
     int abgebrochenBeiZeile = 0;
 
     // Header
@@ -98,4 +104,7 @@ public:
 
     platform::Prompts* prompts = nullptr;
     ProgrammSchalter schalter;
+
+private:
+    bool ReadLines(std::string content);
 };

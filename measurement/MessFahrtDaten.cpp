@@ -1,0 +1,313 @@
+#include "measurement/MessFahrtDaten.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "measurement/Util.h"
+#include "measurement/formats/Reader.h"
+#include "measurement/formats/TextSplitting.h"
+
+namespace {
+
+int AddSaturated(long long a, long long b) { return SaturateToInt(a + b); }
+
+}  // namespace
+
+CMessFahrtDaten::CMessFahrtDaten(platform::Prompts* prompts, const ProgrammSchalter& schalter)
+    : prompts(prompts), schalter(schalter)
+{
+}
+
+// ---- reading ----------------------------------------------------------------
+
+bool CMessFahrtDaten::ReadFromArchive(std::istream& in, const std::string& path)
+{
+    zeilen.clear();
+    dateipfad = path;
+    return ReadFile(in);
+}
+
+bool CMessFahrtDaten::ReadFile(std::istream& in)
+{
+    std::string content;
+    try {
+        in.seekg(0, std::ios::end);
+        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        // A size that a directory or a device reports is no file length; read what comes.
+        if (size > 0 && size < (std::streamoff(1) << 40)) {
+            content.reserve(static_cast<size_t>(size) + 2);   // room for the CR LF added below
+            content.resize(static_cast<size_t>(size));
+            in.read(content.data(), size);
+            content.resize(static_cast<size_t>(in.gcount()));
+        }
+        // Streams that cannot tell their size, and files that grew meanwhile.
+        in.clear();
+        char buf[65536];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) content.append(buf, static_cast<size_t>(in.gcount()));
+    } catch (const std::exception&) {
+        // Too large to hold, or the stream gave up: read as an empty file, which is refused.
+        std::string().swap(content);
+    }
+    return ReadContent(std::move(content));
+}
+
+bool CMessFahrtDaten::ReadContent(std::string content)
+{
+    try {
+        return ReadLines(std::move(content));
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold as lines is refused; nothing half-read stays behind.
+        std::vector<std::string>().swap(zeilen);
+        std::vector<MESSUNG>().swap(messungen);
+        exportZeilen.clear();
+        return false;
+    }
+}
+
+bool CMessFahrtDaten::ReadLines(std::string content)
+{
+    zeilen.clear();
+    messungen.clear();
+    abgebrochenBeiZeile = 0;
+    content.append("\r\n");
+
+    formats::Splitting way = formats::ChooseSplitting(content, schalter.exportVerfuegbar);
+    switch (way) {
+    case formats::Splitting::BinaryRecords: abgebrochenBeiZeile = formats::SplitBinaryRecords(content, zeilen); break;
+    case formats::Splitting::Exchange: abgebrochenBeiZeile = formats::SplitExchange(content, zeilen); break;
+    case formats::Splitting::Text: abgebrochenBeiZeile = formats::SplitText(content, zeilen); break;
+    }
+    std::string().swap(content);   // the lines hold everything from here on
+
+    if (way != formats::Splitting::Text) {
+        bool ok = way == formats::Splitting::BinaryRecords ? formats::ReadPm01bs02(*this) : formats::ReadImexport(*this);
+        if (ok) {
+            dateiformat = 1002;
+            gelesen = true;
+        }
+        return ok;
+    }
+
+    struct Reader {
+        int code;
+        bool (*read)(CMessFahrtDaten&);
+    };
+    static const Reader kReaders[] = {
+        {1001, formats::ReadPm01bs01},     {6, formats::ReadStrasseList}, {5, formats::ReadGrenzwertList},
+        {7, formats::ReadFiveFieldList},   {3, formats::ReadFourFieldList}, {4, formats::ReadRodorovide},
+        {1003, formats::ReadDatumTable},
+    };
+    for (const Reader& r : kReaders) {
+        if (r.read(*this)) {
+            dateiformat = r.code;
+            gelesen = true;
+            return true;
+        }
+    }
+    dateiformat = 1;
+    gelesen = formats::ReadControlCheck(*this);
+    return gelesen;
+}
+
+void CMessFahrtDaten::Clear()
+{
+    messungen.clear();
+    auswahl.clear();
+    anzahlMitGeschw = 0;
+    dateiText.clear();
+    dateiTextGebaut = false;
+}
+
+// ---- adjustments ------------------------------------------------------------
+
+void CMessFahrtDaten::NormalizeRange()
+{
+    vonStation = FirstStation();
+    bisStation = LastStation();
+    if (vonStation > bisStation) vonStation = AddSaturated(vonStation, 1);
+    else bisStation = AddSaturated(bisStation, 1);
+}
+
+void CMessFahrtDaten::ApplyKilometrage()
+{
+    if (!kilometrierungAngepasst.empty() && !messungen.empty()) {
+        int start = Atoi(FieldByChar(kilometrierungAngepasst, ';', 0));
+        std::string richtung = FieldByChar(kilometrierungAngepasst, ';', 1);
+        verschiebung = SaturateToInt(static_cast<long long>(messungen.front().station) - start);
+        for (MESSUNG& m : messungen) m.station = AddSaturated(m.station, -static_cast<long long>(verschiebung));
+        bool ascending = messungen.front().station < messungen.back().station;
+        bool mirror = ascending ? richtung != "1" : richtung == "1";
+        if (mirror) {
+            long long p = messungen.front().station;
+            for (MESSUNG& m : messungen) m.station = SaturateToInt(2 * p - m.station);
+        }
+    }
+    if (reihenfolgeUmkehren) std::reverse(messungen.begin(), messungen.end());
+    NormalizeRange();
+}
+
+void CMessFahrtDaten::MirrorStations()
+{
+    if (messungen.empty()) return;
+    long long d = static_cast<long long>(messungen.back().station) - messungen.front().station;
+    std::reverse(messungen.begin(), messungen.end());
+    for (MESSUNG& m : messungen) m.station = SaturateToInt(d - m.station);
+}
+
+void CMessFahrtDaten::RangeToWholeRun()
+{
+    NormalizeRange();
+    RebuildSelection();
+}
+
+void CMessFahrtDaten::SetRange(int von, int bis)
+{
+    vonStation = von;
+    bisStation = bis;
+    RebuildSelection();
+}
+
+void CMessFahrtDaten::SetCalibration(int w)
+{
+    kalibrierwert = w;
+    RebuildSelection();
+}
+
+void CMessFahrtDaten::ShiftStations(int d)
+{
+    for (MESSUNG& m : messungen) m.station = AddSaturated(m.station, d);
+    for (MESSUNG& m : auswahl) m.station = AddSaturated(m.station, d);
+    vonStation = AddSaturated(vonStation, d);
+    bisStation = AddSaturated(bisStation, d);
+}
+
+void CMessFahrtDaten::RebuildSelection()
+{
+    auswahl.clear();
+    anzahlMitGeschw = 0;
+    const bool ascending = IsAscending();
+    const int lo = ascending ? vonStation : bisStation;
+    const int hi = ascending ? bisStation : vonStation;
+    size_t inside = 0;
+    for (const MESSUNG& m : messungen)
+        if (m.station >= lo && m.station <= hi) ++inside;
+    auswahl.reserve(inside);
+    for (const MESSUNG& m : messungen) {
+        if (m.station < lo || m.station > hi) continue;
+        auswahl.push_back(m);
+        auswahl.back().wert = AddSaturated(m.wert, kalibrierwert);
+        if (m.geschw >= 0) ++anzahlMitGeschw;
+    }
+}
+
+// ---- queries ----------------------------------------------------------------
+
+int CMessFahrtDaten::FirstStation() const { return messungen.empty() ? 0 : messungen.front().station; }
+
+int CMessFahrtDaten::LastStation() const { return messungen.empty() ? 0 : messungen.back().station; }
+
+static bool InRange(const std::vector<MESSUNG>& v, int i) { return i >= 0 && static_cast<size_t>(i) < v.size(); }
+
+MESSUNG CMessFahrtDaten::PointAt(int i) const { return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)] : MESSUNG{}; }
+
+int CMessFahrtDaten::StationAt(int i) const { return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)].station : 0; }
+
+bool CMessFahrtDaten::HasCommentAt(int i) const
+{
+    return InRange(auswahl, i) && auswahl[static_cast<size_t>(i)].hatKommentar;
+}
+
+std::string CMessFahrtDaten::CommentAt(int i) const
+{
+    return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)].kommentar : std::string();
+}
+
+void CMessFahrtDaten::RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const
+{
+    if (!InRange(auswahl, i)) {
+        station = 0;
+        stationOriginal = 0;
+        return;
+    }
+    const MESSUNG& m = auswahl[static_cast<size_t>(i)];
+    station = m.station;
+    stationOriginal = AddSaturated(m.station, verschiebung);
+    remark = m.kommentar;
+}
+
+const std::string& CMessFahrtDaten::FileText()
+{
+    if (!dateiTextGebaut) {
+        size_t total = 0;
+        for (const std::string& z : zeilen) total += z.size() + 1;
+        dateiText.clear();
+        dateiText.reserve(total);
+        for (const std::string& z : zeilen) {
+            dateiText += z;
+            dateiText += '\n';
+        }
+        dateiTextGebaut = true;
+    }
+    return dateiText;
+}
+
+std::vector<HeaderPair> CMessFahrtDaten::HeaderItems(const std::string& text, int n)
+{
+    static const char* const kUnlabelled[] = {"Messzeitpunkt", "Dienststelle", "Abteilung", "Pr\xFC" "fer",
+                                              "Str.-Typ",      "Str.-Nr.",     "",          ""};
+    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    size_t letters = 0;
+    while (letters < text.size() && isLetter(text[letters])) ++letters;
+    const bool labelled = letters >= 4 && letters < text.size() && text[letters] == ':';
+
+    std::vector<HeaderPair> pairs;
+    if (n <= 0) return pairs;
+    pairs.reserve(static_cast<size_t>(n));
+    size_t pos = 0;
+    bool more = true;   // pos is at the start of an item
+    for (int k = 0; k < n; ++k) {
+        std::string item;
+        if (more) {
+            size_t mark = text.find('\xBF', pos);
+            item = text.substr(pos, mark == std::string::npos ? std::string::npos : mark - pos);
+            more = mark != std::string::npos;
+            pos = more ? mark + 1 : text.size();
+        }
+        HeaderPair pair;
+        if (labelled) {
+            size_t colon = item.find(':');
+            if (colon == std::string::npos) {
+                pair.value = Trim(item);
+            } else {
+                pair.label = item.substr(0, colon + 1);
+                pair.value = Trim(item.substr(colon + 1));
+            }
+        } else {
+            pair.value = Trim(item);
+            if (k < 8) pair.label = kUnlabelled[k];
+        }
+        pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+// ---- export -----------------------------------------------------------------
+
+std::string CMessFahrtDaten::ExportText(bool dezimalkomma, const std::string& trenner) const
+{
+    std::string head = "IMEXPORT001 FELDTRENNER=" + trenner;
+    ReplaceText(head, "\t", "TABULATOR", true);
+    std::string out = head + "\r\n";
+    const std::string dezimal = dezimalkomma ? "," : ".";
+    for (size_t i = 1; i < exportZeilen.size(); ++i) {
+        std::string line = exportZeilen[i];
+        ReplaceText(line, "_D_", dezimal, true);
+        ReplaceText(line, "_S_", trenner, true);
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}

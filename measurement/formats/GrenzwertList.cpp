@@ -1,0 +1,89 @@
+// Format 5: the "Grenzwert" column list. Line 0 names the run's limit, every line from 2 on
+// holds station (km), deviation (mm) and optionally speed (km/h) and limit (mm). Remarks
+// come from a companion file beside it: the path without its last four characters plus
+// ".PGC", holding TAB-separated lines between a "table" and a "/table" line.
+
+#include <fstream>
+#include <unordered_map>
+
+#include "measurement/MessFahrtDaten.h"
+#include "measurement/Scan.h"
+#include "measurement/Util.h"
+#include "measurement/formats/LineTools.h"
+#include "measurement/formats/Reader.h"
+
+namespace formats {
+
+namespace {
+
+// Station (dm) -> remark from the companion file. A file that cannot be opened gives none.
+std::unordered_map<int, std::string> ReadRemarkFile(const std::string& path)
+{
+    std::unordered_map<int, std::string> remarks;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return remarks;
+    bool inTable = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        // The file is read as text: the line ends at LF, a CR before it and anything behind
+        // a NUL byte are no part of it.
+        size_t nul = line.find('\0');
+        if (nul != std::string::npos) line.resize(nul);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "table") {
+            inTable = true;
+            continue;
+        }
+        if (line == "/table") {
+            inTable = false;
+            continue;
+        }
+        if (!inTable) continue;
+        int station = RoundHalfAway(Atof(FieldByChar(line, '\t', 0)) * 10000);
+        int fields = CountFields(line, '\t');
+        if (fields < 5) continue;
+        std::string remark = Trim(FieldByChar(line, '\t', fields - 1));
+        if (!remark.empty()) remarks[station] = std::move(remark);
+    }
+    return remarks;
+}
+
+int TruncTenths(double mm) { return SaturateToInt(mm * 10); }
+
+}  // namespace
+
+bool ReadGrenzwertList(CMessFahrtDaten& run)
+{
+    const std::vector<std::string>& z = run.zeilen;
+    run.grenzwert = 0;
+    if (z.empty() || !StartsWith(z[0], "Grenzwert")) return false;
+    double limit = 0;
+    if (Scan(z[0], "Grenzwert %lf", &limit) == 1) run.grenzwert = TruncTenths(limit);
+
+    for (size_t i = 2; i < z.size(); ++i) {
+        double v[4] = {-1, -1, -1, -1};
+        if (Scan(z[i], "%lf%lf%lf%lf", &v[0], &v[1], &v[2], &v[3]) < 2) continue;
+        MESSUNG m;
+        m.station = RoundHalfAway(v[0] * 10000);
+        m.SetValueMm(v[1]);
+        m.geschw = v[2];
+        m.grenzwert = v[3] >= 0 ? TruncTenths(v[3]) : run.grenzwert;
+        run.messungen.push_back(std::move(m));
+    }
+    if (run.messungen.empty()) return false;
+
+    // A comparison run has no path; its remarks are not looked for in the working folder.
+    if (!run.dateipfad.empty()) {
+        std::string path = run.dateipfad.substr(0, run.dateipfad.size() >= 4 ? run.dateipfad.size() - 4 : 0) + ".PGC";
+        std::unordered_map<int, std::string> remarks = ReadRemarkFile(path);
+        if (!remarks.empty())
+            for (MESSUNG& m : run.messungen) {
+                auto it = remarks.find(m.station);
+                if (it != remarks.end()) m.SetComment(it->second);
+            }
+    }
+    run.NormalizeRange();
+    return true;
+}
+
+}  // namespace formats

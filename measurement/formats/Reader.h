@@ -1,0 +1,40 @@
+#pragma once
+// The device readers. Every format family in this folder keeps this contract:
+//
+// - Caller: CMessFahrtDaten::ReadContent is the only caller. It has already split the file
+//   into run.zeilen (text, binary-record or exchange splitting, TextSplitting.h) and tries
+//   the readers in a fixed order.
+// - Input: run.zeilen, run.dateipfad (format 5 looks for its ".PGC" file beside it) and
+//   run.schalter. Readers take no other input and never touch the measurement file.
+// - Accepting: the reader returns true. It has appended the points to run.messungen in
+//   file order, filled the header members and run.grenzwert, may have rewritten lines of
+//   run.zeilen into a readable form and, where its format asks for it, normalised the range.
+//   It leaves dateiformat and gelesen alone; the caller sets them.
+// - Refusing: the reader returns false and leaves run.messungen empty, except the exchange
+//   reader, which keeps the points of a file without its closing "***" line. It may have
+//   set header members or rewritten lines before it found the file not to be its own; the
+//   next reader sees the lines as they are then.
+// - Errors: a number that does not parse reads as 0 and values out of the 32-bit range
+//   saturate; no reader throws. Only the control-check reader tells the user anything,
+//   through run.prompts (which may be null).
+
+class CMessFahrtDaten;
+
+namespace formats {
+
+// Text formats, tried in this order after text splitting.
+bool ReadPm01bs01(CMessFahrtDaten& run);        // 1001, Pm01bs01.cpp
+bool ReadStrasseList(CMessFahrtDaten& run);     // 6, StrasseList.cpp
+bool ReadGrenzwertList(CMessFahrtDaten& run);   // 5, GrenzwertList.cpp
+bool ReadFiveFieldList(CMessFahrtDaten& run);   // 7, SemicolonLists.cpp
+bool ReadFourFieldList(CMessFahrtDaten& run);   // 3, SemicolonLists.cpp
+bool ReadRodorovide(CMessFahrtDaten& run);      // 4, Rodorovide.cpp
+bool ReadDatumTable(CMessFahrtDaten& run);      // 1003, DatumTable.cpp
+// The fallback for every text file that none of the above accepts (code 1).
+bool ReadControlCheck(CMessFahrtDaten& run);    // ControlCheck.cpp
+
+// After binary-record or exchange splitting (code 1002), HeaderRecord.cpp.
+bool ReadPm01bs02(CMessFahrtDaten& run);
+bool ReadImexport(CMessFahrtDaten& run);
+
+}  // namespace formats

@@ -1,0 +1,87 @@
+#include "tools/RunJson.h"
+
+#include "measurement/MessFahrtDaten.h"
+#include "tools/Json.h"
+
+namespace cli {
+
+namespace {
+
+void WriteTexts(JsonWriter& json, const std::vector<std::string>& texts)
+{
+    json.BeginArray();
+    for (const std::string& t : texts) json.Cp1252(t);
+    json.EndArray();
+}
+
+void WritePoints(JsonWriter& json, const std::vector<MESSUNG>& points)
+{
+    json.BeginArray();
+    for (const MESSUNG& m : points) WritePoint(json, m);
+    json.EndArray();
+}
+
+}  // namespace
+
+void WritePoint(JsonWriter& json, const MESSUNG& m)
+{
+    json.BeginObject();
+    json.Int("station", m.station);
+    json.Int("wert", m.wert);
+    json.Int("breite", m.breite);
+    json.Double("geschw", m.geschw);
+    json.Int("grenzwert", m.grenzwert);
+    json.Bool("hatKommentar", m.hatKommentar);
+    json.Cp1252("kommentar", m.kommentar);
+    json.EndObject();
+}
+
+void WriteRun(JsonWriter& json, const CMessFahrtDaten& run, const RunJsonOptions& options)
+{
+    json.BeginObject();
+    json.Int("dateiformat", run.dateiformat);
+    json.Bool("gelesen", run.gelesen);
+    json.Bool("unvollstaendig", run.unvollstaendig);
+    json.Key("dateipfad");
+    json.Utf8OrCp1252(run.dateipfad);   // a file-system path, not a Windows-1252 text
+    json.Int("abgebrochenBeiZeile", run.abgebrochenBeiZeile);
+    json.Int("vonStation", run.vonStation);
+    json.Int("bisStation", run.bisStation);
+    json.Int("grenzwert", run.grenzwert);
+    json.Int("verschiebung", run.verschiebung);
+    json.Int("kalibrierwert", run.kalibrierwert);
+    json.Cp1252("kilometrierungAngepasst", run.kilometrierungAngepasst);
+    json.Bool("reihenfolgeUmkehren", run.reihenfolgeUmkehren);
+    json.Double("vergleichsOffset", run.vergleichsOffset);
+    json.Int("anzahlMitGeschw", run.anzahlMitGeschw);
+    json.Cp1252("messungNr", run.messungNr);
+    json.Cp1252("datum", run.datum);
+    json.Cp1252("dienststelle", run.dienststelle);
+    json.Cp1252("abteilung", run.abteilung);
+    json.Cp1252("pruefer", run.pruefer);
+    json.Cp1252("strTyp", run.strTyp);
+    json.Cp1252("strNr", run.strNr);
+    json.Cp1252("kopfText", run.kopfText);
+    json.Cp1252("strasse", run.strasse);
+    json.Cp1252("startKm", run.startKm);
+    if (options.summary) {
+        if (options.zeilen) json.Int("zeilenAnzahl", static_cast<long long>(run.zeilen.size()));
+        json.Int("exportZeilenAnzahl", static_cast<long long>(run.exportZeilen.size()));
+        json.Int("messungenAnzahl", static_cast<long long>(run.messungen.size()));
+        json.Int("auswahlAnzahl", static_cast<long long>(run.auswahl.size()));
+    } else {
+        if (options.zeilen) {
+            json.Key("zeilen");
+            WriteTexts(json, run.zeilen);
+        }
+        json.Key("exportZeilen");
+        WriteTexts(json, run.exportZeilen);
+        json.Key("messungen");
+        WritePoints(json, run.messungen);
+        json.Key("auswahl");
+        WritePoints(json, run.auswahl);
+    }
+    json.EndObject();
+}
+
+}  // namespace cli
