@@ -1,0 +1,606 @@
+#include "evaluation/AuswertungsSeite.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include "document/Bearbeitungsstand.h"
+#include "document/NivoraDoc.h"
+#include "evaluation/AuswertungsDruck.h"
+#include "evaluation/Gruppen.h"
+#include "evaluation/MapSeite.h"
+#include "measurement/Util.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
+#include "view/FrameElements.h"
+
+namespace {
+
+using platform::HAlign;
+using platform::VAlign;
+
+constexpr platform::Colour kSchwarz = platform::Rgb(0, 0, 0);
+constexpr platform::Colour kWeiss = platform::Rgb(255, 255, 255);
+constexpr int h = 500;          // row height of header, sum and signature rows
+constexpr int kAbstand = 51;    // text top below its row top
+constexpr int kZelle = 400;     // height of the cell a text is clipped to
+constexpr int kBalken = 50;     // width of the black bars
+const std::string kSummenzeichen = "\xE2\x88\x91";   // U+2211 as UTF-8; Windows-1252 has none
+
+enum class Schrift { Ueberschrift, Beschriftung, Wert, Hervorhebung };
+
+platform::Font MakeFont(Schrift s)
+{
+    platform::Font f;
+    f.height = 350;
+    f.escapement = 1;
+    switch (s) {
+    case Schrift::Ueberschrift: f.face = "Times New Roman"; f.weight = 800; break;
+    case Schrift::Beschriftung: f.face = "Times New Roman"; f.weight = 500; break;
+    case Schrift::Wert: f.face = "Arial"; f.weight = 500; f.italic = true; break;
+    case Schrift::Hervorhebung: f.face = "Arial"; f.weight = 900; f.italic = true; break;
+    }
+    return f;
+}
+
+// A number in dm as kilometres with four decimals and a decimal comma.
+std::string Km(long long dm)
+{
+    std::string t = FormatFixed(static_cast<double>(dm) / 10000.0, 4);
+    ReplaceText(t, ".", ",");
+    return t;
+}
+
+std::string Komma(std::string t)
+{
+    ReplaceText(t, ".", ",");
+    return t;
+}
+
+long long ParseLong(const std::string& text)
+{
+    // 64 bits: page sums of many rows exceed the range of int.
+    const std::string t = Trim(text);
+    long long v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
+
+std::vector<std::string> SplitToken(const std::string& text, const std::string& token)
+{
+    std::vector<std::string> teile;
+    size_t start = 0;
+    for (size_t p = text.find(token); p != std::string::npos; p = text.find(token, start)) {
+        teile.push_back(text.substr(start, p - start));
+        start = p + token.size();
+    }
+    teile.push_back(text.substr(start));
+    return teile;
+}
+
+std::string EditionTitle(int tpEbene)
+{
+    if (tpEbene == 0)
+        return "Diagrammauswertung nach TP Eben \x96 Ber\xFChrende Messungen (Ausgabe 2007)";
+    if (tpEbene == 2)
+        return "Diagrammauswertung nach RVS 11.06.62 \x96 Ebenheitsmessung (Ausgabe 2012)";
+    return "Diagrammauswertung nach TP Eben \x96 Ber\xFChrende Messungen (Ausgabe 2017)";
+}
+
+class Seitenzeichner {
+public:
+    Seitenzeichner(platform::Surface& s, const AuswertungsSeitenQuelle& q, const SeitenRechteck& r,
+                   const MapSeite& map, int page, int lastPage)
+        : s_(s), q_(q), r_(r), map_(map)
+    {
+        letzteSeite_ = page == lastPage;
+        nichtAusgewertet_ = map_.Flag("KEINE_AUSWERTUNG");
+        keineZeilen_ = map_.Flag("KEINE_UEBERSCHREITUNGSZEILEN");
+        abzug_ = Atof(map_.Get("PREIS")) > 0.0001 && Atof(map_.Get("FAKTORK")) > 0.0001;
+        unterschrift_ = map_.Flag("UNTERSCHRIFT");
+        nummerierung_ = q_.stand.vorgaben.Nummerierung != 0;
+        varK_ = q_.stand.vorgaben.VarKanzeigen != 0;
+        const std::vector<std::string> gruppen = SplitGroups(q_.stand.KopfFussDaten());
+        if (gruppen.size() > 1) felder_ = SplitFields(gruppen[1], '\xBF');
+
+        xL = r.left + 2000;
+        xR = r.right - 1000;
+        yT = r.top - 3000;
+        yB = yT - 25500;
+        xo = xL + 8700;
+        for (int k = 0; k <= 23; ++k) y[k] = yT - 500 * k - (k >= 13 ? 400 : 0);
+        G = xL + (nummerierung_ ? 3800 : 3400);
+        I = xL + (nummerierung_ ? 800 : 400);
+        J = G + 1500;
+        K = G + 3000;
+        L = G + 4500;
+        N = y[23] - AuswertungsDruck::kSeitenHoehe;
+    }
+
+    void Draw(const std::vector<std::string>& rows)
+    {
+        platform::SurfaceState keep(s_);
+        s_.SetTextColor(kSchwarz);
+        s_.SetBackgroundOpaque(false);
+        s_.SetTextAlign(HAlign::Left, VAlign::Top);
+        Frame();
+        Header();
+        TableHead();
+        Body(rows);
+        Sums();
+        if (unterschrift_) Signature();
+    }
+
+private:
+    // ---- drawing helpers ----------------------------------------------------------
+
+    void Use(Schrift s) { s_.SetFont(MakeFont(s)); }
+
+    void HLine(int x1, int x2, int yy) { s_.Line(x1, yy, x2, yy); }
+    void VLine(int x, int y1, int y2) { s_.Line(x, y1, x, y2); }
+
+    // A text whose top lies at yy, inside left..right: left-aligned at left, right-aligned at
+    // right or centred between them. fit shrinks the font of a text that would not fit (for
+    // numbers, which must not lose digits); anything still too long is clipped.
+    void Put(int left, int right, int yy, const std::string& cp1252, HAlign a, bool fit = false)
+    {
+        PutBox(left, yy, right, yy - kZelle, cp1252, a, VAlign::Top, fit);
+    }
+
+    void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v,
+                bool fit = false)
+    {
+        if (cp1252.empty() || right <= left) return;
+        const std::string utf8 = platform::FromCp1252(cp1252);
+        PutUtf8(left, top, right, bottom, utf8, a, v, fit);
+    }
+
+    void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v,
+                 bool fit)
+    {
+        const platform::Font vorher = s_.GetFont();
+        if (fit) Fit(utf8, right - left);
+        s_.TextRect(left, top, right, bottom, utf8, a, v);
+        if (fit) s_.SetFont(vorher);
+    }
+
+    void Fit(const std::string& utf8, int breite)
+    {
+        const int w = s_.TextExtent(utf8).cx;
+        if (w <= breite || w <= 0) return;
+        platform::Font f = s_.GetFont();
+        f.height = std::max(120, static_cast<int>(static_cast<long long>(f.height) * breite / w));
+        s_.SetFont(f);
+    }
+
+    void Label(int left, int right, int rowTop, const std::string& cp1252, HAlign a = HAlign::Left)
+    {
+        Use(Schrift::Beschriftung);
+        Put(left, right, rowTop - kAbstand, cp1252, a);
+    }
+
+    void Heading(int left, int right, int yy, const std::string& cp1252)
+    {
+        Use(Schrift::Ueberschrift);
+        Put(left, right, yy, cp1252, HAlign::Left);
+    }
+
+    void Value(int left, int right, int yy, const std::string& cp1252, HAlign a = HAlign::Left, bool fit = false)
+    {
+        Use(Schrift::Wert);
+        Put(left, right, yy, cp1252, a, fit);
+    }
+
+    const std::string& Feld(int i) const { return FieldAt(felder_, static_cast<size_t>(i)); }
+
+    // A header field; with emphasis, a leading "!" selects the emphasis font and is dropped.
+    void HeaderField(int left, int right, int yy, int feld, bool emphasis)
+    {
+        const std::string& t = Feld(feld);
+        if (emphasis && !t.empty() && t[0] == '!') {
+            Use(Schrift::Hervorhebung);
+            Put(left, right, yy, t.substr(1), HAlign::Left);
+        } else {
+            Value(left, right, yy, t);
+        }
+    }
+
+    // Black bars around x1..x2, y1..y2; with a middle, a bar across at e.
+    void BarFrame(int x1, int x2, int y1, int y2, const int* e)
+    {
+        platform::SurfaceState keep(s_);
+        s_.SetPen(platform::Pen{kSchwarz, 0, true});
+        s_.SetBrush(platform::Brush{kSchwarz});
+        auto bar = [this](int l, int t, int rr, int b) {
+            s_.Rect(std::min(l, rr), std::max(t, b), std::max(l, rr), std::min(t, b));
+        };
+        bar(x1, y1, x2, y1 - kBalken);
+        bar(x1, y1, x1 + kBalken, y2);
+        bar(x2, y1, x2 - kBalken, y2);
+        bar(x1, y2, x2, y2 + kBalken);
+        if (e) bar(x1, *e - kBalken / 2, x2, *e + kBalken / 2);
+    }
+
+    // The macron over a "v" that follows the text `davor` in a text drawn at (x, yy).
+    void Macron(int x, int yy, const std::string& davor)
+    {
+        const int dx = davor.empty() ? 0 : s_.TextExtent(platform::FromCp1252(davor)).cx;
+        s_.SetTextAlign(HAlign::Left, VAlign::Top);
+        s_.Text(x + dx, yy, platform::FromCp1252("\xAF"));
+    }
+
+    // ---- page parts ---------------------------------------------------------------
+
+    void Frame()
+    {
+        const int left = r_.left + 800;
+        const int top = r_.top - 300;
+        const int right = r_.right - 1400;
+        DrawSupplierBlock(s_, left, top, right, top - (right - left) / 6);
+        {
+            platform::SurfaceState keep(s_);
+            s_.SetPen(platform::Pen{kSchwarz, 0});
+            s_.SetBrush(platform::Brush{kWeiss});
+            s_.Rect(xL, yT, xR, yB);
+        }
+        DrawMakerLine(s_, xL, yB, kMakerLineAbwaerts);
+        s_.SetPen(platform::Pen{kSchwarz, 10});
+        Use(Schrift::Ueberschrift);
+    }
+
+    std::string EnclosureNumber() const
+    {
+        std::string t = q_.stand.vorgaben.NrAusWertung;
+        if (!map_.Flag("NUR_EIN_ABSCHNITT")) t += "." + map_.Get("LFDNR_ABSCHNITT");
+        if (!map_.Flag("NUR_EINE_SEITE_IM_ABSCHNITT")) t += "." + map_.Get("LFDNR_SEITE_IM_ABSCHNITT");
+        return t;
+    }
+
+    void Header()
+    {
+        const int xA = xR - 2000;   // the enclosure box
+        // Row 0 and 1: title and enclosure.
+        VLine(xA, y[0], y[1]);
+        Heading(xL + 300, xA - 100, y[0] - kAbstand, "Ebenheitspr\xFC" "fung mit dem Zodureduven");
+        Use(Schrift::Ueberschrift);
+        PutBox(xA, y[0], xR, y[1], "Anlage", HAlign::Center, VAlign::Center, true);
+        VLine(xA, y[1], y[2]);
+        Heading(xL + 300, xA - 100, y[1], EditionTitle(q_.stand.tpEbene2017));
+        Use(Schrift::Wert);
+        PutBox(xA + 50, y[1], xR - 50, y[2], EnclosureNumber(), HAlign::Center, VAlign::Center, true);
+
+        // Rows 2 to 4: client and contractor.
+        HLine(xL, xR, y[2]);
+        VLine(xo, y[2], y[5]);
+        Label(xL + 300, xL + 2450, y[2], "Auftraggeber:");
+        Label(xL + 9000, xo + 2650, y[2], "Auftragnehmer:");
+        for (int i = 0; i < 3; ++i) {
+            HeaderField(xL + 2500, xo - 100, y[2 + i] - kAbstand, i, true);
+            HeaderField(xo + 2700, xR - 100, y[2 + i] - kAbstand, 3 + i, true);
+        }
+
+        // Rows 5 to 14: order, project, the measurement and the measuring line.
+        HLine(xL, xR, y[5]);
+        HLine(xL, xR, y[8]);
+        VLine(xo, y[8], y[12]);
+        HLine(xo, xR, y[10]);
+        HLine(xL, xR, y[12]);
+        HLine(xL, xR, y[13]);
+        VLine(xo, y[13], y[15]);
+        HLine(xL, xR, y[14]);
+        struct Paar {
+            int zeile;
+            const char* label;   // may be null
+            int feld;            // -1: no field
+            bool hervor;         // "!" selects the emphasis font
+        };
+        const Paar links[] = {
+            {5, "Auftragsnummer:", 6, true},         {6, "Bauma\xDF" "nahme:", 7, true},
+            {7, nullptr, 8, true},                   {8, "Messung durchgef\xFChrt:", 9, true},
+            {9, "am:", 10, false},                   {10, "Temperatur/Witterung:", 22, true},
+            {12, "Anwesend bei Messung:", 15, true}, {13, "Messstrecke:", 11, true},
+            {14, "Fahrstreifen Richtung:", 12, false},
+        };
+        const Paar rechts[] = {
+            {8, "Ger\xE4t:", 23, true},         {9, "Kalibrierung g\xFCltig bis:", 24, false},
+            {10, "Ma\xDF" "stab der L\xE4nge:", -1, false}, {11, "Ma\xDF" "stab der H\xF6he:", -1, false},
+            {13, "Lage der Messlinie:", 13, true}, {14, "Messlinie-Nr.:", 14, true},
+        };
+        for (const Paar& p : links) {
+            const bool zweiteSpalte = p.zeile >= 8 && p.zeile != 12;
+            if (p.label) Label(xL + 300, xL + 3550, y[p.zeile], p.label);
+            HeaderField(xL + 3600, zweiteSpalte ? xo - 100 : xR - 100, y[p.zeile] - kAbstand, p.feld, p.hervor);
+        }
+        for (const Paar& p : rechts) {
+            Label(xL + 9000, xL + 12250, y[p.zeile], p.label);
+            if (p.feld >= 0) HeaderField(xL + 12300, xR - 100, y[p.zeile] - kAbstand, p.feld, p.hervor);
+        }
+        HeaderField(xL + 3600, xR - 100, y[12] - 451, 26, true);
+        Value(xL + 12300, xR - 100, y[10] - kAbstand, Sprintf("1 : %d", q_.stand.Massstab()), HAlign::Left, true);
+        Value(xL + 12300, xR - 100, y[11] - kAbstand, "1 : 1");
+
+        // Rows 15 and 16: the evaluated range and the section.
+        HLine(xL, xR, y[15]);
+        RangeRow(y[15], "Gesamtstrecke", q_.stand.ManuVon(), q_.stand.ManuBis());
+        RangeRow(y[16], "Teilabschnitt", ParseLong(map_.Get("VON")), ParseLong(map_.Get("BIS")));
+
+        // Row 17: lane, surface, speed.
+        HLine(xL, xR, y[17]);
+        const int t17 = y[17] - kAbstand;
+        Label(xL + 300, xL + 3550, y[17], "Fahrspurbreite [m]:");
+        Value(xL + 3600, xL + 4800, t17, LaneWidth(), HAlign::Left, true);
+        Label(xL + 4850, xL + 7000, y[17], "Fahrbahnoberfl.:");
+        Value(xL + 7050, xL + 8950, t17, map_.Get("FAHRBAHNOB"));
+        const std::string geschwLabel = "Mittlere Geschw. v [km/h]:";
+        Label(xL + 9000, xL + 12550, y[17], geschwLabel);
+        Macron(xL + 9000, t17, geschwLabel.substr(0, 17));
+        Value(xL + 12600, varK_ ? xR - 3500 : xR - 100, t17, MeanSpeed(), HAlign::Left, true);
+        if (varK_) {
+            Label(xR - 3450, xR - 2200, y[17], "VarK [%]:", HAlign::Right);
+            Value(xR - 2050, xR - 100, t17, nichtAusgewertet_ ? "-" : map_.Get("VARK"), HAlign::Left, true);
+        }
+
+        // Row 18: limit, factor and price.
+        HLine(xL, xR, y[18]);
+        const int t18 = y[18] - 54;
+        Label(xL + 300, xL + 5850, y[18], "Grenzwert f\xFCr die Pr\xFC" "fung der Ebenheit:");
+        Label(xL + 6550, xL + 8950, y[18], q_.stand.tpEbene2017 == 0 || q_.stand.tpEbene2017 == 2 ? "mm/4m" : "mm/2m");
+        Label(xL + 9000, xL + 10450, y[18], "Faktor k:");
+        Label(xR - 5300, xR - 2200, y[18], "Einheitspreis [WE/m\xB2]:", HAlign::Right);
+        Value(xL + 5900, xL + 6500, t18, Limit(), HAlign::Left, true);
+        const bool ohne = nichtAusgewertet_ || !abzug_;
+        Value(xL + 10500, xR - 5350, t18, ohne ? "-" : FormatFixed(Atof(map_.Get("FAKTORK")), 2), HAlign::Left, true);
+        Value(xR - 2050, xR - 50, t18,
+              ohne ? "-" : FormatFixed(Atof(map_.Get("PREIS")), 2) + " " + q_.waehrung + "/m\xB2", HAlign::Left,
+              true);
+
+        const int mitte = y[16];
+        BarFrame(xL, xR, y[13], y[19], &mitte);
+    }
+
+    void RangeRow(int rowTop, const char* titel, long long von, long long bis)
+    {
+        const int t = rowTop - kAbstand;
+        Heading(xL + 300, xL + 3550, t, titel);
+        Label(xL + 3600, xL + 4750, rowTop, "Beginn:");
+        Label(xL + 9000, xL + 9850, rowTop, "Ende:");
+        Label(xR - 4200, xR - 2200, rowTop, "L\xE4nge [km]:", HAlign::Right);
+        Value(xL + 4800, xL + 8950, t, "Station " + Km(von) + " km", HAlign::Left, true);
+        Value(xL + 9900, xR - 4250, t, "Station " + Km(bis) + " km", HAlign::Left, true);
+        Value(xR - 2050, xR - 100, t, Km(std::llabs(von - bis)), HAlign::Left, true);
+    }
+
+    std::string LaneWidth() const
+    {
+        if (nichtAusgewertet_) return "-";
+        const long long breite = ParseLong(map_.Get("BREITE"));
+        return breite > 0 ? Komma(FormatFixed(static_cast<double>(breite) / 100.0, 2)) : std::string();
+    }
+
+    std::string MeanSpeed() const
+    {
+        if (nichtAusgewertet_) return "-";
+        return q_.hatGeschw ? map_.Get("MGESCHW") : Feld(25);
+    }
+
+    std::string Limit() const
+    {
+        if (nichtAusgewertet_) return "-";
+        return Komma(FormatFixed(Atof(map_.Get("GRENZWERT")) / 10.0, 1));
+    }
+
+    void TableHead()
+    {
+        Use(Schrift::Beschriftung);
+        VLine(G, y[19], y[20]);
+        VLine(L, y[19], y[20]);
+        PutBox(G, y[19], L, y[20], "\xDC" "berschreitung", HAlign::Center, VAlign::Center);
+        if (nummerierung_) {
+            PutBox(xL + 200, y[20], I - 100, y[21], "lfd.", HAlign::Left, VAlign::Top);
+            PutBox(xL + 200, y[21], I - 100, y[22], "Nr.", HAlign::Left, VAlign::Top);
+            VLine(I - 100, y[19], y[22]);
+        }
+        PutBox(I, y[20], G, y[21], "Station", HAlign::Left, VAlign::Top);
+        PutBox(I, y[21], G, y[22], "[km]", HAlign::Left, VAlign::Top);
+
+        HLine(G, L, y[20]);
+        for (int x : {G, J, K, L}) VLine(x, y[20], y[21]);
+        PutBox(G, y[20], J, y[21], "p", HAlign::Center, VAlign::Center);
+        PutBox(J, y[20], K, y[21], "p\xB2", HAlign::Center, VAlign::Center);
+        PutBox(K, y[20], L, y[21], "v", HAlign::Center, VAlign::Center);
+        PutBox(L, y[20], xR, y[21], "Bemerkungen", HAlign::Center, VAlign::Center);
+
+        for (int x : {G, J, K, L}) VLine(x, y[21], y[22]);
+        PutBox(G, y[21], J, y[22], "[mm]", HAlign::Center, VAlign::Center);
+        PutBox(J, y[21], K, y[22], "[mm]", HAlign::Center, VAlign::Center);
+        PutBox(K, y[21], L, y[22], "[km/h]", HAlign::Center, VAlign::Center);
+
+        HLine(xL, xR, y[22]);
+        const long long uebertrag = ParseLong(map_.Get("SUMMEPQ_UEBERTRAG"));
+        if (uebertrag >= 0) {
+            PutBox(xL + 300, y[22], G, y[23], "\xDC" "bertrag p\xB2:", HAlign::Left, VAlign::Center);
+            Value(J + 300, xR - 100, y[22] - kAbstand, Sprintf("%lld", uebertrag), HAlign::Left, true);
+        }
+
+        for (int x : {G, J, K, L}) VLine(x, y[23], N);
+        if (nummerierung_) VLine(I - 100, y[23], N);
+        HLine(xL, xR, y[23]);
+    }
+
+    void Message(int x, const std::string& cp1252)
+    {
+        platform::SurfaceState keep(s_);
+        Use(Schrift::Wert);
+        s_.SetBackgroundOpaque(true);
+        s_.SetBackgroundColor(kWeiss);
+        s_.SetTextAlign(HAlign::Left, VAlign::Top);
+        s_.Text(x, y[23] - 1500, platform::FromCp1252(cp1252));
+    }
+
+    void Body(const std::vector<std::string>& rows)
+    {
+        if (nichtAusgewertet_) {
+            Message(xL + 5000, "Es erfolgt keine Auswertung f\xFCr diesen Abschnitt.");
+            return;
+        }
+        if (keineZeilen_) {
+            Message(xL + 3400, "Die  Messung  ergab  keine  \xDC" "berschreitungen f\xFCr diesen Abschnitt.");
+            return;
+        }
+        int r = y[23];
+        for (const std::string& zeile : rows) {
+            const std::vector<std::string> f = SplitFields(Bracketed(zeile, "<<<", ">>>", 0), '|');
+            const std::vector<std::string> f2 = SplitFields(Bracketed(zeile, "<<<", ">>>", 1), '|');
+            // The marker field, not the mere text: a remark may contain the marker's letters.
+            const bool bereich = FieldAt(f, 7) == "{{BOK}}";
+            std::string bemerkung = FieldAt(f, 3);
+            const size_t trenner = bemerkung.find('\xBF');
+            if (trenner != std::string::npos) bemerkung.resize(trenner);
+            std::vector<std::string> zeilen = SplitToken(bemerkung, "{{CRLF}}");
+            if (zeilen.size() > static_cast<size_t>(AuswertungsDruck::kMaxBemerkungsZeilen))
+                zeilen.resize(AuswertungsDruck::kMaxBemerkungsZeilen);
+            const int hoehe = AuswertungsDruck::RowHeight(static_cast<int>(zeilen.size()));
+            if (r - hoehe < N) break;   // a list built elsewhere: never draw below the table
+
+            const int t = r - 50;
+            Use(Schrift::Wert);
+            if (bereich) {
+                Put(I, I + 1250, t, Km(ParseLong(FieldAt(f, 0))), HAlign::Left, true);
+                Put(I + 1300, G - 50, t, " - " + Km(ParseLong(FieldAt(f, 5))), HAlign::Left, true);
+                for (auto [a, b] : {std::pair{G, J}, std::pair{J, K}, std::pair{K, L}})
+                    Put(a + 50, b - 50, t, "----", HAlign::Center, true);
+            } else {
+                Put(I, G - 50, t, Km(ParseLong(FieldAt(f, 0))), HAlign::Left, true);
+                if (nummerierung_) Put(xL + 50, xL + 600, t, FieldAt(f2, 2), HAlign::Right, true);
+                const std::string& v = FieldAt(f, 6);
+                const bool unbekannt = Atof(v) < 0 || StartsWith(Trim(v), "-");
+                Put(G + 50, J - 50, t, FieldAt(f, 1), HAlign::Center, true);
+                Put(J + 50, K - 50, t, FieldAt(f, 2), HAlign::Center, true);
+                Put(K + 50, L - 50, t, unbekannt ? std::string() : v, HAlign::Center, true);
+            }
+            for (size_t i = 0; i < zeilen.size(); ++i)
+                Put(L + 300, xR - 50, t - 400 * static_cast<int>(i), zeilen[i], HAlign::Left);
+            if (FieldAt(f, 4) == "0") s_.Line(xL + 200, r - 250, L - 200, r - 250);
+            r -= hoehe;
+        }
+    }
+
+    void Sums()
+    {
+        HLine(xL, xR, N);
+        VLine(J, N, N - h);
+        VLine(K, N, N - h);
+        const int t = N - kAbstand;
+        Label(xL + 300, G - 50, N, unterschrift_ ? "Teilstrecke Summe p\xB2:" : "Zwischensumme p\xB2:");
+        const long long summe = ParseLong(map_.Get("SUMMEPQ"));
+        if (summe >= 0 && !nichtAusgewertet_) Value(J + 50, K - 50, t, Sprintf("%lld", summe), HAlign::Center, true);
+        if (abzug_ && unterschrift_ && !nichtAusgewertet_) {
+            Label(K + 300, K + 2550, N, "Abzug [" + q_.waehrung + "]: ");
+            Value(K + 2600, xR - 100, t, map_.Get("ABZUG"), HAlign::Left, true);
+        }
+        HLine(xL, xR, N - h);
+        if (!letzteSeite_) return;
+
+        const int tg = N - h - kAbstand;
+        Heading(xL + 300, G + 50, tg, "Gesamtstrecke:");
+        Use(Schrift::Wert);
+        std::string summen;
+        const long long gesamt = ParseLong(map_.Get("SUMMEPQGES"));
+        if (gesamt >= 0) summen = kSummenzeichen + platform::FromCp1252(Sprintf(" p\xB2 [mm]: %lld       ", gesamt));
+        summen += kSummenzeichen + platform::FromCp1252(" Abz\xFCge [" + q_.waehrung + "]: " + map_.Get("ABZUGGES") +
+                                                        "       ");
+        PutUtf8(G + 100, tg, G + 8010 - 100, tg - kZelle, summen, HAlign::Left, VAlign::Top, true);
+
+        const std::string statges = q_.stand.Statges();
+        std::string v = "v [km/h]: " + FieldByChar(statges, '|', 0);
+        if (varK_) v += "       VarK [%]: " + FieldByChar(statges, '|', 2);
+        const std::string utf8 = platform::FromCp1252(v);
+        const platform::Font vorher = s_.GetFont();
+        Fit(utf8, xR - 100 - (G + 8010));
+        s_.TextRect(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top);
+        Macron(G + 8010, tg, std::string());
+        s_.SetFont(vorher);
+        BarFrame(xL, xR, N - 2 * h, N - h, nullptr);
+    }
+
+    void Signature()
+    {
+        const int sy = letzteSeite_ ? N - 2 * h : N - h;
+        const int links = xL + 300, rechts = xo + 5500;
+        struct Block {
+            int dy2;   // offset in half rows
+            const char* label;
+            int feld;
+        };
+        const Block bloecke[] = {
+            {0, "Pr\xFC" "fung durchgef\xFChrt, Institution:", 16},
+            {5, "F\xFCr den Auftragnehmer:", 18},
+            {10, "F\xFCr den Auftraggeber:", 20},
+        };
+        for (const Block& b : bloecke) {
+            const int zeile = sy - b.dy2 * h / 2;
+            Label(links, rechts - 100, zeile, b.label);
+            Label(rechts, xR - 100, zeile, "Datum:");
+            Value(links, rechts - 100, zeile - h - kAbstand, Feld(b.feld));
+            Value(rechts, xR - 100, zeile - h - kAbstand, Feld(b.feld + 1));
+        }
+    }
+
+    platform::Surface& s_;
+    const AuswertungsSeitenQuelle& q_;
+    const SeitenRechteck& r_;
+    const MapSeite& map_;
+    std::vector<std::string> felder_;
+    bool letzteSeite_ = false, nichtAusgewertet_ = false, keineZeilen_ = false, abzug_ = false;
+    bool unterschrift_ = false, nummerierung_ = false, varK_ = false;
+    int xL, xR, yT, yB, xo, G, I, J, K, L, N;
+    int y[24];
+};
+
+}  // namespace
+
+bool DrawEvaluationPage(platform::Surface& surface, const AuswertungsSeitenQuelle& quelle, int page,
+                        int lastPage, const SeitenRechteck& r)
+{
+    int first = 0, command = 0;
+    if (!quelle.druck.PageLines(page, first, command)) return false;
+    const MapSeite map(quelle.druck.Line(command));
+    std::vector<std::string> rows;
+    for (int i = first; i < command; ++i) rows.push_back(quelle.druck.Line(i));
+    Seitenzeichner(surface, quelle, r, map, page, lastPage).Draw(rows);
+    return true;
+}
+
+bool DrawEvaluationPage(platform::Surface& surface, const CNivoraDoc& doc, int page, int lastPage,
+                        const SeitenRechteck& r)
+{
+    const AuswertungsSeitenQuelle quelle{doc.auswertungsDruck, doc.bearbeitungsstand,
+                                         doc.ueberschreitungen.CurrencyUnit(), doc.messfahrt.HasSpeed()};
+    return DrawEvaluationPage(surface, quelle, page, lastPage, r);
+}
+
+AuswertungsDruckErgebnis PrintEvaluation(platform::Surface& surface, CNivoraDoc& doc,
+                                         const AuswertungsDruckOptionen& optionen)
+{
+    if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
+    doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
+
+    AuswertungsDruckErgebnis e;
+    e.seitenAnzahl = doc.auswertungsDruck.PageCount();
+    e.vonSeite = std::max(1, optionen.vonSeite);
+    e.bisSeite = optionen.bisSeite <= 0 ? e.seitenAnzahl : std::min(optionen.bisSeite, e.seitenAnzahl);
+    if (e.vonSeite > e.bisSeite) {
+        e.vonSeite = 0;
+        e.bisSeite = -1;
+        return e;
+    }
+    const AuswertungsSeitenQuelle quelle{doc.auswertungsDruck, doc.bearbeitungsstand,
+                                         doc.ueberschreitungen.CurrencyUnit(), doc.messfahrt.HasSpeed()};
+    for (int p = e.vonSeite; p <= e.bisSeite; ++p) {
+        surface.BeginPage(p);
+        DrawEvaluationPage(surface, quelle, p, e.bisSeite, optionen.druckbereich);
+        surface.EndPage();
+    }
+    return e;
+}
