@@ -46,9 +46,10 @@ inline void FillRun(CNivoraDoc& doc, int punkte, int schritt = 10)
         m.wert = (i * 7) % 60 - 10;
         run.messungen.push_back(m);
     }
+    run.auswahl = run.messungen;
+    run.vonStation = 0;
+    run.bisStation = (punkte - 1) * schritt + 1;
     run.gelesen = true;
-    run.NormalizeRange();
-    run.RebuildSelection();
 }
 
 // Texts of a page whose font face is `face`, in drawing order.
