@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QLineF>
 #include <QPolygonF>
+#include <QVector>
 #include <QString>
 
 #include "measurement/Util.h"
@@ -160,13 +162,8 @@ void QtSurface::Rect(int left, int top, int right, int bottom)
     if (!painter_) return;
     const QRectF r = MapRect(left, top, right, bottom);
     const Brush& b = Current().brush;
-    if (!b.empty && b.hatch == Hatch::None) {
-        painter_->fillRect(r, ToQColor(b.color));
-    } else if (!b.empty) {
-        QPainterPath shape;
-        shape.addRect(r);
-        Fill(shape);
-    }
+    if (!b.empty && b.hatch == Hatch::None) painter_->fillRect(r, ToQColor(b.color));
+    else if (!b.empty) Fill(QPolygonF(r));
     if (UsePen()) {
         painter_->setBrush(Qt::NoBrush);
         painter_->drawRect(r);
@@ -179,77 +176,90 @@ void QtSurface::Polygon(const std::vector<Point>& points)
     QPolygonF poly;
     poly.reserve(static_cast<qsizetype>(points.size()));
     for (const Point& p : points) poly << Map(p.x, p.y);
-    QPainterPath shape;
-    shape.setFillRule(Qt::OddEvenFill);
-    shape.addPolygon(poly);
-    shape.closeSubpath();
-    Fill(shape);
+    Fill(poly);
     if (UsePen()) {
         painter_->setBrush(Qt::NoBrush);
-        painter_->drawPath(shape);
+        painter_->drawPolygon(poly, Qt::OddEvenFill);
     }
 }
 
-void QtSurface::Fill(const QPainterPath& shape)
+void QtSurface::Fill(const QPolygonF& shape)
 {
     const Brush& b = Current().brush;
     if (b.empty) return;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(shape);
+    path.closeSubpath();
     if (b.hatch == Hatch::None) {
-        painter_->fillPath(shape, ToQColor(b.color));
+        painter_->fillPath(path, ToQColor(b.color));
         return;
     }
-    if (Current().opaque) painter_->fillPath(shape, ToQColor(Current().background));
+    if (Current().opaque) painter_->fillPath(path, ToQColor(Current().background));
     DrawHatch(shape);
 }
 
-void QtSurface::DrawHatch(const QPainterPath& shape)
+void QtSurface::DrawHatch(const QPolygonF& shape)
 {
     const double s = mapping_.scale;
     const double period = std::max(kHatchMinPeriodPixels, kHatchPeriod * s);
-    QRectF area = shape.boundingRect();
-    if (QPaintDevice* device = painter_->device())
-        area = area.intersected(QRectF(0, 0, device->width(), device->height()));
-    if (area.isEmpty()) return;
-
     const platform::Hatch h = Current().brush.hatch;
-    const bool horizontal = h == Hatch::Horizontal || h == Hatch::Cross;
-    const bool vertical = h == Hatch::Vertical || h == Hatch::Cross;
-    const bool rising = h == Hatch::BDiagonal || h == Hatch::DiagCross;    // "/" on the page
-    const bool falling = h == Hatch::FDiagonal || h == Hatch::DiagCross;   // "\" on the page
+    // Each family of lines is n.p = c for c on multiples of the period (so that neighbouring
+    // areas line up). Device y grows downward, so x + y = c climbs to the right on the page.
+    struct Family {
+        double nx, ny;
+    };
+    std::vector<Family> families;
+    if (h == Hatch::Horizontal || h == Hatch::Cross) families.push_back({0, 1});
+    if (h == Hatch::Vertical || h == Hatch::Cross) families.push_back({1, 0});
+    if (h == Hatch::BDiagonal || h == Hatch::DiagCross) families.push_back({1, 1});    // "/"
+    if (h == Hatch::FDiagonal || h == Hatch::DiagCross) families.push_back({1, -1});   // "\"
 
-    // Lines sit on multiples of the period in device space, so neighbouring areas line up.
-    const auto first = [&](double from) { return std::floor(from / period) * period; };
-    QPainterPath lines;
-    const double l = area.left(), r = area.right(), t = area.top(), b = area.bottom();
-    if (horizontal)
-        for (double y = first(t); y <= b; y += period) {
-            lines.moveTo(l, y);
-            lines.lineTo(r, y);
+    QRectF visible = shape.boundingRect();
+    if (QPaintDevice* device = painter_->device())
+        visible = visible.intersected(QRectF(0, 0, device->width(), device->height()));
+    if (visible.isEmpty()) return;
+
+    // The segments are cut to the shape here rather than by a clip path, since not every
+    // device clips (the SVG generator does not).
+    QVector<QLineF> segments;
+    std::vector<double> cuts;
+    const qsizetype n = shape.size();
+    for (const Family& f : families) {
+        const auto along = [&](const QPointF& p) { return p.x() * f.ny - p.y() * f.nx; };
+        double lo = 1e300, hi = -1e300;
+        for (const QPointF& c : {visible.topLeft(), visible.topRight(), visible.bottomLeft(), visible.bottomRight()}) {
+            lo = std::min(lo, f.nx * c.x() + f.ny * c.y());
+            hi = std::max(hi, f.nx * c.x() + f.ny * c.y());
         }
-    if (vertical)
-        for (double x = first(l); x <= r; x += period) {
-            lines.moveTo(x, t);
-            lines.lineTo(x, b);
+        for (double c = std::floor(lo / period) * period; c <= hi; c += period) {
+            cuts.clear();
+            for (qsizetype i = 0; i < n; ++i) {
+                const QPointF& a = shape[i];
+                const QPointF& b = shape[(i + 1) % n];
+                const double fa = f.nx * a.x() + f.ny * a.y() - c;
+                const double fb = f.nx * b.x() + f.ny * b.y() - c;
+                if ((fa < 0) == (fb < 0)) continue;
+                const double t = fa / (fa - fb);
+                cuts.push_back(along(a + (b - a) * t));
+            }
+            std::sort(cuts.begin(), cuts.end());
+            // A point with n.p = c and p.along = u: p = c * n / |n|^2 + u * (ny, -nx) / |n|^2.
+            const double nn = f.nx * f.nx + f.ny * f.ny;
+            const auto at = [&](double u) {
+                return QPointF((c * f.nx + u * f.ny) / nn, (c * f.ny - u * f.nx) / nn);
+            };
+            for (std::size_t k = 0; k + 1 < cuts.size(); k += 2) segments.append(QLineF(at(cuts[k]), at(cuts[k + 1])));
         }
-    if (rising)   // x + y = c: device y grows downward, so the line climbs to the right
-        for (double c = first(l + t); c <= r + b; c += period) {
-            lines.moveTo(c - b, b);
-            lines.lineTo(c - t, t);
-        }
-    if (falling)   // x - y = c
-        for (double c = first(l - b); c <= r - t; c += period) {
-            lines.moveTo(c + t, t);
-            lines.lineTo(c + b, b);
-        }
+    }
+    if (segments.isEmpty()) return;
 
     QPen pen(ToQColor(Current().brush.color));
     pen.setWidthF(std::max(1.0, kHatchWidth * s));
     pen.setCapStyle(Qt::FlatCap);
     painter_->save();
-    painter_->setClipPath(shape, Qt::IntersectClip);
     painter_->setPen(pen);
-    painter_->setBrush(Qt::NoBrush);
-    painter_->drawPath(lines);
+    painter_->drawLines(segments);
     painter_->restore();
 }
 
@@ -276,11 +286,12 @@ void QtSurface::DrawText(const QString& text, const QPointF& ref, HAlign h, VAli
     FaceMetrics& face = Face(font);
     const double pixels = EmSize(font, face) * mapping_.scale;
     if (!(pixels > 0) || pixels > kMaxFontPixels || text.isEmpty()) return;
-    QPaintDevice* device = painter_->device();
-    const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
-
+    // Font engines work in whole pixels; the rest of the size is a scale of the painter, so
+    // that what is drawn has exactly the size it was measured at.
+    const int whole = std::max(1, RoundToInt(pixels));
+    const double stretch = pixels / whole;
     QFont drawn = face.font;
-    drawn.setPointSizeF(pixels * 72.0 / dpi);
+    drawn.setPixelSize(whole);
     drawn.setUnderline(font.underline);
     drawn.setStrikeOut(font.strikeOut);
 
@@ -302,9 +313,10 @@ void QtSurface::DrawText(const QString& text, const QPointF& ref, HAlign h, VAli
     if (font.escapement % 3600 != 0) painter_->rotate(-font.escapement / 10.0);
     if (Current().opaque)
         painter_->fillRect(QRectF(dx, baseline - ascent, width, ascent + descent), ToQColor(Current().background));
+    painter_->scale(stretch, stretch);
     painter_->setFont(drawn);
     painter_->setPen(ToQColor(Current().textColor));
-    painter_->drawText(QPointF(dx, baseline), text);
+    painter_->drawText(QPointF(dx / stretch, baseline / stretch), text);
     painter_->restore();
 }
 

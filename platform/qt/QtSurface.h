@@ -27,7 +27,7 @@
 
 class QFontMetricsF;
 class QPainter;
-class QPainterPath;
+class QPolygonF;
 class QPointF;
 class QRectF;
 class QString;
@@ -92,8 +92,8 @@ private:
     double EmSize(const Font& font, const FaceMetrics& face) const;   // logical units
     QPointF Map(int x, int y) const;
     QRectF MapRect(int left, int top, int right, int bottom) const;
-    void Fill(const QPainterPath& shape);
-    void DrawHatch(const QPainterPath& shape);
+    void Fill(const QPolygonF& shape);
+    void DrawHatch(const QPolygonF& shape);
     bool UsePen();   // selects the current pen into the painter; false for an empty pen
     void DrawText(const QString& text, const QPointF& ref, HAlign h, VAlign v, const QRectF* clip);
 
