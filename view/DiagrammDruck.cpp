@@ -34,12 +34,13 @@ DiagrammDruckErgebnis CDiagrammDruck::Print(platform::Surface& surface, const Di
 
     // The enclosure labels count against the last page printed, as with a print dialog range.
     CPlotPageFrame frame(surface, doc_, kontext_, optionen.datum);
+    const bool warAktiv = ansicht.druckAktiv;
     ansicht.druckAktiv = true;
     for (int p = e.vonSeite; p <= e.bisSeite; ++p) {
         surface.BeginPage(p);
         frame.PrintDiagramPage(p, e.bisSeite, optionen.druckbereich, ansicht);
         surface.EndPage();
     }
-    ansicht.druckAktiv = false;
+    ansicht.druckAktiv = warAktiv;
     return e;
 }
