@@ -75,8 +75,15 @@ public:
     long long Lo() const { return streifenA < streifenE ? streifenA : streifenE; }
     long long Hi() const { return streifenA < streifenE ? streifenE : streifenA; }
     bool InStrip(long long s) const { return Lo() <= s && s < Hi(); }
-    int X(long long station) const { return xAchse.ToCoord(static_cast<double>(station)); }
-    int Y(double mm) const { return yAchse.ToCoord(mm); }
+    // Strip coordinates are kept within 1 km of the strip origin: points further away are
+    // off every page, and the surface can still add its origin without overflow.
+    static constexpr int kMaxKoordinate = 100000000;
+    static int Clip(long long c)
+    {
+        return static_cast<int>(c < -kMaxKoordinate ? -kMaxKoordinate : (c > kMaxKoordinate ? kMaxKoordinate : c));
+    }
+    int X(long long station) const { return Clip(xAchse.ToCoord(static_cast<double>(station))); }
+    int Y(double mm) const { return Clip(yAchse.ToCoord(mm)); }
     int W() const { return Scaled(25000); }
     int H() const { return Scaled(3200); }
     bool Ascending() const;              // direction of the main run

@@ -1,7 +1,6 @@
 #include "view/DiagrammTexte.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 #include <vector>
 
@@ -22,7 +21,11 @@ platform::Brush Fill(platform::Colour c)
     return platform::Brush{c, platform::Hatch::None, false};
 }
 
-bool FitsInt(long long v) { return v >= -INT_MAX && v <= INT_MAX; }
+// Boxes pushed beyond 1 km from the strip are off every page and not drawn.
+bool OnAnyPage(long long v)
+{
+    return v >= -CDiagrammAnsicht::kMaxKoordinate && v <= CDiagrammAnsicht::kMaxKoordinate;
+}
 
 }  // namespace
 
@@ -92,7 +95,7 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
         right = rand;
         left = right - bw;
     }
-    if (!FitsInt(left) || !FitsInt(top)) return;
+    if (!OnAnyPage(left) || !OnAnyPage(right) || !OnAnyPage(top)) return;
     surface.SetPen(platform::Pen{c, 10, false});
     surface.SetBrush(Fill(kWeiss));
     surface.Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
@@ -137,8 +140,7 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
     const int bh = SaturateToInt(static_cast<long long>(ext.cy) + v_.Scaled(50));
     const platform::Point lt = v_.textboxen.Place(bw, x);
     const long long L = lt.x, T = lt.y, R = L + bw, B = T - bh;
-    // A box pushed beyond any page by thousands of others is not drawn.
-    if (!FitsInt(R) || !FitsInt(B - v_.Scaled(200)) || !FitsInt(T + v_.Scaled(200))) return;
+    if (!OnAnyPage(R) || !OnAnyPage(B - v_.Scaled(200)) || !OnAnyPage(T + v_.Scaled(200))) return;
     const int l = static_cast<int>(L), t = static_cast<int>(T), r = static_cast<int>(R), b = static_cast<int>(B);
     const int s100 = v_.Scaled(100), s200 = v_.Scaled(200);
     const int ay = -v_.Y(0.0);

@@ -430,7 +430,7 @@ int CStreifenRenderer::CurveY(const MESSUNG& point, bool clampNegative, bool spe
             s = 0.0;
             unter = 50;
         }
-        return v_.vAchse.ToCoord(s) + unter;
+        return CDiagrammAnsicht::Clip(static_cast<long long>(v_.vAchse.ToCoord(s)) + unter);
     }
     int w = point.wert;
     if (clampNegative && w < 0) w = 0;

@@ -24,7 +24,6 @@ inline void FillRun(CMessFahrtDaten& run, int von, int bis, int schritt,
         m.geschw = geschw;
         run.auswahl.push_back(m);
     }
-    run.messungen = run.auswahl;
     run.vonStation = von;
     run.bisStation = bis;
     run.gelesen = true;
