@@ -244,7 +244,15 @@ private:
             s_.SetBrush(platform::Brush{kWeiss});
             s_.Rect(xL, yT, xR, yB);
         }
-        DrawMakerLine(s_, xL, yB, kMakerLineAbwaerts);
+        // The product line reads downward from where it starts, its letters standing right of
+        // its base line. Started at the frame's bottom corner it would run off the sheet and
+        // through the frame line, so it ends at the bottom and stands left of the frame.
+        platform::Font produkt;
+        produkt.face = "Courier New";
+        produkt.height = 200;
+        s_.SetFont(produkt);
+        const platform::Size groesse = s_.TextExtent(platform::FromCp1252(MakerLineText(ProgramVersionText())));
+        DrawMakerLine(s_, xL - groesse.cy, yB + groesse.cx, kMakerLineAbwaerts);
         s_.SetPen(platform::Pen{kSchwarz, 10});
         Use(Schrift::Ueberschrift);
     }
@@ -335,9 +343,9 @@ private:
         const std::string geschwLabel = "Mittlere Geschw. v [km/h]:";
         Label(xL + 9000, xL + 12550, y[17], geschwLabel);
         Macron(xL + 9000, t17, geschwLabel.substr(0, 17));
-        Value(xL + 12600, varK_ ? xR - 3500 : xR - 100, t17, MeanSpeed(), HAlign::Left, true);
+        Value(xL + 12600, varK_ ? xR - 3750 : xR - 100, t17, MeanSpeed(), HAlign::Left, true);
         if (varK_) {
-            Label(xR - 3450, xR - 2200, y[17], "VarK [%]:", HAlign::Right);
+            Label(xR - 3700, xR - 2200, y[17], "VarK [%]:", HAlign::Right);
             Value(xR - 2050, xR - 100, t17, nichtAusgewertet_ ? "-" : map_.Get("VARK"), HAlign::Left, true);
         }
 

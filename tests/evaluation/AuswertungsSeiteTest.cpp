@@ -5,6 +5,7 @@
 #include "evaluation/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Text.h"
+#include "view/FrameElements.h"
 
 using evalprint::AbschnittDaten;
 using evalprint::Modell;
@@ -479,9 +480,13 @@ TEST(AuswertungsSeite, FrameAndHeaderBars)
     EXPECT_EQ(balken, 5 + 4);   // header box with its middle bar, the totals row
     // The supplier block and the product line, downward at the frame's bottom left.
     EXPECT_FALSE(b.s.FindTexts("Quendar GmbH").empty());
+    // It reads downward, ends at the frame's bottom (length: characters x 200 / 2) and stands
+    // left of the frame (one cell height, 200).
     bool produkt = false;
     for (const Txt& t : b.s.Texts())
-        if (t.font.escapement == 2700 && t.x == xL - 60 && t.y == yB) produkt = true;
+        if (t.font.escapement == 2700 && t.x == xL - 200 - 60 &&
+            t.y == yB + static_cast<int>(U(MakerLineText(ProgramVersionText())).size()) * 100)
+            produkt = true;
     EXPECT_TRUE(produkt);
     EXPECT_EQ(b.s.SaveDepth(), 0);
 }
