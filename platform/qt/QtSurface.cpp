@@ -31,6 +31,8 @@ constexpr double kMaxFontPixels = 20000.0;
 constexpr double kHatchPeriod = 150.0;
 constexpr double kHatchMinPeriodPixels = 8.0;
 constexpr double kHatchWidth = 10.0;
+// Points of one polyline at most, so that a long curve does not become one huge path.
+constexpr int kMaxChain = 4096;
 
 QColor ToQColor(Colour c)
 {
@@ -78,10 +80,14 @@ QtSurface::QtSurface(QPainter& painter, const PageMapping& mapping)
     Attach(&painter, mapping);
 }
 
-QtSurface::~QtSurface() = default;
+QtSurface::~QtSurface()
+{
+    Flush();
+}
 
 void QtSurface::Attach(QPainter* painter, const PageMapping& mapping)
 {
+    Flush();
     painter_ = painter;
     mapping_ = mapping;
     penApplied_ = false;
@@ -153,18 +159,35 @@ QRectF QtSurface::MapRect(int left, int top, int right, int bottom) const
 
 void QtSurface::Line(int x1, int y1, int x2, int y2)
 {
-    if (!painter_ || !UsePen()) return;
-    painter_->drawLine(Map(x1, y1), Map(x2, y2));
+    if (!painter_ || Current().pen.empty) return;
+    const QPointF from = Map(x1, y1), to = Map(x2, y2);
+    // Curves arrive as one line per segment; drawn as one polyline they cost a fraction of the
+    // time, in PDF files above all.
+    if (!chain_.isEmpty() && chainPen_ == Current().pen && chain_.back() == from && chain_.size() < kMaxChain) {
+        chain_ << to;
+        return;
+    }
+    Flush();
+    chain_ << from << to;
+    chainPen_ = Current().pen;
+}
+
+void QtSurface::Flush()
+{
+    if (chain_.isEmpty()) return;
+    if (painter_ && UsePen(chainPen_)) painter_->drawPolyline(chain_);
+    chain_.clear();
 }
 
 void QtSurface::Rect(int left, int top, int right, int bottom)
 {
     if (!painter_) return;
+    Flush();
     const QRectF r = MapRect(left, top, right, bottom);
     const Brush& b = Current().brush;
     if (!b.empty && b.hatch == Hatch::None) painter_->fillRect(r, ToQColor(b.color));
     else if (!b.empty) Fill(QPolygonF(r));
-    if (UsePen()) {
+    if (UsePen(Current().pen)) {
         painter_->setBrush(Qt::NoBrush);
         painter_->drawRect(r);
     }
@@ -173,11 +196,12 @@ void QtSurface::Rect(int left, int top, int right, int bottom)
 void QtSurface::Polygon(const std::vector<Point>& points)
 {
     if (!painter_ || points.size() < 2) return;
+    Flush();
     QPolygonF poly;
     poly.reserve(static_cast<qsizetype>(points.size()));
     for (const Point& p : points) poly << Map(p.x, p.y);
     Fill(poly);
-    if (UsePen()) {
+    if (UsePen(Current().pen)) {
         painter_->setBrush(Qt::NoBrush);
         painter_->drawPolygon(poly, Qt::OddEvenFill);
     }
@@ -263,9 +287,8 @@ void QtSurface::DrawHatch(const QPolygonF& shape)
     painter_->restore();
 }
 
-bool QtSurface::UsePen()
+bool QtSurface::UsePen(const Pen& p)
 {
-    const Pen& p = Current().pen;
     if (p.empty) return false;
     if (penApplied_ && appliedPen_ == p) return true;
     QPen pen(ToQColor(p.color));
@@ -323,6 +346,7 @@ void QtSurface::DrawText(const QString& text, const QPointF& ref, HAlign h, VAli
 void QtSurface::Text(int x, int y, const std::string& utf8)
 {
     if (!painter_) return;
+    Flush();
     DrawText(QString::fromUtf8(ValidUtf8(utf8)), Map(x, y), Current().halign, Current().valign, nullptr);
 }
 
@@ -330,6 +354,7 @@ void QtSurface::TextRect(int left, int top, int right, int bottom, const std::st
                          VAlign v)
 {
     if (!painter_) return;
+    Flush();
     const QRectF r = MapRect(left, top, right, bottom);
     if (r.isEmpty()) return;
     QPointF ref;

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include <QFont>
+#include <QPolygonF>
 
 #include "platform/StatefulSurface.h"
 
 class QFontMetricsF;
 class QPainter;
-class QPolygonF;
 class QPointF;
 class QRectF;
 class QString;
@@ -58,12 +58,17 @@ public:
     // Draws from now on with this painter and mapping (nullptr: draws nothing); the surface
     // state (pen, font, origin, saved states ...) stays. Turns on antialiasing of the painter.
     void Attach(QPainter* painter, const PageMapping& mapping);
+    // Lines that continue each other with the same pen are held back and drawn as one
+    // polyline. Flush hands them to the painter; every other drawing call, Attach and the
+    // destructor do so too. Call it before painting on the same painter directly.
+    void Flush();
     QPainter* Painter() const { return painter_; }
     const PageMapping& Mapping() const { return mapping_; }
 
-    // Pages belong to whoever owns the painter (widget, printer, PageOutput); nothing here.
+    // Pages belong to whoever owns the painter (widget, printer, PageOutput); the end of a
+    // page only hands over the lines held back.
     void BeginPage(int number) override { (void)number; }
-    void EndPage() override {}
+    void EndPage() override { Flush(); }
 
     void Line(int x1, int y1, int x2, int y2) override;
     void Rect(int left, int top, int right, int bottom) override;
@@ -94,13 +99,15 @@ private:
     QRectF MapRect(int left, int top, int right, int bottom) const;
     void Fill(const QPolygonF& shape);
     void DrawHatch(const QPolygonF& shape);
-    bool UsePen();   // selects the current pen into the painter; false for an empty pen
+    bool UsePen(const Pen& pen);   // selects the pen into the painter; false for an empty pen
     void DrawText(const QString& text, const QPointF& ref, HAlign h, VAlign v, const QRectF* clip);
 
     QPainter* painter_ = nullptr;
     PageMapping mapping_;
     std::map<FaceKey, FaceMetrics> faces_;
     Pen appliedPen_;   // what the painter holds while penApplied_
+    QPolygonF chain_;  // lines held back, drawn with chainPen_
+    Pen chainPen_;
     bool penApplied_ = false;
 };
 

@@ -58,39 +58,33 @@ protected:
 
 }  // namespace
 
-TEST_F(PageOutputTest, PdfIsOneA4LandscapeFileWithAPagePerPage)
+TEST_F(PageOutputTest, PdfIsOneA4FileWithAPagePerPage)
 {
-    PageOutput out;
-    std::string error;
-    const std::string path = Path("diagramm.PDF");
-    ASSERT_TRUE(out.Open(path, Orientation::Landscape, error)) << error;
-    DrawTwoPages(out.GetSurface(), 29700, 21000);
-    ASSERT_TRUE(out.Close(error)) << error;
-    EXPECT_EQ(out.PageCount(), 2);
-    ASSERT_EQ(out.Files(), std::vector<std::string>({path}));
-    EXPECT_EQ(Read(path).substr(0, 4), "%PDF");
+    struct Case {
+        Orientation orientation;
+        const char* name;
+        const char* size;
+    };
+    for (const Case& c : {Case{Orientation::Landscape, "diagramm.PDF", "Page size:       842 x 595 pts (A4)"},
+                          Case{Orientation::Portrait, "auswertung.pdf", "Page size:       595 x 842 pts (A4)"}}) {
+        PageOutput out;
+        std::string error;
+        const std::string path = Path(c.name);
+        ASSERT_TRUE(out.Open(path, c.orientation, error)) << error;
+        const qt::LogicalRect sheet = PageOutput::SheetRect(c.orientation);
+        DrawTwoPages(out.GetSurface(), sheet.right, sheet.top);
+        ASSERT_TRUE(out.Close(error)) << error;
+        EXPECT_EQ(out.PageCount(), 2);
+        ASSERT_EQ(out.Files(), std::vector<std::string>({path}));
+        EXPECT_EQ(Read(path).substr(0, 4), "%PDF");
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const std::string text = info.readAllStandardOutput().toStdString();
-    EXPECT_NE(text.find("Pages:           2"), std::string::npos) << text;
-    EXPECT_NE(text.find("Page size:       842 x 595 pts (A4)"), std::string::npos) << text;
-}
-
-TEST_F(PageOutputTest, PortraitPdf)
-{
-    PageOutput out;
-    std::string error;
-    const std::string path = Path("auswertung.pdf");
-    ASSERT_TRUE(out.Open(path, Orientation::Portrait, error)) << error;
-    DrawTwoPages(out.GetSurface(), 21000, 29700);
-    ASSERT_TRUE(out.Close(error)) << error;
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const std::string text = info.readAllStandardOutput().toStdString();
-    EXPECT_NE(text.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << text;
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const std::string text = info.readAllStandardOutput().toStdString();
+        EXPECT_NE(text.find("Pages:           2"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.size), std::string::npos) << text;
+    }
 }
 
 TEST_F(PageOutputTest, SvgPerPageWithItsText)

@@ -46,6 +46,15 @@ Box Ink(const QImage& img)
     return b;
 }
 
+void ExpectInkWithin(const Box& b, int left, int top, int right, int bottom)
+{
+    ASSERT_FALSE(b.Empty());
+    EXPECT_GE(b.left, left);
+    EXPECT_LE(b.right, right);
+    EXPECT_GE(b.top, top);
+    EXPECT_LE(b.bottom, bottom);
+}
+
 class QtSurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureGuiApp(); }
@@ -57,9 +66,11 @@ protected:
         QImage img(600, 400, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        QtSurface s(p, kMapping);
-        s.SetPen({Rgb(0, 0, 0), 0, false});
-        draw(s);
+        {
+            QtSurface s(p, kMapping);
+            s.SetPen({Rgb(0, 0, 0), 0, false});
+            draw(s);
+        }   // lines held back reach the painter here
         EXPECT_TRUE(p.transform().isIdentity()) << "the surface leaves the painter unscaled";
         p.end();
         return img;
@@ -94,6 +105,27 @@ TEST_F(QtSurfaceTest, LinesLandWhereTheMappingAndOriginSay)
     EXPECT_NEAR(w.top, 200, 6);
 }
 
+TEST_F(QtSurfaceTest, ChainedLinesKeepPaintingOrderAndPens)
+{
+    const QImage img = Draw([](QtSurface& s) {
+        s.SetPen({Rgb(0, 0, 0), 60, false});
+        for (int x = 0; x < 5000; x += 100) s.Line(x, 2000, x + 100, 2000);   // a curve, y pixel 200
+        s.SetPen({0, 0, true});
+        s.SetBrush({Rgb(255, 0, 0), Hatch::None, false});
+        s.Rect(2000, 2500, 3000, 1500);        // painted over the curve's middle
+        s.SetPen({Rgb(0, 0, 255), 60, false});
+        s.Line(5000, 2000, 5500, 2000);        // continues the curve with another pen
+        s.SetPen({Rgb(0, 0, 0), 60, false});
+        s.Line(1000, 1000, 2000, 1000);        // not joined to anything, y pixel 300
+    });
+    EXPECT_EQ(img.pixel(100, 200), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(250, 200), qRgb(255, 0, 0)) << "the rectangle came after the curve";
+    EXPECT_EQ(img.pixel(450, 200), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(530, 200), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(150, 300), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(150, 250), qRgb(255, 255, 255)) << "no line joins the separate segment";
+}
+
 TEST_F(QtSurfaceTest, RectanglesPolygonsAndEmptyPensOrBrushes)
 {
     const QImage img = Draw([](QtSurface& s) {
@@ -122,12 +154,7 @@ TEST_F(QtSurfaceTest, BackwardDiagonalHatchClimbsToTheRightAndStaysInside)
         s.SetBrush({Rgb(0, 0, 0), Hatch::BDiagonal, false});
         s.Rect(1000, 3000, 5000, 1000);   // pixels 100..500 x 100..300
     });
-    const Box b = Ink(img);
-    ASSERT_FALSE(b.Empty());
-    EXPECT_GE(b.left, 99);
-    EXPECT_LE(b.right, 500);
-    EXPECT_GE(b.top, 99);
-    EXPECT_LE(b.bottom, 300);
+    ExpectInkWithin(Ink(img), 99, 99, 500, 300);
     int rising = 0, falling = 0, dark = 0, total = 0;
     for (int y = 130; y < 270; ++y)
         for (int x = 130; x < 470; ++x) {
@@ -289,11 +316,7 @@ TEST_F(QtSurfaceTest, TextRectAlignsInsideAndClips)
         s.TextRect(2000, 2500, 4000, 1500, "Ueberschreitung", HAlign::Left, VAlign::Top);
     });
     const Box k = Ink(clipped);
-    ASSERT_FALSE(k.Empty());
-    EXPECT_GE(k.left, 200);
-    EXPECT_LE(k.right, 400);
-    EXPECT_GE(k.top, 150);
-    EXPECT_LE(k.bottom, 250);
+    ExpectInkWithin(k, 200, 150, 400, 250);
     EXPECT_GT(k.Width(), 180) << "the text fills the rectangle up to its right edge";
 }
 
