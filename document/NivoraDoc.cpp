@@ -21,6 +21,17 @@ bool OpenRegularFile(const std::string& path, std::ifstream& in)
     return in.is_open();
 }
 
+// A comparison path without folder, or relative, that does not name a file from the working
+// folder is looked for beside the measurement, so that a measurement folder can be moved whole.
+bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, std::ifstream& in)
+{
+    if (pfad.empty() || messpfad.empty()) return false;
+    std::filesystem::path p(pfad);
+    if (p.is_absolute() || pfad.find(':') != std::string::npos || pfad[0] == '\\') return false;
+    std::filesystem::path beside = std::filesystem::path(messpfad).parent_path() / p;
+    return OpenRegularFile(beside.string(), in);
+}
+
 }  // namespace
 
 CNivoraDoc::CNivoraDoc(const VORGABEN& defaults, platform::Prompts* prompts, const ProgrammSchalter& schalter)
@@ -149,7 +160,7 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
                 Sprintf("Fehler die Datei:\r\n  %s enth\xE4lt inkonsistente Daten.", bs.pfad.c_str()));
     }
 
-    LoadComparisonRuns();
+    LoadComparisonRuns(path);
     LoadStarTexts();
     LoadFreeTexts();
     LoadRangeTexts();
@@ -169,7 +180,7 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     return true;
 }
 
-void CNivoraDoc::LoadComparisonRuns()
+void CNivoraDoc::LoadComparisonRuns(const std::string& messpfad)
 {
     const CBearbeitungsstand& bs = bearbeitungsstand;
     const bool spiegeln = bs.Spiegeln();
@@ -181,7 +192,7 @@ void CNivoraDoc::LoadComparisonRuns()
         run.vergleichsOffset = bs.VergleichOffset(n);
         const bool m = bs.VergleichSpiegeln(n);
         std::ifstream in;
-        if (!OpenRegularFile(pfad, in)) continue;
+        if (!OpenRegularFile(pfad, in) && !OpenBesideMeasurement(pfad, messpfad, in)) continue;
         run.ReadFile(in);
         in.close();
         run.kilometrierungAngepasst = bs.KilometrierungAngepasst();

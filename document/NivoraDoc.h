@@ -57,7 +57,7 @@ public:
     platform::Prompts* Prompts() const { return prompts_; }
 
 private:
-    void LoadComparisonRuns();
+    void LoadComparisonRuns(const std::string& messpfad);
     void LoadStarTexts();
     void LoadFreeTexts();
     void LoadRangeTexts();

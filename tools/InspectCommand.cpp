@@ -1,59 +1,35 @@
 #include "tools/InspectCommand.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
-#include "measurement/MessFahrtDaten.h"
-#include "tools/CliPrompts.h"
+#include "tools/CliSession.h"
+#include "tools/DocJson.h"
 #include "tools/Json.h"
-#include "tools/RunJson.h"
+#include "tools/Summary.h"
 
 namespace cli {
 
 int RunInspect(const std::vector<std::string>& args)
 {
-    std::string file;
-    RunJsonOptions options;
-    for (const std::string& a : args) {
-        if (a == "--summary") {
-            options.summary = true;
-        } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "nivora-cli inspect: unknown option %s\n", a.c_str());
-            return 2;
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            std::fprintf(stderr, "nivora-cli inspect: only one FILE\n");
-            return 2;
-        }
-    }
-    if (file.empty()) {
-        std::fprintf(stderr, "usage: nivora-cli inspect FILE [--summary]\n");
+    CliOptions options;
+    if (!ParseOptions("inspect", args, false, options)) {
+        std::fprintf(stderr,
+                     "usage: nivora-cli inspect FILE [--summary] [--kilometrage \"START;DIR\"] [--mirror]\n"
+                     "                  [--settings FILE.ini] [--lang FILE] [--date DD.MM.YYYY] [--strips 2|3]\n"
+                     "                  [--grid2m] [--printable LEFT,TOP,RIGHT,BOTTOM]\n");
         return 2;
     }
-
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(file, ec)) in.open(file, std::ios::binary);
-    if (!in.is_open()) {
-        std::fprintf(stderr, "nivora-cli: cannot open %s\n", file.c_str());
-        return 1;
-    }
-    CliPrompts prompts;
-    CMessFahrtDaten run(&prompts);
-    if (!run.ReadFromArchive(in, file)) {
-        prompts.Message(platform::MessageKind::Error, "Unerwartetes Dateiformat.");
-        return 1;
-    }
-    run.RangeToWholeRun();
+    CliSession session(options);
+    if (int rc = session.Open(); rc != 0) return rc;
 
     JsonWriter json(stdout);
     json.BeginObject();
-    json.Key("messfahrt");
-    WriteRun(json, run, options);
+    DocJsonOptions docOptions;
+    docOptions.summary = options.summary;
+    WriteDocumentMembers(json, *session.doc, docOptions);
+    WriteDerivedMembers(json, session);
     json.Key("meldungen");
-    prompts.WriteJson(json);
+    session.prompts.WriteJson(json);
     json.EndObject();
     json.EndDocument();
     return 0;

@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "tools/InspectCommand.h"
+#include "tools/KennungCommand.h"
+#include "tools/RenderCommand.h"
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: nivora-cli inspect FILE [--summary]\n");
+    std::fprintf(stderr,
+                 "usage: nivora-cli inspect FILE [--summary] [OPEN OPTIONS]\n"
+                 "       nivora-cli render  FILE --kind diagram|evaluation [--out PATH] [--log] [--pages A-B] [OPEN OPTIONS]\n"
+                 "       nivora-cli kennung FILE.zi4\n");
     return 2;
 }
 
@@ -22,5 +27,7 @@ int main(int argc, char** argv)
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "inspect") return cli::RunInspect(args);
+    if (command == "kennung") return cli::RunKennung(args);
+    if (command == "render") return cli::RunRender(argc, argv, args);
     return Usage();
 }

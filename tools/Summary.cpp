@@ -1,0 +1,39 @@
+#include "tools/Summary.h"
+
+#include "tools/CliSession.h"
+#include "tools/Json.h"
+#include "view/DiagrammAnsicht.h"
+
+namespace cli {
+
+void WriteDerivedMembers(JsonWriter& json, CliSession& session)
+{
+    CNivoraDoc& doc = *session.doc;
+
+    CDiagrammAnsicht ansicht(doc, &session.kontext);
+    ansicht.SetStreifenProSeite(session.kontext.diagrammeProSeite);
+    ansicht.ComputePages();
+    json.Key("layout");
+    json.BeginObject();
+    json.Int("streifenLaenge", ansicht.streifenLaenge);
+    json.Int("ersteStation", ansicht.ersteStation);
+    json.Int("streifenAnzahl", ansicht.streifenAnzahl);
+    json.Int("seitenAnzahl", ansicht.seitenAnzahl);
+    json.Int("streifenProSeite", ansicht.streifenProSeite);
+    json.EndObject();
+
+    // The printout is built from the sorted exceedances, as before every print.
+    UeberschreitungsVerwaltung& uv = doc.ueberschreitungen;
+    if (uv.SortNeeded()) uv.SortExceedances();
+    doc.auswertungsDruck.BuildPages(uv.EvaluationLines());
+    json.Key("auswertungsDruck");
+    json.BeginObject();
+    json.Key("zeilen");
+    json.BeginArray();
+    for (const std::string& z : doc.auswertungsDruck.zeilen) json.Cp1252(z);
+    json.EndArray();
+    json.Int("seitenAnzahl", doc.auswertungsDruck.PageCount());
+    json.EndObject();
+}
+
+}  // namespace cli
