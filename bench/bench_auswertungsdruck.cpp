@@ -118,7 +118,10 @@ int WriteSamplePages(const std::string& path)
         "B 27", "Nord", "!rechte Rollspur", "!1", "!M. Muster, K. Beispiel", "Pr\xFC" "finstitut Beispiel",
         "14.03.2024", "Bau GmbH", "15.03.2024", "Landesbaudirektion", "16.03.2024", "!12 \xB0" "C, trocken",
         "!Ger\xE4t 4711", "31.12.2024", "-", "!Bauleitung"};
-    for (int i = 0; i < 27; ++i) f += (i ? "\xBF" : "") + std::string(felder[i]);
+    for (int i = 0; i < 27; ++i) {
+        if (i) f += '\xBF';
+        f += felder[i];
+    }
     st.Set("KOPFFUSSDATEN", "[x][" + f + "]");
     std::string daten, bemerkungen;
     for (int i = 0; i < 20; ++i) daten += Sprintf("[%d;45;%d;0;0;%d;;%.1f;;]", 1100 + 350 * i, 1 + i % 7, i != 6,

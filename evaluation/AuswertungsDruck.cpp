@@ -98,24 +98,46 @@ std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::s
     // Copied: the store rebuilds its section table on every lookup.
     const std::vector<ABSCHNITT> abschnitte = stand_.Sections();
 
+    // Input positions by station, equal stations in input order. The rows of a section are one
+    // run of this order, already as a stable sort of the section's rows would leave them.
     std::vector<int> stationen;
     stationen.reserve(input.size());
     for (const std::string& z : input) stationen.push_back(RowStation(z));
+    std::vector<int> ordnung(input.size());
+    for (size_t j = 0; j < ordnung.size(); ++j) ordnung[j] = static_cast<int>(j);
+    std::stable_sort(ordnung.begin(), ordnung.end(), [&](int x, int y) { return stationen[x] < stationen[y]; });
+    std::vector<int> geordnet;
+    geordnet.reserve(ordnung.size());
+    for (int j : ordnung) geordnet.push_back(stationen[static_cast<size_t>(j)]);
 
     std::vector<std::string> out;
     out.reserve(input.size() + 2 * abschnitte.size());
-    std::vector<Zeile> liste;
+    std::vector<int> reihe;
+    std::vector<Zeile> bereiche;
     for (const ABSCHNITT& a : abschnitte) {
         const int lo = std::min(a.von, a.bis);
         const int hi = std::max(a.von, a.bis);
-        liste.clear();
-        for (size_t j = 0; j < input.size(); ++j) {
-            const int st = stationen[j];
-            if (st < lo || st >= hi) continue;
-            int nummer = 0, breite = 0;
-            stand_.NumberSection(st, nummer, breite);
-            liste.push_back({st, input[j] + Sprintf("<<<%d|%d|%d>>>", nummer, breite, static_cast<int>(j + 1))});
+        const bool aufsteigend = a.von <= a.bis;
+
+        // Exceedances with lo <= station < hi in the section's direction; equal stations keep
+        // their input order either way.
+        const size_t von = static_cast<size_t>(std::lower_bound(geordnet.begin(), geordnet.end(), lo) - geordnet.begin());
+        const size_t bis = static_cast<size_t>(std::lower_bound(geordnet.begin(), geordnet.end(), hi) - geordnet.begin());
+        reihe.clear();
+        if (aufsteigend) {
+            for (size_t k = von; k < bis; ++k) reihe.push_back(ordnung[k]);
+        } else {
+            for (size_t k = bis; k > von;) {
+                const size_t gruppe = static_cast<size_t>(
+                    std::lower_bound(geordnet.begin() + static_cast<std::ptrdiff_t>(von),
+                                     geordnet.begin() + static_cast<std::ptrdiff_t>(k), geordnet[k - 1]) -
+                    geordnet.begin());
+                for (size_t g = gruppe; g < k; ++g) reihe.push_back(ordnung[g]);
+                k = gruppe;
+            }
         }
+
+        bereiche.clear();
         for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : bereiche_) {
             const int blo = std::min(b.von, b.bis);
             const int bhi = std::max(b.von, b.bis);
@@ -124,18 +146,24 @@ std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::s
             const int erstes = a.von < a.bis ? blo : bhi;
             const int anderes = a.von < a.bis ? bhi : blo;
             const std::string bemerkung = MaskMarkers(b.bemerkung);
-            liste.push_back({erstes, Sprintf("<<<%ld|%d|%d|%s|%d|%ld||{{BOK}}>>><<<0|0|0>>>",
-                                             static_cast<long>(erstes), 0, 0, bemerkung.c_str(), 1,
-                                             static_cast<long>(anderes))});
+            bereiche.push_back({erstes, Sprintf("<<<%ld|%d|%d|%s|%d|%ld||{{BOK}}>>><<<0|0|0>>>",
+                                                static_cast<long>(erstes), 0, 0, bemerkung.c_str(), 1,
+                                                static_cast<long>(anderes))});
         }
-        // Stable: rows at the same station keep their order (exceedances before ranges).
-        if (a.von <= a.bis)
-            std::stable_sort(liste.begin(), liste.end(),
-                             [](const Zeile& x, const Zeile& y) { return x.station < y.station; });
-        else
-            std::stable_sort(liste.begin(), liste.end(),
-                             [](const Zeile& x, const Zeile& y) { return x.station > y.station; });
-        for (Zeile& z : liste) out.push_back(std::move(z.text));
+        auto vor = [aufsteigend](int x, int y) { return aufsteigend ? x < y : x > y; };
+        std::stable_sort(bereiche.begin(), bereiche.end(),
+                         [&](const Zeile& x, const Zeile& y) { return vor(x.station, y.station); });
+
+        // Merged; at equal stations the exceedances come first.
+        size_t r = 0;
+        for (int j : reihe) {
+            const int st = stationen[static_cast<size_t>(j)];
+            for (; r < bereiche.size() && vor(bereiche[r].station, st); ++r) out.push_back(std::move(bereiche[r].text));
+            int nummer = 0, breite = 0;
+            stand_.NumberSection(st, nummer, breite);
+            out.push_back(input[static_cast<size_t>(j)] + Sprintf("<<<%d|%d|%d>>>", nummer, breite, j + 1));
+        }
+        for (; r < bereiche.size(); ++r) out.push_back(std::move(bereiche[r].text));
         out.push_back(kEnde);
     }
     return out;

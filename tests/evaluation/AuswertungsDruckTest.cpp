@@ -35,6 +35,45 @@ std::vector<std::string> RestartingWalk(std::vector<std::string> lines)
     }
 }
 
+// The section pass as first written: every section scans every input line, then sorts its rows.
+std::vector<std::string> SectionLinesReference(const CBearbeitungsstand& stand,
+                                               const std::vector<BEREICH_OHNE_ERKENNUNG_DATEN>& bereiche,
+                                               const std::vector<std::string>& input)
+{
+    struct Zeile {
+        int station;
+        std::string text;
+    };
+    std::vector<std::string> out;
+    for (const ABSCHNITT& a : std::vector<ABSCHNITT>(stand.Sections())) {
+        const int lo = std::min(a.von, a.bis), hi = std::max(a.von, a.bis);
+        std::vector<Zeile> liste;
+        for (size_t j = 0; j < input.size(); ++j) {
+            const int st = Atoi(RowField(input[j], 0, 0));
+            if (st < lo || st >= hi) continue;
+            int nummer = 0, breite = 0;
+            stand.NumberSection(st, nummer, breite);
+            liste.push_back({st, input[j] + Sprintf("<<<%d|%d|%d>>>", nummer, breite, static_cast<int>(j + 1))});
+        }
+        for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : bereiche) {
+            const int blo = std::min(b.von, b.bis), bhi = std::max(b.von, b.bis);
+            if (!((lo < blo && blo < hi) || (lo < bhi && bhi < hi))) continue;
+            const int erstes = a.von < a.bis ? blo : bhi, anderes = a.von < a.bis ? bhi : blo;
+            liste.push_back({erstes, Sprintf("<<<%d|0|0|%s|1|%d||{{BOK}}>>><<<0|0|0>>>", erstes,
+                                             MaskMarkers(b.bemerkung).c_str(), anderes)});
+        }
+        // Exchange sort of neighbours in the wrong strict order.
+        const bool auf = a.von <= a.bis;
+        for (size_t n = liste.size(); n > 1; --n)
+            for (size_t i = 0; i + 1 < n; ++i)
+                if (auf ? liste[i].station > liste[i + 1].station : liste[i].station < liste[i + 1].station)
+                    std::swap(liste[i], liste[i + 1]);
+        for (Zeile& z : liste) out.push_back(z.text);
+        out.push_back("FF ABSCH_ENDE |");
+    }
+    return out;
+}
+
 std::string Remark(int lines)
 {
     std::string t = "Zeile 1";
@@ -357,8 +396,9 @@ TEST(AuswertungsDruck, EdgeCases)
     }
 }
 
-// The one walk must break exactly where the restarting walk does.
-TEST(AuswertungsDruck, OnePassBreaksEqualTheRestartingWalk)
+// The section pass by one ordering of the input must give the rows of the scan per section, and
+// the one walk must break exactly where the restarting walk does.
+TEST(AuswertungsDruck, FastPassesEqualTheFirstWrittenOnes)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
@@ -381,16 +421,26 @@ TEST(AuswertungsDruck, OnePassBreaksEqualTheRestartingWalk)
             a.auswerten = zufall(0, 5) != 0;
             m.Abschnitt(a);
         }
+        // Stations on and beside section starts, repeated stations and range ends on them.
+        std::vector<int> stationen;
+        auto station = [&]() {
+            const int art = zufall(0, 9);
+            if (art == 0 && !stationen.empty()) return stationen[static_cast<size_t>(zufall(0, static_cast<int>(stationen.size()) - 1))];
+            if (art <= 2) return starts[static_cast<size_t>(zufall(0, abschnitte - 1))] + zufall(-1, 1);
+            return zufall(-100, laenge + 100);
+        };
         const int anzahl = zufall(0, 400);
         for (int i = 0; i < anzahl; ++i) {
             const int zeilen = zufall(0, 9) == 0 ? zufall(4, 30) : zufall(1, 3);
-            m.Add(zufall(-100, laenge + 100), zufall(0, 30), zufall(0, 7) != 0, zufall(-1, 90),
+            stationen.push_back(station());
+            m.Add(stationen.back(), zufall(0, 30), zufall(0, 7) != 0, zufall(-1, 90),
                   zufall(0, 2) ? Remark(zeilen) : std::string());
         }
-        for (int i = zufall(0, 12); i > 0; --i) m.Bereich(zufall(0, laenge), zufall(0, laenge), Remark(zufall(1, 3)));
+        for (int i = zufall(0, 12); i > 0; --i) m.Bereich(station(), station(), Remark(zufall(1, 3)));
 
         const std::vector<std::string> eingabe = m.Eingabe();
         std::vector<std::string> einmal = m.druck.SectionLines(eingabe);
+        ASSERT_EQ(einmal, SectionLinesReference(m.stand, m.bereiche, eingabe));
         const std::vector<std::string> referenz = RestartingWalk(einmal);
         AuswertungsDruck::InsertPageBreaks(einmal);
         ASSERT_EQ(einmal, referenz);

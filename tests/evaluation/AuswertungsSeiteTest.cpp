@@ -67,7 +67,10 @@ void Standard(Modell& m)
 std::string Kopf(const std::vector<std::string>& felder)
 {
     std::string g;
-    for (size_t i = 0; i < felder.size(); ++i) g += (i ? "\xBF" : "") + felder[i];
+    for (size_t i = 0; i < felder.size(); ++i) {
+        if (i) g += '\xBF';
+        g += felder[i];
+    }
     return "[erste Gruppe][" + g + "][dritte]";
 }
 
