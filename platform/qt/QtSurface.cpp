@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -13,6 +14,7 @@
 #include <QPolygonF>
 #include <QVector>
 #include <QString>
+#include <QTransform>
 
 #include "measurement/Util.h"
 #include "platform/Text.h"
@@ -330,10 +332,35 @@ void QtSurface::DrawText(const QString& text, const QPointF& ref, HAlign h, VAli
     else if (v == VAlign::Bottom) baseline = -descent;
     else if (v == VAlign::Center) baseline = (ascent - descent) / 2;
 
+    const double angle = font.escapement % 3600 != 0 ? -font.escapement / 10.0 : 0.0;
+    const bool overflows = clip && (angle != 0.0 || dx < clip->left() - ref.x() - 0.5 ||
+                                    dx + width > clip->right() - ref.x() + 0.5 ||
+                                    baseline - ascent < clip->top() - ref.y() - 0.5 ||
+                                    baseline + descent > clip->bottom() - ref.y() + 0.5);
+    const QPaintEngine* engine = painter_->paintEngine();
+    if (overflows && engine && engine->type() == QPaintEngine::SVG) {
+        // The SVG generator ignores clipping: cut the glyph outlines to the rectangle instead.
+        QTransform place;
+        place.translate(ref.x(), ref.y());
+        place.rotate(angle);
+        QPainterPath box;
+        box.addRect(*clip);
+        if (Current().opaque) {
+            QPainterPath cell;
+            cell.addRect(QRectF(dx, baseline - ascent, width, ascent + descent));
+            painter_->fillPath(place.map(cell).intersected(box), ToQColor(Current().background));
+        }
+        place.scale(stretch, stretch);
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(dx / stretch, baseline / stretch), drawn, text);
+        painter_->fillPath(place.map(glyphs).intersected(box), ToQColor(Current().textColor));
+        return;
+    }
+
     painter_->save();
     if (clip) painter_->setClipRect(*clip, Qt::IntersectClip);
     painter_->translate(ref);
-    if (font.escapement % 3600 != 0) painter_->rotate(-font.escapement / 10.0);
+    if (angle != 0.0) painter_->rotate(angle);
     if (Current().opaque)
         painter_->fillRect(QRectF(dx, baseline - ascent, width, ascent + descent), ToQColor(Current().background));
     painter_->scale(stretch, stretch);

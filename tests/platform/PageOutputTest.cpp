@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -87,6 +90,28 @@ TEST_F(PageOutputTest, PdfIsOneA4FileWithAPagePerPage)
     }
 }
 
+TEST_F(PageOutputTest, PagesOntoADeviceTheCallerOwns)
+{
+    // A printer is such a device; a PDF writer stands in for it here, with margins.
+    const std::string path = Path("drucker.pdf");
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(600);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    PageOutput out;
+    std::string error;
+    ASSERT_TRUE(out.Open(writer, {0, 27700, 19000, 0}, error)) << error;   // the printable area
+    DrawTwoPages(out.GetSurface(), 19000, 27700);
+    ASSERT_TRUE(out.Close(error)) << error;
+    EXPECT_EQ(out.PageCount(), 2);
+    EXPECT_TRUE(out.Files().empty()) << "the device's file is the caller's";
+    EXPECT_NEAR(out.GetSurface().Mapping().scale, 600 / 2540.0, 0.002);
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_NE(info.readAllStandardOutput().toStdString().find("Pages:           2"), std::string::npos);
+}
+
 TEST_F(PageOutputTest, SvgPerPageWithItsText)
 {
     PageOutput out;
@@ -122,6 +147,34 @@ TEST_F(PageOutputTest, SvgPerPageWithItsText)
             (in ? inside : outside) += dark;
         }
     EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(PageOutputTest, SvgTextRectIsCutToItsRectangle)
+{
+    PageOutput out;
+    std::string error;
+    ASSERT_TRUE(out.Open(Path("rahmen.svg"), Orientation::Landscape, error)) << error;
+    Surface& s = out.GetSurface();
+    s.BeginPage(1);
+    s.SetFont({"Arial", 1500, 400, false, false, false, 0});
+    s.TextRect(2000, 15000, 6000, 13000, "Ueberschreitung", HAlign::Left, VAlign::Top);
+    s.EndPage();
+    ASSERT_TRUE(out.Close(error)) << error;
+
+    QSvgRenderer renderer(QString::fromStdString(out.Files().at(0)));
+    QImage img(1485, 1050, QImage::Format_RGB32);   // the rectangle is pixels 100..300 x 300..400
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    renderer.render(&painter);
+    painter.end();
+    int inside = 0, outside = 0;
+    for (int y = 250; y < 450; ++y)
+        for (int x = 50; x < 900; ++x) {
+            const bool dark = qGray(img.pixel(x, y)) < 200;
+            (x >= 99 && x <= 301 && y >= 299 && y <= 401 ? inside : outside) += dark;
+        }
+    EXPECT_GT(inside, 1000);
     EXPECT_EQ(outside, 0);
 }
 
