@@ -1,5 +1,6 @@
 // The evaluation printout: building its pages for 2,000 exceedances over 50 sections and for
-// 100,000 over 500, and drawing every page of the 2,000-exceedance document into a PDF.
+// 100,000 over 500, and drawing every page of the 2,000-exceedance document into a PDF and
+// into a surface that only records.
 //
 //   bench_auswertungsdruck --png OUT.png   writes the pages of a small sample document as
 //                                          OUT-1.png, OUT-2.png, ... instead (for looking at).
@@ -16,6 +17,7 @@
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsSeite.h"
 #include "measurement/Util.h"
+#include "platform/RecordingSurface.h"
 #include "platform/qt/PageOutput.h"
 #include "platform/qt/QtSetup.h"
 
@@ -97,6 +99,23 @@ void BM_EvaluationPdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EvaluationPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same pages into a surface that only records: the drawing without the PDF engine.
+void BM_EvaluationRecording(benchmark::State& state)
+{
+    CNivoraDoc doc;
+    FillDocument(doc, 2000, 50);
+    int pages = 0;
+    for (auto _ : state) {
+        platform::RecordingSurface::Options o;
+        o.keepRecords = false;
+        platform::RecordingSurface s(o);
+        const AuswertungsDruckErgebnis e = PrintEvaluation(s, doc);
+        pages = e.bisSeite - e.vonSeite + 1;
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_EvaluationRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A sample with every kind of row and page: continuation, a not evaluated section, a section
 // without rows, ranges, three-line remarks, header fields with and without emphasis.
