@@ -56,6 +56,32 @@ protected:
         return f.readAll().toStdString();
     }
 
+    struct Ink {
+        int inside = 0;
+        int outside = 0;
+    };
+    struct Pixels {
+        int left, top, right, bottom;   // inclusive
+        bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    };
+    // Renders an SVG page at 0.05 pixels per logical unit and counts the dark pixels of an
+    // area that lie inside and outside a rectangle.
+    static Ink InkOfSvgPage(const std::string& file, Pixels area, Pixels rect)
+    {
+        QSvgRenderer renderer(QString::fromStdString(file));
+        EXPECT_TRUE(renderer.isValid()) << file;
+        QImage img(1485, 1050, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        renderer.render(&painter);
+        painter.end();
+        Ink ink;
+        for (int y = area.top; y <= area.bottom; ++y)
+            for (int x = area.left; x <= area.right; ++x)
+                if (qGray(img.pixel(x, y)) < 200) ++(rect.Contains(x, y) ? ink.inside : ink.outside);
+        return ink;
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -132,22 +158,9 @@ TEST_F(PageOutputTest, SvgPerPageWithItsText)
 
     // Rendered back, the hatch stays inside its rectangle (logical 2000..6000 x 3000..5000): the
     // generator does not clip, so the lines must be cut before they get there.
-    QSvgRenderer renderer(QString::fromStdString(out.Files()[0]));
-    ASSERT_TRUE(renderer.isValid());
-    QImage img(1485, 1050, QImage::Format_RGB32);   // 0.05 pixels per logical unit
-    img.fill(Qt::white);
-    QPainter painter(&img);
-    renderer.render(&painter);
-    painter.end();
-    int inside = 0, outside = 0;
-    for (int y = 780; y < 930; ++y)
-        for (int x = 60; x < 360; ++x) {
-            const bool dark = qGray(img.pixel(x, y)) < 200;
-            const bool in = x >= 99 && x <= 301 && y >= 799 && y <= 901;
-            (in ? inside : outside) += dark;
-        }
-    EXPECT_GT(inside, 200);
-    EXPECT_EQ(outside, 0);
+    const Ink ink = InkOfSvgPage(out.Files()[0], {60, 780, 360, 930}, {99, 799, 301, 901});
+    EXPECT_GT(ink.inside, 200);
+    EXPECT_EQ(ink.outside, 0);
 }
 
 TEST_F(PageOutputTest, SvgTextRectIsCutToItsRectangle)
@@ -162,20 +175,9 @@ TEST_F(PageOutputTest, SvgTextRectIsCutToItsRectangle)
     s.EndPage();
     ASSERT_TRUE(out.Close(error)) << error;
 
-    QSvgRenderer renderer(QString::fromStdString(out.Files().at(0)));
-    QImage img(1485, 1050, QImage::Format_RGB32);   // the rectangle is pixels 100..300 x 300..400
-    img.fill(Qt::white);
-    QPainter painter(&img);
-    renderer.render(&painter);
-    painter.end();
-    int inside = 0, outside = 0;
-    for (int y = 250; y < 450; ++y)
-        for (int x = 50; x < 900; ++x) {
-            const bool dark = qGray(img.pixel(x, y)) < 200;
-            (x >= 99 && x <= 301 && y >= 299 && y <= 401 ? inside : outside) += dark;
-        }
-    EXPECT_GT(inside, 1000);
-    EXPECT_EQ(outside, 0);
+    const Ink ink = InkOfSvgPage(out.Files().at(0), {50, 250, 900, 450}, {99, 299, 301, 401});
+    EXPECT_GT(ink.inside, 1000);
+    EXPECT_EQ(ink.outside, 0);
 }
 
 TEST_F(PageOutputTest, PngPerPageAt150Dpi)
