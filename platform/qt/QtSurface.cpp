@@ -9,12 +9,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPen>
 #include <QLineF>
+#include <QPen>
 #include <QPolygonF>
-#include <QVector>
 #include <QString>
 #include <QTransform>
+#include <QVector>
 
 #include "measurement/Util.h"
 #include "platform/Text.h"
@@ -177,7 +177,7 @@ void QtSurface::Line(int x1, int y1, int x2, int y2)
 void QtSurface::Flush()
 {
     if (chain_.isEmpty()) return;
-    if (painter_ && UsePen(chainPen_)) painter_->drawPolyline(chain_);
+    if (painter_ && painter_->isActive() && UsePen(chainPen_)) painter_->drawPolyline(chain_);
     chain_.clear();
 }
 

@@ -12,6 +12,9 @@
 // and measured unhinted, so a text's extent is the same on every device and at every scale,
 // and a page laid out once (box widths, for example) looks alike on screen, paper and in files.
 // Text extents do not depend on the painter: a QtSurface made without one measures only.
+// Hatched brushes are drawn as lines of 0.1 mm, 1.5 mm apart (at least 8 device pixels), cut to
+// the shape. The SVG generator does not clip: there a TextRect text that does not fit is drawn
+// as outlines cut to its rectangle.
 //
 // Needs a QGuiApplication (fonts); the caller creates it.
 
