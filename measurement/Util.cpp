@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -153,6 +154,27 @@ bool DecimalOverflows(const char* b, const char* e)
     return mag > 0;
 }
 
+// Short plain decimals ("12345.6", "-0.25"), which is what measurement files hold: with at
+// most 15 digits the digits are an exact integer and 10^k an exact power, so one division
+// gives the correctly rounded value that strtod gives. Returns the end, or null when the
+// text needs the general conversion (exponent, more digits, inf, nan, hex, no digits).
+const char* FastDecimal(const char* p, const char* last, double& v)
+{
+    std::uint64_t m = 0;
+    int digits = 0, frac = 0;
+    const char* q = p;
+    for (; q < last && IsDigit(*q); ++q, ++digits) m = m * 10 + static_cast<unsigned>(*q - '0');
+    if (q < last && *q == '.') {
+        ++q;
+        for (; q < last && IsDigit(*q); ++q, ++digits, ++frac) m = m * 10 + static_cast<unsigned>(*q - '0');
+    }
+    if (digits == 0 || digits > 15) return nullptr;
+    if (q < last && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X')) return nullptr;
+    static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    v = static_cast<double>(m) / kPow10[frac];
+    return q;
+}
+
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
@@ -185,6 +207,10 @@ double AtofRange(const char* first, const char* last, const char** end)
     if (q < last && (*q == '+' || *q == '-')) {
         if (end) *end = first;
         return 0.0;
+    }
+    if (const char* e = FastDecimal(q, last, v)) {
+        if (end) *end = e;
+        return neg ? -v : v;
     }
     auto r = std::from_chars(q, last, v, std::chars_format::general);
     if (r.ptr == q) {

@@ -16,15 +16,17 @@ namespace formats {
 // first max of them in out.
 inline int FieldViews(std::string_view line, char sep, std::string_view* out, int max)
 {
+    // A plain loop: lines are short, and a library search per field costs more than it scans.
     int count = 0;
     size_t start = 0;
-    while (true) {
-        size_t p = line.find(sep, start);
-        if (count < max) out[count] = line.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start);
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != sep) continue;
+        if (count < max) out[count] = line.substr(start, i - start);
         ++count;
-        if (p == std::string_view::npos) return count;
-        start = p + 1;
+        start = i + 1;
     }
+    if (count < max) out[count] = line.substr(start);
+    return count + 1;
 }
 
 // atof: leading white space, sign, digits, "." and exponent; 0 for text without a number.

@@ -35,14 +35,13 @@ bool ReadSemicolonList(CMessFahrtDaten& run, const ListLayout& layout)
         std::string_view f[5];
         int count = FieldViews(line, ';', f, 5);
         if (count == layout.fields) {
-            MESSUNG m;
+            MESSUNG& m = run.messungen.emplace_back();
             m.station = RoundHalfAway(AtofCommaAsPoint(f[0]) * 10);
             m.SetValueMm(AtofCommaAsPoint(f[1]));
             if (hasWidth) m.breite = RoundHalfAway(AtofCommaAsPoint(f[2]) * 100);
             m.hatKommentar = f[flagField] == "1";
             std::string_view remark = f[flagField + 1];
             if (!remark.empty()) m.kommentar = CommaToPoint(remark);
-            run.messungen.push_back(std::move(m));
         } else if (i < layout.headerLines && !(layout.exclusion && Contains(line, layout.exclusion))) {
             header.push_back(CommaToPoint(line));
         }

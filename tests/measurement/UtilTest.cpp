@@ -3,7 +3,10 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "measurement/Messung.h"
@@ -178,6 +181,35 @@ TEST(Numbers, AtofAndAtoiLikeTheCLibrary)
     } icases[] = {{"42abc", 42}, {"  -7", -7}, {"+3", 3}, {"x", 0}, {"", 0},
                   {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"2147483647", INT_MAX}};
     for (const ICase& c : icases) EXPECT_EQ(Atoi(c.text), c.value) << c.text;
+}
+
+// Short decimals take a fast path; it must give exactly the bits strtod gives.
+TEST(Numbers, AtofEqualsStrtodBitForBit)
+{
+    std::uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string t;
+        if (next() % 4 == 0) t += '-';
+        int intDigits = static_cast<int>(next() % 9), fracDigits = static_cast<int>(next() % 9);
+        for (int k = 0; k < intDigits; ++k) t += static_cast<char>('0' + next() % 10);
+        if (fracDigits > 0 || next() % 2) t += '.';
+        for (int k = 0; k < fracDigits; ++k) t += static_cast<char>('0' + next() % 10);
+        if (next() % 10 == 0) {
+            t += 'e';
+            t += std::to_string(static_cast<int>(next() % 40) - 20);
+        }
+        t += ";1";
+        char* cEnd = nullptr;
+        double want = std::strtod(t.c_str(), &cEnd);
+        const char* end = nullptr;
+        double got = Atof(t.c_str(), &end);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;
+        ASSERT_EQ(end - t.c_str(), cEnd - t.c_str()) << t;
+    }
 }
 
 TEST(Numbers, ConversionsToIntSaturate)
