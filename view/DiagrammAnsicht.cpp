@@ -44,7 +44,7 @@ CDiagrammAnsicht::CDiagrammAnsicht(CNivoraDoc& doc, const AnwendungsKontext* kon
         uebersetzung_ = eigeneUebersetzung_.get();
         versionText_ = ProgramVersionText();
     }
-    yAchse.laenge = vAchse.laenge = H();
+    SetStrip(0, 0);
 }
 
 CDiagrammAnsicht::~CDiagrammAnsicht() = default;

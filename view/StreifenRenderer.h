@@ -37,7 +37,7 @@ public:
     explicit CStreifenRenderer(CDiagrammAnsicht& ansicht) : v_(ansicht) {}
 
     // One strip starting at station a, with the surface origin at the strip origin (the
-    // top-left corner of the plot area).
+    // top-left corner of the plot area). The strip's length and height (H) are the view's.
     void DrawStrip(platform::Surface& surface, long long a, int H, bool firstOfPage,
                    bool twoStripMode);
 

@@ -394,6 +394,47 @@ TEST_F(Streifen, LimitLinesAndProductLine)
     EXPECT_EQ(courier(), 1);
 }
 
+TEST_F(Streifen, StripLeavesTheSurfaceAsItFoundIt)
+{
+    FillRun(doc.messfahrt, 0, 10000, 10, [](int s) { return s % 70; }, 5.0);
+    SetSections(doc, 0, 10000, {{0, 350, 40}, {2500, 300, 45}});
+    doc.bereicheOhneErkennung.push_back({2100, 2200, 0, ""});
+    doc.bereichstexte.push_back(std::make_unique<BEREICHSTEXTDATEN>(BEREICHSTEXTDATEN{2200, 2600, "B", 1}));
+    doc.freieTexte.push_back(std::make_unique<TEXTDATEN>(TEXTDATEN{2300, 2300, "F", 2}));
+    doc.ueberschreitungen.Add(2400, 60, 2, false, 5.0);
+    doc.klickStationen.Push("2050");
+    view.raster2m = true;
+    const platform::Pen pen{platform::Rgb(1, 2, 3), 77, false};
+    const platform::Brush brush{platform::Rgb(4, 5, 6), platform::Hatch::Cross, false};
+    platform::Font font;
+    font.face = "Courier New";
+    font.height = 123;
+    surface.SetPen(pen);
+    surface.SetBrush(brush);
+    surface.SetFont(font);
+    surface.SetTextColor(platform::Rgb(7, 8, 9));
+    surface.SetTextAlign(HAlign::Right, platform::VAlign::Baseline);
+    surface.SetOrigin(11, 22);
+    surface.SetBackgroundOpaque(true);   // texts of the strip are transparent all the same
+    view.SetZoomLevel(5);
+    view.ComputePages();
+    view.Renderer().DrawStrip(surface, 2000, view.H(), true, true);
+    EXPECT_GT(surface.Polygons().size(), 2u);
+    EXPECT_EQ(surface.SaveDepth(), 0);
+    EXPECT_EQ(surface.GetPen(), pen);
+    EXPECT_EQ(surface.GetBrush(), brush);
+    EXPECT_EQ(surface.GetFont(), font);
+    EXPECT_EQ(surface.GetTextColor(), platform::Rgb(7, 8, 9));
+    HAlign h;
+    platform::VAlign va;
+    surface.GetTextAlign(h, va);
+    EXPECT_EQ(h, HAlign::Right);
+    EXPECT_EQ(va, platform::VAlign::Baseline);
+    EXPECT_EQ(surface.GetOrigin(), (platform::Point{11, 22}));
+    EXPECT_TRUE(surface.GetBackgroundOpaque());
+    for (const auto& t : surface.Texts()) EXPECT_FALSE(t.opaque) << t.text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Curves
 
