@@ -221,7 +221,9 @@ TEST(AuswertungsSeite, EditionTitleAndLimitUnit)
         Bild b(m, 1);
         const Txt* t = b.T(f.titel);
         ExpectAt(t, xL + 300, Y(1), "title");
-        if (t) EXPECT_EQ(t->font.weight, 800);
+        if (t) {
+            EXPECT_EQ(t->font.weight, 800);
+        }
         ExpectAt(b.T(f.einheit), xL + 6550, Y(18) - 51, "unit");
     }
 }
@@ -477,7 +479,9 @@ TEST(AuswertungsSeite, FrameAndHeaderBars)
     for (const auto& r : rects) {
         if (r.left == xL && r.top == yT && r.right == xR && r.bottom == yB && r.brush.color == 0xFFFFFFu) rahmen = true;
         if (r.brush.color == 0 && !r.brush.empty && r.pen.empty) ++balken;
-        if (r.brush.color == 0 && r.left == xL && r.right == xR && r.top == Y(16) + 25) EXPECT_EQ(r.bottom, Y(16) - 25);
+        if (r.brush.color == 0 && r.left == xL && r.right == xR && r.top == Y(16) + 25) {
+            EXPECT_EQ(r.bottom, Y(16) - 25);
+        }
     }
     EXPECT_TRUE(rahmen);
     EXPECT_EQ(balken, 5 + 4);   // header box with its middle bar, the totals row
@@ -552,7 +556,9 @@ TEST(AuswertungsSeite, BadInputStaysInsideTheFrame)
                 EXPECT_GE(t.bottom, yB);
                 // A number is never cut: its font is made small enough for its cell.
                 const bool zahl = !t.text.empty() && t.text.find_first_not_of("0123456789,.-") == std::string::npos;
-                if (zahl) EXPECT_LE(static_cast<int>(t.text.size()) * t.font.height / 2, t.right - t.left) << t.text;
+                if (zahl) {
+                    EXPECT_LE(static_cast<int>(t.text.size()) * t.font.height / 2, t.right - t.left) << t.text;
+                }
             }
             for (const auto& l : b.s.Lines()) {
                 EXPECT_GE(std::min(l.y1, l.y2), yB);
@@ -640,4 +646,39 @@ TEST(AuswertungsSeite, PrintEvaluationOfADocument)
     const AuswertungsDruckErgebnis e3 = PrintEvaluation(keine, doc, o);
     EXPECT_EQ(e3.seitenAnzahl, 3);
     EXPECT_TRUE(keine.Pages().empty());
+}
+
+// The whole road: a measurement with its processing state opened by nivora-cli, the evaluation
+// pages 2 and 3 of 3 drawn into the draw log on a printable rectangle with margins.
+TEST(AuswertungsSeite, CliDrawsAPageRangeOfAFixture)
+{
+    const std::string befehl = std::string("'") + NIVORA_CLI + "' render '" + NIVORA_FIXTURES +
+                               "/evalprint/strecke.txt' --kind evaluation --log --pages 2-3 "
+                               "--printable 100,29600,20900,100 2>/dev/null";
+    FILE* p = popen(befehl.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string log;
+    char puffer[65536];
+    for (size_t n; (n = fread(puffer, 1, sizeof puffer, p)) > 0;) log.append(puffer, n);
+    EXPECT_EQ(pclose(p), 0);
+
+    std::vector<std::string> zeilen;
+    for (size_t a = 0, e; (e = log.find('\n', a)) != std::string::npos; a = e + 1) zeilen.push_back(log.substr(a, e - a));
+    std::vector<std::string> seiten;
+    for (const std::string& z : zeilen)
+        if (z.find("\"op\":\"page\"") != std::string::npos) seiten.push_back(z);
+    EXPECT_EQ(seiten, (std::vector<std::string>{"{\"op\":\"page\",\"number\":2}", "{\"op\":\"page\",\"number\":3}"}));
+    auto hat = [&](const std::string& teil) { return log.find(teil) != std::string::npos; };
+    // The frame moves with the printable rectangle: xL = 100 + 2000, yT = 29600 - 3000.
+    EXPECT_TRUE(hat("{\"op\":\"rect\",\"left\":2100,\"top\":26600,\"right\":19900,\"bottom\":1100,"));
+    EXPECT_TRUE(hat("\"text\":\"" + U("Diagrammauswertung nach TP Eben \x96 Ber\xFChrende Messungen (Ausgabe 2007)") + "\""));
+    EXPECT_TRUE(hat("\"text\":\"7.1.2\""));
+    EXPECT_TRUE(hat("\"text\":\"7.2\""));
+    EXPECT_FALSE(hat("\"text\":\"7.1.1\""));
+    // Masked markers of the stored remark come back as their stand-in characters.
+    EXPECT_TRUE(hat("\"text\":\"" + U("Fuge\xA6quer \xAB" "alt\xBB") + "\""));
+    // Sorted and summed over both sections; one exceedance not considered.
+    const std::string summe = "\xE2\x88\x91";
+    EXPECT_TRUE(hat("\"text\":\"" + summe + U(" p\xB2 [mm]: 159       ") + summe +
+                    U(" Abz\xFCge [EUR]: 1630.50       ") + "\""));
 }
