@@ -682,3 +682,39 @@ TEST(AuswertungsSeite, CliDrawsAPageRangeOfAFixture)
     EXPECT_TRUE(hat("\"text\":\"" + summe + U(" p\xB2 [mm]: 159       ") + summe +
                     U(" Abz\xFCge [EUR]: 1630.50       ") + "\""));
 }
+
+// A line list set from outside (the members are public): pages are found by walking it, rows
+// that would not fit stop at the table's end, a page-end line without keys takes the defaults.
+TEST(AuswertungsSeite, LineListSetFromOutside)
+{
+    Modell m(0, 3000);
+    for (int i = 0; i < 30; ++i) m.druck.zeilen.push_back(Sprintf("<<<%d|2|4||1||50.0>>><<<1|375|%d>>>", i, i + 1));
+    m.druck.zeilen.push_back("FF ABSCH_UMBRUCH |");
+    m.druck.zeilen.push_back("<<<77|2|4||1||50.0>>><<<1|375|31>>>");
+    m.druck.zeilen.push_back("FF ABSCH_ENDE |UNTERSCHRIFT=1\xBF");
+    m.druck.zeilen.push_back("ENDE");
+    m.druck.seitenAnzahl = 2;
+    int first = 0, command = 0;
+    ASSERT_TRUE(m.druck.PageLines(2, first, command));
+    EXPECT_EQ(first, 31);
+    EXPECT_EQ(command, 32);
+    EXPECT_FALSE(m.druck.PageLines(3, first, command));
+
+    Bild voll(m, 1);
+    ASSERT_TRUE(voll.gezeichnet);
+    int zeilen = 0;
+    for (const Txt& t : voll.s.Texts()) {
+        if (t.left == xL + 400 && t.top < Y(23)) {
+            ++zeilen;
+            EXPECT_GE(t.top - 500 + 50, N);
+        }
+    }
+    EXPECT_EQ(zeilen, 17);
+    // Defaults: no sum (-1), no carry, no signature; enclosure with "-1" numbers.
+    EXPECT_EQ(voll.T("\xDC" "bertrag p\xB2:"), nullptr);
+    EXPECT_NE(voll.T("Zwischensumme p\xB2:"), nullptr);
+    EXPECT_NE(voll.T("1.-1.-1"), nullptr);
+    Bild zwei(m, 2);
+    ExpectAt(zwei.T("0,0077"), xL + 400, Y(23) - 50, "row of page 2");
+    EXPECT_NE(zwei.T("Teilstrecke Summe p\xB2:"), nullptr);
+}
