@@ -197,8 +197,15 @@ void CMessFahrtDaten::RebuildSelection()
     auswahl.reserve(inside);
     for (const MESSUNG& m : messungen) {
         if (m.station < lo || m.station > hi) continue;
-        auswahl.push_back(m);
-        auswahl.back().wert = AddSaturated(m.wert, kalibrierwert);
+        // Field by field: most points have no remark, and an empty text needs no copy.
+        MESSUNG& a = auswahl.emplace_back();
+        a.wert = AddSaturated(m.wert, kalibrierwert);
+        a.station = m.station;
+        a.hatKommentar = m.hatKommentar;
+        if (!m.kommentar.empty()) a.kommentar = m.kommentar;
+        a.breite = m.breite;
+        a.geschw = m.geschw;
+        a.grenzwert = m.grenzwert;
         if (m.geschw >= 0) ++anzahlMitGeschw;
     }
 }

@@ -35,10 +35,12 @@ bool ReadSemicolonList(CMessFahrtDaten& run, const ListLayout& layout)
         std::string_view f[5];
         int count = FieldViews(line, ';', f, 5);
         if (count == layout.fields) {
+            const bool comma = line.find(',') != std::string::npos;
+            auto number = [comma](std::string_view field) { return comma ? AtofCommaAsPoint(field) : AtofView(field); };
             MESSUNG& m = run.messungen.emplace_back();
-            m.station = RoundHalfAway(AtofCommaAsPoint(f[0]) * 10);
-            m.SetValueMm(AtofCommaAsPoint(f[1]));
-            if (hasWidth) m.breite = RoundHalfAway(AtofCommaAsPoint(f[2]) * 100);
+            m.station = RoundHalfAway(number(f[0]) * 10);
+            m.SetValueMm(number(f[1]));
+            if (hasWidth) m.breite = RoundHalfAway(number(f[2]) * 100);
             m.hatKommentar = f[flagField] == "1";
             std::string_view remark = f[flagField + 1];
             if (!remark.empty()) m.kommentar = CommaToPoint(remark);
