@@ -3,6 +3,7 @@
 // and add messages of their own, so only what comes from the measurement file is checked.)
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -18,7 +19,10 @@ struct Result {
 
 Result RunCli(const std::string& args)
 {
-    std::string errFile = ::testing::TempDir() + "nivora-cli-stderr.txt";
+    // One file per process and call: ctest runs the cases of this suite in parallel.
+    static int calls = 0;
+    std::string errFile = ::testing::TempDir() + "nivora-cli-stderr-" + std::to_string(getpid()) + "-" +
+                          std::to_string(++calls) + ".txt";
     std::string cmd = std::string("'") + NIVORA_CLI + "' " + args + " 2>'" + errFile + "'";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -32,6 +36,7 @@ Result RunCli(const std::string& args)
         while ((n = fread(buf, 1, sizeof buf, e)) > 0) r.err.append(buf, n);
         std::fclose(e);
     }
+    std::remove(errFile.c_str());
     return r;
 }
 
