@@ -118,7 +118,8 @@ void BM_EvaluationRecording(benchmark::State& state)
 BENCHMARK(BM_EvaluationRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A sample with every kind of row and page: continuation, a not evaluated section, a section
-// without rows, ranges, three-line remarks, header fields with and without emphasis.
+// without rows, ranges, three-line remarks, header fields with and without emphasis, numbers
+// too long for their cells.
 int WriteSamplePages(const std::string& path)
 {
     CNivoraDoc doc;
@@ -146,6 +147,8 @@ int WriteSamplePages(const std::string& path)
     for (int i = 0; i < 20; ++i) daten += Sprintf("[%d;45;%d;0;0;%d;;%.1f;;]", 1100 + 350 * i, 1 + i % 7, i != 6,
                                                   i % 8 == 3 ? -1.0 : 72.5 + i);
     daten += "[9500;45;4;0;0;1;;70.0;;][22000;45;5;0;0;1;;77.0;;][22500;45;9;0;0;1;;78.0;;]";
+    // Two implausibly large values: the sum passes 32 bits, the cells shrink their numbers.
+    daten += "[24000;45;46340;0;0;1;;123456.7;;][24100;45;46340;0;0;1;;88.0;;]";
     bemerkungen = "[1450\xBFSchacht\xBF" "1][2150\xBF" "Fuge quer{{CRLF}}Rissbildung{{CRLF}}nachmessen\xBF" "1]"
                   "[22000\xBF" "Br\xFC" "ckenanschluss{{CRLF}}Dehnfuge\xBF" "0]";
     doc.bereicheOhneErkennung.push_back({3000, 3600, 0, "Baustelle{{CRLF}}gesperrt"});

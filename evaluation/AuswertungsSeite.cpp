@@ -26,6 +26,7 @@ constexpr int h = 500;          // row height of header, sum and signature rows
 constexpr int kAbstand = 51;    // text top below its row top
 constexpr int kZelle = 400;     // height of the cell a text is clipped to
 constexpr int kBalken = 50;     // width of the black bars
+constexpr int kKleinsteSchrift = 120;   // numbers are not shrunk below this height
 const std::string kSummenzeichen = "\xE2\x88\x91";   // U+2211 as UTF-8; Windows-1252 has none
 
 enum class Schrift { Ueberschrift, Beschriftung, Wert, Hervorhebung };
@@ -160,18 +161,27 @@ private:
                  bool fit)
     {
         const platform::Font vorher = s_.GetFont();
-        if (fit) Fit(utf8, right - left);
+        if (fit) {
+            Fit(utf8, right - left);
+            // A shrunk top-aligned text moves down to keep its base line (the ascent is about
+            // four fifths of the cell).
+            if (v == VAlign::Top) top -= (vorher.height - s_.GetFont().height) * 4 / 5;
+        }
         s_.TextRect(left, top, right, bottom, utf8, a, v);
         if (fit) s_.SetFont(vorher);
     }
 
     void Fit(const std::string& utf8, int breite)
     {
-        const int w = s_.TextExtent(utf8).cx;
-        if (w <= breite || w <= 0) return;
+        // Glyph widths of a real device do not scale exactly with the height: measure again.
         platform::Font f = s_.GetFont();
-        f.height = std::max(120, static_cast<int>(static_cast<long long>(f.height) * breite / w));
-        s_.SetFont(f);
+        for (int versuch = 0; versuch < 4 && f.height > kKleinsteSchrift; ++versuch) {
+            const int w = s_.TextExtent(utf8).cx;
+            if (w <= breite || w <= 0) return;
+            const long long kleiner = static_cast<long long>(f.height) * breite / w;
+            f.height = static_cast<int>(std::max<long long>(kKleinsteSchrift, std::min<long long>(kleiner, f.height - 1)));
+            s_.SetFont(f);
+        }
     }
 
     void Label(int left, int right, int rowTop, const std::string& cp1252, HAlign a = HAlign::Left)

@@ -444,7 +444,11 @@ TEST(AuswertungsSeite, ContinuationSumsTotalsAndSignature)
     const Txt* tot = p3.s.FindText(summen);
     ASSERT_NE(tot, nullptr);
     EXPECT_EQ(tot->left, G + 100);
-    EXPECT_EQ(tot->top, N - 500 - 51);
+    EXPECT_EQ(tot->right, G + 8010 - 100);
+    // 48 characters are too wide for the cell by the test metrics: smaller, on the same base line.
+    EXPECT_LT(tot->font.height, 350);
+    EXPECT_EQ(tot->top, N - 551 - (350 - tot->font.height) * 4 / 5);
+    EXPECT_EQ(tot->bottom, N - 551 - 400);
     const Txt* v = p3.T("v [km/h]: 71.2       VarK [%]: 4.4");
     ExpectAt(v, G + 8010, N - 551, "route speed");
     const std::vector<const Txt*> striche = p3.s.FindTexts("\xC2\xAF");
