@@ -385,7 +385,9 @@ void CStreifenRenderer::DrawAxisTitles(platform::Surface& surface)
     const int H = v_.H();
     platform::SurfaceState keep(surface);
     surface.SetFont(FontOf(Schrift::V300));
-    surface.SetTextAlign(HAlign::Center, VAlign::Top);
+    // Reading upward, the text's foot faces the plot: anchored at its foot, the title stays clear
+    // of the deviation labels to its right (and the speed title of the product line).
+    surface.SetTextAlign(HAlign::Center, VAlign::Bottom);
     DrawText(surface, 380 - v_.Scaled(1100), (-H) / 2, v_.Translated("PLOTPAGE_Y_AXIS"));
     if (SpeedShown()) {
         surface.SetTextColor(static_cast<platform::Colour>(vg.Farbe[8]));
