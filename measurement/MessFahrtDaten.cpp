@@ -30,35 +30,47 @@ bool CMessFahrtDaten::ReadFromArchive(std::istream& in, const std::string& path)
 
 bool CMessFahrtDaten::ReadFile(std::istream& in)
 {
-    std::string content;
-    try {
-        in.seekg(0, std::ios::end);
-        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        in.clear();
-        in.seekg(0, std::ios::beg);
-        // A size that a directory or a device reports is no file length; read what comes.
-        if (size > 0 && size < (std::streamoff(1) << 40)) {
-            content.reserve(static_cast<size_t>(size) + 2);   // room for the CR LF added below
-            content.resize(static_cast<size_t>(size));
-            in.read(content.data(), size);
-            content.resize(static_cast<size_t>(in.gcount()));
+    return ReadSafely([&](formats::LineSplitter& split) {
+        // The file is split as it is read, in pieces, so that it is held only once: as zeilen.
+        std::string piece(size_t{1} << 20, '\0');
+        try {
+            while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+                if (!split.Feed(std::string_view(piece.data(), static_cast<size_t>(in.gcount())))) break;
+        } catch (const std::ios_base::failure&) {
+            // A stream set to throw: what was read so far is the file.
         }
-        // Streams that cannot tell their size, and files that grew meanwhile.
-        in.clear();
-        char buf[65536];
-        while (in.read(buf, sizeof buf) || in.gcount() > 0) content.append(buf, static_cast<size_t>(in.gcount()));
-    } catch (const std::exception&) {
-        // Too large to hold, or the stream gave up: read as an empty file, which is refused.
-        std::string().swap(content);
-    }
-    return ReadContent(std::move(content));
+    }, StreamSize(in));
 }
 
 bool CMessFahrtDaten::ReadContent(std::string content)
 {
+    return ReadSafely([&](formats::LineSplitter& split) { split.Feed(content); }, content.size());
+}
+
+size_t CMessFahrtDaten::StreamSize(std::istream& in)
+{
+    // A size that a directory or a device reports is no file length; it only sizes zeilen.
+    std::streamoff size = -1;
+    in.seekg(0, std::ios::end);
+    if (in) size = static_cast<std::streamoff>(in.tellg());
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear();
+    return size > 0 && size < (std::streamoff(1) << 40) ? static_cast<size_t>(size) : 0;
+}
+
+template <typename Feeder>
+bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
+{
     try {
-        return ReadLines(std::move(content));
-    } catch (const std::bad_alloc&) {
+        zeilen.clear();
+        messungen.clear();
+        abgebrochenBeiZeile = 0;
+        formats::LineSplitter split(zeilen, schalter.exportVerfuegbar, sizeHint);
+        feed(split);
+        abgebrochenBeiZeile = split.Finish();
+        return Recognise(split.Way());
+    } catch (const std::exception&) {
         // A file too large to hold as lines is refused; nothing half-read stays behind.
         std::vector<std::string>().swap(zeilen);
         std::vector<MESSUNG>().swap(messungen);
@@ -67,21 +79,8 @@ bool CMessFahrtDaten::ReadContent(std::string content)
     }
 }
 
-bool CMessFahrtDaten::ReadLines(std::string content)
+bool CMessFahrtDaten::Recognise(formats::Splitting way)
 {
-    zeilen.clear();
-    messungen.clear();
-    abgebrochenBeiZeile = 0;
-    content.append("\r\n");
-
-    formats::Splitting way = formats::ChooseSplitting(content, schalter.exportVerfuegbar);
-    switch (way) {
-    case formats::Splitting::BinaryRecords: abgebrochenBeiZeile = formats::SplitBinaryRecords(content, zeilen); break;
-    case formats::Splitting::Exchange: abgebrochenBeiZeile = formats::SplitExchange(content, zeilen); break;
-    case formats::Splitting::Text: abgebrochenBeiZeile = formats::SplitText(content, zeilen); break;
-    }
-    std::string().swap(content);   // the lines hold everything from here on
-
     if (way != formats::Splitting::Text) {
         bool ok = way == formats::Splitting::BinaryRecords ? formats::ReadPm01bs02(*this) : formats::ReadImexport(*this);
         if (ok) {

@@ -2,6 +2,7 @@
 // A measurement run: every point of one device file, its header texts, its lines and the
 // adjustments the processing state applies (kilometrage, mirroring, range, offset, calibration).
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "measurement/Switches.h"
 
 namespace platform { class Prompts; }
+namespace formats { enum class Splitting; }
 
 struct HeaderPair {
     std::string label;
@@ -106,5 +108,8 @@ public:
     ProgrammSchalter schalter;
 
 private:
-    bool ReadLines(std::string content);
+    template <typename Feeder>
+    bool ReadSafely(Feeder feed, size_t sizeHint);
+    bool Recognise(formats::Splitting way);
+    static size_t StreamSize(std::istream& in);
 };

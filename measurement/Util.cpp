@@ -281,8 +281,59 @@ std::string FormatFixed(double x, int d)
     return Sprintf("%.*f", d, x);
 }
 
+namespace {
+
+// "%.*f" for d <= 4 in integer arithmetic: x = m * 2^e exactly, so x * 10^d = m * 5^d * 2^(e + d)
+// with m * 5^d below 2^63, and the division by 2^-(e + d) rounds half to even as printf does.
+// Returns false where the general formatter must do it.
+bool AppendFixedExact(std::string& out, double x, int d)
+{
+    static const std::uint64_t kPow5[] = {1, 5, 25, 125, 625};
+    static const std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000};
+    if (d < 0 || d > 4 || !(std::fabs(x) < 1e15)) return false;
+    const bool neg = std::signbit(x);
+    const double a = std::fabs(x);
+    std::uint64_t q = 0;
+    if (a != 0) {
+        int e = 0;
+        double frac = std::frexp(a, &e);
+        std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(frac, 53));
+        e -= 53;
+        std::uint64_t p = m * kPow5[d];
+        int shift = e + d;
+        if (shift >= 0) {
+            if (shift >= 64 || p > (UINT64_MAX >> shift)) return false;
+            q = p << shift;
+        } else if (shift > -64) {
+            int k = -shift;
+            q = p >> k;
+            std::uint64_t rest = p & ((std::uint64_t{1} << k) - 1);
+            std::uint64_t half = std::uint64_t{1} << (k - 1);
+            if (rest > half || (rest == half && (q & 1))) ++q;
+        }
+    }
+    char buf[48];
+    char* w = buf;
+    if (neg) *w++ = '-';
+    w = std::to_chars(w, buf + sizeof buf, q / kPow10[d]).ptr;
+    if (d > 0) {
+        *w++ = '.';
+        std::uint64_t f = q % kPow10[d];
+        for (int k = d - 1; k >= 0; --k) {
+            w[k] = static_cast<char>('0' + f % 10);
+            f /= 10;
+        }
+        w += d;
+    }
+    out.append(buf, w);
+    return true;
+}
+
+}  // namespace
+
 void AppendFixed(std::string& out, double x, int d)
 {
+    if (AppendFixedExact(out, x, d)) return;
     if (!std::isfinite(x) || std::fabs(x) >= 1e15 || d < 0 || d > 20) {
         out += FormatFixed(x, d);
         return;

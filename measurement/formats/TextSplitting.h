@@ -1,14 +1,17 @@
 #pragma once
-// The three ways a file's bytes become run.zeilen. Which one applies is decided by the
-// first bytes. Every way takes content that ends with the CR LF ReadContent appends.
+// The three ways a file's bytes become run.zeilen, decided by the first bytes:
+// "PM01BS02" binary-record splitting, "IMEXPORT001" exchange splitting (only with the
+// export switch on), otherwise text splitting. The splitter takes the file in pieces of any
+// size, so that a large file is never held twice; the result does not depend on where the
+// pieces are cut. Finish() adds the CR LF that ends every file and ends the splitting.
 //
-// Each returns the value for run.abgebrochenBeiZeile: 0 when the whole content was split,
-// otherwise the 1-based number the first overlong line would have had in zeilen, which is
-// zeilen.size() + 1 after the stop. Overlong means more than kMaxLineBytes bytes before
-// the line's end (for binary records and exchange lines the closing LF is not counted).
-// The lines gathered before it stay; the overlong line and everything behind it are not
-// read. Empty lines, which text splitting drops, do not count, so the number can be lower
-// than the line number an editor shows.
+// Finish() returns the value for run.abgebrochenBeiZeile: 0 when the whole content was
+// split, otherwise the 1-based number the first overlong line would have had in zeilen,
+// which is zeilen.size() + 1 after the stop. Overlong means more than kMaxLineBytes bytes
+// before the line's end (for binary records and exchange lines the closing LF is not
+// counted). The lines gathered before it stay; the overlong line and everything behind it
+// are not read. Empty lines, which text splitting drops, do not count, so the number can be
+// lower than the line number an editor shows.
 
 #include <cstddef>
 #include <string>
@@ -21,18 +24,46 @@ inline constexpr std::size_t kMaxLineBytes = 2046;
 
 enum class Splitting { Text, BinaryRecords, Exchange };
 
-Splitting ChooseSplitting(std::string_view content, bool exportVerfuegbar);
+class LineSplitter {
+public:
+    // sizeHint: the file's length when known (0 otherwise), to size zeilen once.
+    LineSplitter(std::vector<std::string>& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0);
 
-// Printable bytes and TAB make up lines; CR and LF end them, as does any other control
-// byte once a line holds more than 128 bytes (shorter lines drop it). No empty lines.
-int SplitText(std::string_view content, std::vector<std::string>& zeilen);
+    // The next bytes of the file. Returns false once splitting has ended; the rest of the
+    // file is then not needed.
+    bool Feed(std::string_view bytes);
+    // The file has ended. Returns abgebrochenBeiZeile.
+    int Finish();
 
-// "PM01BS02": every byte is kept; inside the record part an LF within a record's first
-// 41 bytes belongs to its binary numbers. Stops after the second "***" line.
-int SplitBinaryRecords(std::string_view content, std::vector<std::string>& zeilen);
+    // Valid after Finish (or after enough bytes to decide).
+    Splitting Way() const { return way_; }
 
-// "IMEXPORT001": one line per LF, each kept with its CR LF and cut at a NUL byte.
-// Stops after the second "***" line.
-int SplitExchange(std::string_view content, std::vector<std::string>& zeilen);
+private:
+    void Decide();
+    void Split(std::string_view bytes);
+    // Text: printable bytes and TAB make up lines; CR and LF end them, as does any other
+    // control byte once a line holds more than 128 bytes (shorter lines drop it). No empty lines.
+    void SplitText(std::string_view bytes);
+    // PM01BS02: every byte is kept; inside the record part an LF within a record's first 41
+    // bytes belongs to its binary numbers. Stops after the second "***" line.
+    void SplitBinaryRecords(std::string_view bytes);
+    // IMEXPORT001: one line per LF, each kept with its CR LF and cut at a NUL byte. Stops after
+    // the second "***" line.
+    void SplitExchange(std::string_view bytes);
+    void Reserve(std::string_view firstBytes);
+    void Stop(bool overlong);
+
+    std::vector<std::string>& zeilen_;
+    const bool exportVerfuegbar_;
+    const std::size_t sizeHint_;
+    bool decided_ = false;
+    bool done_ = false;
+    int abgebrochen_ = 0;
+    Splitting way_ = Splitting::Text;
+    std::string head_;   // the first bytes, until the way is decided
+    std::string cur_;    // the line not ended yet
+    bool records_ = false;
+    int separators_ = 0;
+};
 
 }  // namespace formats

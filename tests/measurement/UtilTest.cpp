@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -209,6 +210,38 @@ TEST(Numbers, AtofEqualsStrtodBitForBit)
         double got = Atof(t.c_str(), &end);
         ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;
         ASSERT_EQ(end - t.c_str(), cEnd - t.c_str()) << t;
+    }
+}
+
+// AppendFixed formats small precisions in integer arithmetic; it must print what printf prints.
+TEST(Numbers, AppendFixedEqualsPrintf)
+{
+    std::uint64_t state = 777;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state;
+    };
+    std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 0.375, 1.005, 2.675, 1e-320, 5e-324, 999999999999999.9,
+                                  0.00005, 0.00015, 0.00025, -0.00005, 12.34565, 4503599627370495.5};
+    for (int i = 0; i < 100000; ++i) {
+        std::uint64_t bits = next();
+        double v;
+        if (i % 2) {
+            std::memcpy(&v, &bits, sizeof v);   // any bit pattern
+        } else {
+            v = static_cast<double>(static_cast<std::int64_t>(next() % 2000000001) - 1000000000) / std::pow(10.0, static_cast<double>(next() % 8));
+        }
+        values.push_back(v);
+    }
+    char ref[512];
+    for (double v : values) {
+        if (std::isnan(v) || std::fabs(v) > 1e300) continue;
+        for (int d = 0; d <= 6; ++d) {
+            std::snprintf(ref, sizeof ref, "%.*f", d, v);
+            std::string got;
+            AppendFixed(got, v, d);
+            ASSERT_EQ(got, ref) << v << " d=" << d;
+        }
     }
 }
 

@@ -1,0 +1,81 @@
+// The splitter takes the file in pieces; where the pieces are cut must not matter.
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "measurement/formats/TextSplitting.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Split {
+    std::vector<std::string> zeilen;
+    int abgebrochen = 0;
+    formats::Splitting way = formats::Splitting::Text;
+};
+
+Split InPieces(const std::string& content, size_t piece, bool exportOn)
+{
+    Split s;
+    formats::LineSplitter splitter(s.zeilen, exportOn, content.size());
+    for (size_t i = 0; i < content.size(); i += piece)
+        if (!splitter.Feed(std::string_view(content).substr(i, piece))) break;
+    s.abgebrochen = splitter.Finish();
+    s.way = splitter.Way();
+    return s;
+}
+
+}  // namespace
+
+TEST(LineSplitter, PiecesDoNotMatter)
+{
+    const std::string rec = testfiles::Pm01bs02Record(1.5, testfiles::WithLowByte(0.1, 0x0A), 3.5, "Riss") +
+                            testfiles::Pm01bs02Record(testfiles::WithLowByte(2, 0x0D), 0.2, 3.5, "");
+    const std::string contents[] = {
+        testfiles::Slurp(testfiles::FixturePath("f7-fuenf-felder.txt")),
+        testfiles::Slurp(testfiles::FixturePath("f1002-imexport001.exp")),
+        "ab\x1A" "cd\r" + std::string(140, 'y') + "\x01z\n\n\r\nend",
+        "12.03.2021\n" + std::string(2046, 'x') + "\n" + std::string(2047, 'y') + "\nnie\n",
+        "PM01BS02\r\nZeitstempel|1\r\n***\r\n" + rec + rec + "***\r\nRest",
+        "PM01BS02\r\n***\r\n" + rec + rec.substr(0, 30),
+        "PM01BS02\r\n***\r\n" + rec + std::string(3000, 'r') + "\r\n" + rec,
+        "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;2;3;a\0b\r\n"s + std::string(3000, 'r') + "\r\n",
+        "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;2;3;x\r\n",
+        "IMEXPORT0",
+        "PM01BS0",
+        "",
+    };
+    for (const std::string& c : contents) {
+        for (bool exportOn : {false, true}) {
+            Split whole = InPieces(c, c.size() + 1, exportOn);
+            for (size_t piece : {1, 2, 3, 5, 7, 11, 12, 41, 42, 64, 2047}) {
+                Split cut = InPieces(c, piece, exportOn);
+                EXPECT_EQ(cut.zeilen, whole.zeilen) << "piece " << piece << " of " << c.substr(0, 20);
+                EXPECT_EQ(cut.abgebrochen, whole.abgebrochen) << "piece " << piece << " of " << c.substr(0, 20);
+                EXPECT_EQ(cut.way, whole.way);
+            }
+        }
+    }
+}
+
+TEST(LineSplitter, WaysAndTheirLines)
+{
+    Split text = InPieces("a\r\n\r\nb\rc", 3, false);
+    EXPECT_EQ(text.way, formats::Splitting::Text);
+    EXPECT_EQ(text.zeilen, (std::vector<std::string>{"a", "b", "c"}));
+
+    Split exchangeOff = InPieces("IMEXPORT001 FELDTRENNER=;\r\nx\r\n", 4, false);
+    EXPECT_EQ(exchangeOff.way, formats::Splitting::Text);
+    Split exchange = InPieces("IMEXPORT001 FELDTRENNER=;\r\n***\r\na\0b\r\n***\r\nnicht\r\n"s, 4, true);
+    EXPECT_EQ(exchange.way, formats::Splitting::Exchange);
+    EXPECT_EQ(exchange.zeilen, (std::vector<std::string>{"IMEXPORT001 FELDTRENNER=;\r\n", "***\r\n", "a", "***\r\n"}));
+    // The CR LF behind the content ends an unfinished line, but makes no line of its own.
+    EXPECT_EQ(InPieces("IMEXPORT001 x\r\nlast", 5, true).zeilen.back(), "last\r\n");
+    EXPECT_EQ(InPieces("IMEXPORT001 x\r\n", 5, true).zeilen.size(), 1u);
+
+    Split binary = InPieces("PM01BS02\r\n***\r\n" + testfiles::Pm01bs02Record(1, testfiles::WithLowByte(0.1, 0x0A), 3, ""), 9, false);
+    EXPECT_EQ(binary.way, formats::Splitting::BinaryRecords);
+    ASSERT_EQ(binary.zeilen.size(), 3u);
+    EXPECT_EQ(binary.zeilen[2].size(), 42u);   // the LF among the number bytes did not end the record
+}
