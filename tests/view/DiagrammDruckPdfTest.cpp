@@ -50,8 +50,8 @@ TEST(DiagrammDruckPdf, HeadlineAndLabelsReadBack)
     frametest::FillRun(doc, 700);
     AnwendungsKontext kontext;
 
-    // Kept in the build tree so the pages can be looked at.
-    const std::string pdf = (std::filesystem::current_path() / "frame_diagramm.pdf").string();
+    // In the test's temporary folder, where it can be looked at after a run.
+    const std::string pdf = ::testing::TempDir() + "frame_diagramm.pdf";
     platform::qt::PageOutput out;
     std::string error;
     ASSERT_TRUE(out.Open(pdf, platform::qt::Orientation::Landscape, error)) << error;
