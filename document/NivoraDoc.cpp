@@ -81,6 +81,9 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     }
 
     if (neu) {
+        // The binary-record reader leaves the range at 0 ... 0; the question must be given the
+        // run's own stations, or a new start of 0 would count as "unchanged" and be dropped.
+        messfahrt.NormalizeRange();
         bool spiegeln = false;
         std::string ergebnis;
         if (prompts_) prompts_->FirstLoad(messfahrt.vonStation, messfahrt.bisStation, spiegeln, ergebnis);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -277,6 +278,41 @@ TEST(ToolsInspect, FirstLoadOptionsAnswerTheQuestion)
     EXPECT_EQ(f7["messfahrt"]["bisStation"].Int(), 3201);
     EXPECT_FALSE(f7["messfahrt"]["reihenfolgeUmkehren"].b);
     EXPECT_EQ(f7["bearbeitungsstand"]["werte"]["BOOL_SPIEGELN"].s, "0");
+}
+
+TEST(ToolsInspect, KilometrageOfABinaryRecordRun)
+{
+    // The example without its processing state, so that the question is asked; its points
+    // run from 1200.0 m to 1350.0 m.
+    const std::string dir = ::testing::TempDir() + "nivora-tools-" + std::to_string(::getpid()) + "-pbs";
+    std::filesystem::create_directories(dir);
+    const std::string pbs = dir + "/weidenweg.pbs";
+    std::filesystem::copy_file(Example("f1002-pm01bs02-weidenweg.pbs"), pbs,
+                               std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        const char* options;
+        long long erste, von, bis;
+        const char* km;   // null: absent
+    } cases[] = {
+        {"", 12000, 12000, 13501, nullptr},
+        {"--kilometrage '0;1'", 0, 0, 1501, "0;1"},
+        {"--kilometrage '1000;1'", 10000, 10000, 11501, "10000;1"},
+        {"--kilometrage '1200;0'", 12000, 12001, 10500, "12000;0"},
+        {"--kilometrage '1200;1'", 12000, 12000, 13501, nullptr},   // as read: no change
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        Json d = Inspect(Quote(pbs) + " " + c.options);
+        const Json& m = d["messfahrt"];
+        EXPECT_EQ(m["messungen"][0]["station"].Int(), c.erste);
+        EXPECT_EQ(m["vonStation"].Int(), c.von);
+        EXPECT_EQ(m["bisStation"].Int(), c.bis);
+        const Json& w = d["bearbeitungsstand"]["werte"];
+        EXPECT_EQ(w.Has("KILOMETRIERUNG_ANGEPASST"), c.km != nullptr);
+        if (c.km) EXPECT_EQ(w["KILOMETRIERUNG_ANGEPASST"].s, c.km);
+        EXPECT_EQ(d["meldungen"].size(), 0u);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ToolsInspect, KennungPrintsTheCodeOfTheTexts)
