@@ -39,8 +39,9 @@ struct SpaltenProfil {
     std::vector<int> reihenfolge;
     int sortInfo = -1;
 
+    // defaultBreiten: the widths text when none is stored.
     static SpaltenProfil Read(const platform::SettingsStore& s, const std::string& section,
-                              const std::string& entry);
+                              const std::string& entry, const std::string& defaultBreiten = "");
     // Nothing when section or entry is empty; the sort setting only when it is not -1.
     void Write(platform::SettingsStore& s, const std::string& section, const std::string& entry) const;
     // "40;0;100;" -> 40, 0, 100: up to the first empty field.
