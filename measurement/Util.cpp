@@ -289,16 +289,20 @@ namespace {
 bool AppendFixedExact(std::string& out, double x, int d)
 {
     static const std::uint64_t kPow5[] = {1, 5, 25, 125, 625};
-    static const std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000};
     if (d < 0 || d > 4 || !(std::fabs(x) < 1e15)) return false;
     const bool neg = std::signbit(x);
     const double a = std::fabs(x);
     std::uint64_t q = 0;
     if (a != 0) {
-        int e = 0;
-        double frac = std::frexp(a, &e);
-        std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(frac, 53));
-        e -= 53;
+        std::uint64_t bits;
+        std::memcpy(&bits, &a, sizeof bits);
+        const int biased = static_cast<int>(bits >> 52);   // the sign bit is clear
+        std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+        int e = -1074;
+        if (biased != 0) {
+            m |= std::uint64_t{1} << 52;
+            e = biased - 1075;
+        }
         std::uint64_t p = m * kPow5[d];
         int shift = e + d;
         if (shift >= 0) {
@@ -312,18 +316,19 @@ bool AppendFixedExact(std::string& out, double x, int d)
             if (rest > half || (rest == half && (q & 1))) ++q;
         }
     }
+    // The digits of q with the decimal point d places from the right, zeros in front as needed.
+    char digits[24];
+    const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, q).ptr - digits);
     char buf[48];
     char* w = buf;
     if (neg) *w++ = '-';
-    w = std::to_chars(w, buf + sizeof buf, q / kPow10[d]).ptr;
+    const int intLen = len > d ? len - d : 0;
+    if (intLen == 0) *w++ = '0';
+    for (int k = 0; k < intLen; ++k) *w++ = digits[k];
     if (d > 0) {
         *w++ = '.';
-        std::uint64_t f = q % kPow10[d];
-        for (int k = d - 1; k >= 0; --k) {
-            w[k] = static_cast<char>('0' + f % 10);
-            f /= 10;
-        }
-        w += d;
+        for (int k = len - intLen; k < d; ++k) *w++ = '0';
+        for (int k = intLen; k < len; ++k) *w++ = digits[k];
     }
     out.append(buf, w);
     return true;

@@ -70,23 +70,29 @@ std::string ExportRecordLine(const double (&v)[3], const std::string& remark)
     return numbers + remark;
 }
 
-struct Record {
-    MESSUNG point;
-    double numbers[3];   // deviation mm, station km, width m, as read
+// What a record holds besides its point, for the export line; reused from record to record.
+struct RecordText {
+    double numbers[3] = {0, 0, 0};   // deviation mm, station km, width m, as read
     std::string remark;
 };
 
+void TrimRightInPlace(std::string& s)
+{
+    while (!s.empty() && IsSpaceByte(static_cast<unsigned char>(s.back()))) s.pop_back();
+}
+
 // The steps both formats share: header lines, the two "***" lines and the records, which
-// readRecord turns into points. Returns whether the closing "***" line was met.
+// readRecord turns into points in place. Returns whether the closing "***" line was met.
 template <typename ReadRecord, typename ExportHeader>
 bool ReadHeaderAndRecords(CMessFahrtDaten& run, ReadRecord readRecord, ExportHeader exportHeader,
                           bool exportRecords, HeaderKeys& keys)
 {
     std::vector<std::string>& z = run.zeilen;
     run.messungen.reserve(z.size());
+    RecordText text;
     bool recordPart = false;
     for (std::string& line : z) {
-        if (StartsWith(line, "***")) {
+        if (line.size() >= 3 && line[0] == '*' && line[1] == '*' && line[2] == '*') {
             run.exportZeilen.emplace_back("***");
             if (recordPart) return true;
             recordPart = true;
@@ -99,10 +105,10 @@ bool ReadHeaderAndRecords(CMessFahrtDaten& run, ReadRecord readRecord, ExportHea
             run.exportZeilen.push_back(exportHeader(line));
             continue;
         }
-        Record r = readRecord(line);
-        if (exportRecords) run.exportZeilen.push_back(ExportRecordLine(r.numbers, r.remark));
-        RewriteRecordLine(line, r.point);
-        run.messungen.push_back(std::move(r.point));
+        MESSUNG& point = run.messungen.emplace_back();
+        readRecord(line, point, text);
+        if (exportRecords) run.exportZeilen.push_back(ExportRecordLine(text.numbers, text.remark));
+        RewriteRecordLine(line, point);
     }
     return false;
 }
@@ -112,19 +118,19 @@ bool ReadHeaderAndRecords(CMessFahrtDaten& run, ReadRecord readRecord, ExportHea
 bool ReadPm01bs02(CMessFahrtDaten& run)
 {
     HeaderKeys keys;
-    auto record = [](const std::string& line) {
+    auto record = [](const std::string& line, MESSUNG& point, RecordText& r) {
         char bytes[40] = {};
         std::memcpy(bytes, line.data(), std::min<size_t>(line.size(), 40));
-        Record r;
         r.numbers[0] = ReadBinary64(bytes);
         r.numbers[1] = ReadBinary64(bytes + 16);
         r.numbers[2] = ReadBinary64(bytes + 24);
-        if (line.size() > 40) r.remark = TrimRight(line.substr(40));
-        r.point.SetValueMm(r.numbers[0]);
-        r.point.station = RoundHalfAway(r.numbers[1] * 10000);
-        r.point.breite = RoundHalfAway(r.numbers[2] * 100);
-        r.point.SetComment(r.remark);
-        return r;
+        r.remark.clear();
+        if (line.size() > 40) r.remark.assign(line, 40);
+        TrimRightInPlace(r.remark);
+        point.SetValueMm(r.numbers[0]);
+        point.station = RoundHalfAway(r.numbers[1] * 10000);
+        point.breite = RoundHalfAway(r.numbers[2] * 100);
+        if (!r.remark.empty()) point.SetComment(r.remark);
     };
     auto header = [](const std::string& line) {
         std::string e = line;
@@ -147,7 +153,7 @@ bool ReadImexport(CMessFahrtDaten& run)
     if (separator.empty()) return false;
 
     HeaderKeys keys;
-    auto record = [&separator](const std::string& line) {
+    auto record = [&separator](const std::string& line, MESSUNG& point, RecordText& r) {
         // The first three separators become marks; a separator inside the remark stays.
         std::string t = line;
         size_t pos = 0, third = std::string::npos;
@@ -158,16 +164,16 @@ bool ReadImexport(CMessFahrtDaten& run)
             pos = p + 1;
             if (k == 2) third = p;
         }
-        Record r;
         for (int k = 0; k < 3; ++k) r.numbers[k] = AtofCommaAsPoint(FieldByChar(t, '\xBF', k));
         // The remark runs to the end of the line, also past a mark byte of its own.
-        if (third != std::string::npos) r.remark = TrimRight(t.substr(third + 1));
-        r.point.SetValueMm(r.numbers[0]);
-        r.point.station = RoundHalfAway(r.numbers[1] * 10000);
-        r.point.breite = RoundHalfAway(r.numbers[2] * 100);
-        r.point.kommentar = r.remark;
-        r.point.hatKommentar = !r.remark.empty();
-        return r;
+        r.remark.clear();
+        if (third != std::string::npos) r.remark.assign(t, third + 1);
+        TrimRightInPlace(r.remark);
+        point.SetValueMm(r.numbers[0]);
+        point.station = RoundHalfAway(r.numbers[1] * 10000);
+        point.breite = RoundHalfAway(r.numbers[2] * 100);
+        point.kommentar = r.remark;
+        point.hatKommentar = !r.remark.empty();
     };
     auto header = [](const std::string& line) { return line; };
     bool complete = ReadHeaderAndRecords(run, record, header, true, keys);

@@ -23,11 +23,12 @@ const std::array<bool, 256> kLineByte = MakeLineBytes();
 bool StartsWithSeparator(const std::string& cur, const char* piece, size_t pieceLen)
 {
     if (cur.size() + pieceLen < kSeparator.size()) return false;
-    char first[5];
-    size_t k = std::min(cur.size(), kSeparator.size());
-    std::memcpy(first, cur.data(), k);
-    std::memcpy(first + k, piece, kSeparator.size() - k);
-    return std::string_view(first, 5) == kSeparator;
+    // Byte by byte: this runs at every LF of a binary file.
+    for (size_t i = 0; i < kSeparator.size(); ++i) {
+        char c = i < cur.size() ? cur[i] : piece[i - cur.size()];
+        if (c != kSeparator[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
