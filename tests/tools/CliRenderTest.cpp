@@ -134,3 +134,37 @@ TEST(ToolsRender, LogIsOneJsonObjectPerLinePageByPage)
     EXPECT_EQ(Head(out, 5), "%PDF-");
     std::remove(out.c_str());
 }
+
+TEST(ToolsRender, OneSvgPerPageAndFailuresThatWriteNothing)
+{
+    const std::string f7 = Quote(Example("f7-lindenallee.txt"));
+    const std::string svg = OutPath("seite.svg");
+    const std::string base = svg.substr(0, svg.size() - 4);
+    Result r = RunCli("render " + f7 + " --kind diagram --out " + Quote(svg));
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (int n : {1, 2}) {
+        const std::string page = base + "-" + std::to_string(n) + ".svg";
+        EXPECT_NE(Head(page, 400).find("<svg"), std::string::npos) << page;
+        std::remove(page.c_str());
+    }
+    EXPECT_FALSE(fs::exists(base + "-3.svg"));
+    EXPECT_FALSE(fs::exists(svg));
+
+    struct Case {
+        std::string args;
+        std::string out;   // must not exist afterwards
+    } cases[] = {
+        {"render " + f7 + " --kind diagram --pages 5-9 --out " + Quote(OutPath("leer.pdf")), OutPath("leer.pdf")},
+        {"render " + f7 + " --kind diagram --out /nonexistent/nivora/x.pdf", "/nonexistent/nivora/x.pdf"},
+        {"render " + Quote(Example("f1002-imexport001-weidenweg.exp")) + " --kind diagram --out " +
+             Quote(OutPath("abgelehnt.pdf")),
+         OutPath("abgelehnt.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result f = RunCli(c.args);
+        EXPECT_EQ(f.status, 1);
+        EXPECT_FALSE(f.err.empty());
+        EXPECT_FALSE(fs::exists(c.out));
+    }
+}
