@@ -8,6 +8,7 @@
 #include "evaluation/AbschnitteAusMessfahrt.h"
 #include "measurement/Util.h"
 #include "platform/Prompts.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
         for (int n = 1; n <= 3; ++n) bs.SetHeadline(n, std::string());
         bs.SetSterntexte(std::string());
         Message(static_cast<int>(platform::MessageKind::Error),
-                Sprintf("Fehler die Datei:\r\n  %s enth\xE4lt inkonsistente Daten.", bs.pfad.c_str()));
+                Sprintf("Fehler die Datei:\r\n  %s enth\xE4lt inkonsistente Daten.",
+                        platform::ToCp1252(bs.pfad).c_str()));
     }
 
     LoadComparisonRuns(path);

@@ -1,6 +1,7 @@
 #include "tools/InspectCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "tools/CliSession.h"
 #include "tools/DocJson.h"
@@ -32,7 +33,13 @@ int RunInspect(const std::vector<std::string>& args)
     session.prompts.WriteJson(json);
     json.EndObject();
     json.EndDocument();
-    return 0;
+    std::fflush(stdout);
+    // A run of a million points takes longer to free than to print; the process ends anyway.
+    // Sanitizer builds free it, so that leak checks see a clean exit.
+#if !defined(__SANITIZE_ADDRESS__)
+    if (std::ferror(stdout) == 0) std::_Exit(0);
+#endif
+    return std::ferror(stdout) ? 1 : 0;
 }
 
 }  // namespace cli
