@@ -91,6 +91,11 @@ TEST(CliInspect, FullOutputHasPointsAndConvertedTexts)
     EXPECT_NE(r.out.find("\"auswahl\":[{"), std::string::npos);
     EXPECT_EQ(r.out.back(), '\n');
 
+    // Format 5 takes its remarks from the ".PGC" file beside the measurement.
+    Result f5 = RunCli("inspect " + Example("f5-tannbach.dat"));
+    ASSERT_EQ(f5.status, 0);
+    EXPECT_NE(f5.out.find("\"hatKommentar\":true,\"kommentar\":\"L\xC3\xA4ngsriss\"}"), std::string::npos);
+
     Result f7 = RunCli("inspect " + Example("f7-lindenallee.txt"));
     ASSERT_EQ(f7.status, 0);
     EXPECT_NE(f7.out.find("\"kommentar\":\"Fahrbahnsch\xC3\xA4" "den\""), std::string::npos);   // Windows-1252 ä
