@@ -153,9 +153,11 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
         bs.SetAbschnitte(liste.Text());
     }
 
-    messfahrt.ShiftStations(bs.DezimeterOffset());
+    // Shifting by 0 and re-applying the calibration the selection already has change nothing;
+    // skipping them saves two passes over large runs.
+    if (const int offset = bs.DezimeterOffset(); offset != 0) messfahrt.ShiftStations(offset);
     if (bs.Kopfdaten().empty() && !messfahrt.kopfText.empty()) bs.SetKopfdaten(messfahrt.kopfText);
-    messfahrt.SetCalibration(bs.Kalibrierwert());
+    if (const int k = bs.Kalibrierwert(); k != messfahrt.kalibrierwert) messfahrt.SetCalibration(k);
 
     if (!bs.CheckKennung()) {
         for (int n = 1; n <= 3; ++n) bs.SetHeadline(n, std::string());
