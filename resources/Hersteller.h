@@ -12,5 +12,9 @@ inline constexpr const char* kName = "Quendar GmbH";
 inline constexpr const char* kTelefonFax = "Tel. +49 000 0000000  Fax +49 000 0000001";
 inline constexpr const char* kEMail = "E-Mail: info@quendar.example";
 inline constexpr const char* kWebAdresse = "www.quendar.example";
+// The about box lists telephone and fax on lines of their own.
+inline constexpr const char* kTelefon = "Tel. +49 000 0000000";
+inline constexpr const char* kFax = "Fax +49 000 0000001";
+inline constexpr const char* kEMailAdresse = "info@quendar.example";
 
 }  // namespace hersteller

@@ -1,0 +1,63 @@
+#include "document/RecentVerwaltung.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "measurement/Util.h"
+
+namespace fs = std::filesystem;
+
+bool CRecentVerwaltung::Load(const std::string& path, int& systemFehler)
+{
+    pfad = path;
+    listen.clear();
+    geladen = false;
+    systemFehler = 0;
+    std::error_code ec;
+    if (!fs::exists(fs::path(path), ec)) {
+        errno = 0;
+        std::ofstream neu(path, std::ios::binary);
+        if (!neu) {
+            systemFehler = errno != 0 ? errno : EIO;
+            return false;
+        }
+        geladen = true;
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    LoadContent(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    geladen = true;
+    return true;
+}
+
+void CRecentVerwaltung::LoadContent(const std::string& bytes)
+{
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string zeile = bytes.substr(start, end - start);
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        const std::string name = Bracketed(zeile, "[", "]", 0);
+        if (!name.empty()) listen[name] = Bracketed(zeile, "[", "]", 1);
+        start = end + 1;
+    }
+}
+
+std::string PrepareEinstellungsOrdner(const std::string& appData)
+{
+    if (appData.empty()) return {};
+    const fs::path basis(appData);
+    const fs::path ordner = basis / "Nivora4";
+    std::error_code ec;
+    fs::create_directories(ordner, ec);
+    const fs::path recent = ordner / "recent.txt";
+    if (!fs::exists(recent, ec)) {
+        const fs::path alt = basis / "Nivora3" / "recent.txt";
+        if (fs::is_regular_file(alt, ec)) fs::copy_file(alt, recent, fs::copy_options::skip_existing, ec);
+    }
+    return recent.string();
+}

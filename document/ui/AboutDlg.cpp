@@ -1,0 +1,95 @@
+#include "document/ui/AboutDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "document/ui/NivoraApp.h"
+#include "platform/Text.h"
+#include "resources/Befehle.h"
+#include "resources/Hersteller.h"
+
+namespace {
+
+QString Ui(const char* cp1252)
+{
+    return QString::fromStdString(platform::FromCp1252(cp1252));
+}
+
+// Blue (0xFF0000 as 0x00BBGGRR), underlined, with the hand cursor.
+QLabel* Link(const QString& text, const QString& ziel, QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">%2</a>")
+                             .arg(ziel.toHtmlEscaped(), text.toHtmlEscaped()),
+                         parent);
+    l->setTextFormat(Qt::RichText);
+    l->setOpenExternalLinks(true);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+QLabel* RechtsLabel(const char* text, QWidget* parent)
+{
+    auto* l = new QLabel(Ui(text), parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(Ui(shelltexte::kInfoTitel));
+    setModal(true);
+
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(CNivoraApp::ProgrammSymbol().pixmap(48, 48));
+    auto* name = new QLabel(Ui(shelltexte::kTitel), this);
+    QFont fett = name->font();
+    fett.setBold(true);
+    name->setFont(fett);
+    auto* zweck = new QLabel(Ui(shelltexte::kInfoProgramm), this);
+
+    kontakt_ = new QPlainTextEdit(this);
+    kontakt_->setReadOnly(true);
+    kontakt_->setPlainText(Ui(hersteller::kName) + QLatin1Char('\n') + Ui(hersteller::kTelefon) + QLatin1Char('\n') +
+                           Ui(hersteller::kFax) + QLatin1Char('\n') + Ui(hersteller::kEMail));
+    kontakt_->setFixedHeight(kontakt_->fontMetrics().lineSpacing() * 5);
+
+    const QString adresse = Ui(hersteller::kEMailAdresse);
+    const QString web = Ui(hersteller::kWebAdresse);
+    email_ = Link(adresse, QStringLiteral("mailto:") + adresse, this);
+    web_ = Link(web, QStringLiteral("https://") + web, this);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->addWidget(symbol, 0, Qt::AlignTop);
+    auto* kopfTexte = new QVBoxLayout;
+    kopfTexte->addWidget(name);
+    kopfTexte->addWidget(zweck);
+    kopf->addLayout(kopfTexte, 1);
+
+    auto* raster = new QGridLayout;
+    raster->addWidget(RechtsLabel(shelltexte::kInfoEntwicklung, this), 0, 0, Qt::AlignTop);
+    raster->addWidget(kontakt_, 0, 1);
+    raster->addWidget(RechtsLabel(shelltexte::kInfoEMail, this), 1, 0);
+    raster->addWidget(email_, 1, 1);
+    raster->addWidget(RechtsLabel(shelltexte::kInfoWebsite, this), 2, 0);
+    raster->addWidget(web_, 2, 1);
+    raster->setColumnStretch(1, 1);
+
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(kopf);
+    layout->addSpacing(8);
+    layout->addLayout(raster);
+    layout->addStretch(1);
+    layout->addWidget(knoepfe);
+    // 292 x 208 dialog units.
+    resize(438, 338);
+}

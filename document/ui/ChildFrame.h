@@ -1,0 +1,24 @@
+#pragma once
+// The frame of one document window inside the main frame: it holds the view and shares the
+// document with the other windows on the same document.
+
+#include <QMdiSubWindow>
+#include <memory>
+
+class CNivoraApp;
+class CNivoraDoc;
+class CNivoraView;
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    CChildFrame(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    CNivoraView* View() const { return view_; }
+    std::shared_ptr<CNivoraDoc> Document() const { return doc_; }
+
+private:
+    std::shared_ptr<CNivoraDoc> doc_;
+    CNivoraView* view_;
+};

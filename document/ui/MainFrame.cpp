@@ -1,0 +1,655 @@
+#include "document/ui/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <cmath>
+
+#include "document/Bearbeitungsstand.h"
+#include "document/NivoraDoc.h"
+#include "document/ui/ChildFrame.h"
+#include "document/ui/DateiDlg.h"
+#include "document/ui/NivoraApp.h"
+#include "measurement/Switches.h"
+#include "measurement/Util.h"
+#include "platform/Text.h"
+#include "resources/Befehle.h"
+#include "view/ui/NivoraView.h"
+
+using namespace befehl;
+
+namespace {
+
+QString Ui(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::FromCp1252(cp1252));
+}
+
+const QString kBereit = QStringLiteral("Bereit");
+
+// Simple drawn tool-bar symbols, 24 x 24.
+QIcon Symbol(int id)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor dunkel(40, 40, 40);
+    const QPen stift(dunkel, 1.5);
+    p.setPen(stift);
+    auto blatt = [&](const QColor& fuellung) {
+        p.setBrush(fuellung);
+        p.drawRect(QRectF(5.5, 2.5, 13, 19));
+    };
+    auto lupe = [&](double x, double y) {
+        p.setBrush(QColor(220, 235, 255));
+        p.setPen(QPen(dunkel, 1.6));
+        p.drawEllipse(QPointF(x, y), 4.5, 4.5);
+        p.setPen(QPen(dunkel, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(x + 3.2, y + 3.2), QPointF(x + 7, y + 7));
+        p.setPen(stift);
+    };
+    auto zeilen = [&](int n, double x0, double x1) {
+        for (int i = 0; i < n; ++i) p.drawLine(QPointF(x0, 6.5 + i * 3), QPointF(x1, 6.5 + i * 3));
+    };
+    auto pfeil = [&](bool rechts) {
+        QPainterPath path;
+        const double s = rechts ? 1 : -1;
+        path.moveTo(12 - s * 7, 9);
+        path.lineTo(12 + s * 1, 9);
+        path.lineTo(12 + s * 1, 4);
+        path.lineTo(12 + s * 8, 12);
+        path.lineTo(12 + s * 1, 20);
+        path.lineTo(12 + s * 1, 15);
+        path.lineTo(12 - s * 7, 15);
+        path.closeSubpath();
+        p.setBrush(QColor(60, 120, 200));
+        p.drawPath(path);
+    };
+    auto text = [&](const QString& t, int groesse, const QColor& farbe) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(groesse);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(farbe);
+        p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, t);
+        p.setPen(stift);
+    };
+    switch (id) {
+    case kOeffnen: {
+        p.setBrush(QColor(240, 200, 80));
+        QPainterPath path;
+        path.moveTo(2.5, 6.5);
+        path.lineTo(9, 6.5);
+        path.lineTo(11, 8.5);
+        path.lineTo(21.5, 8.5);
+        path.lineTo(21.5, 19.5);
+        path.lineTo(2.5, 19.5);
+        path.closeSubpath();
+        p.drawPath(path);
+        break;
+    }
+    case kDiagrammDrucken:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7.5, 2.5, 9, 7));
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(QRectF(3.5, 9.5, 17, 8));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7.5, 15.5, 9, 6));
+        break;
+    case kSeitenansicht:
+        blatt(Qt::white);
+        p.setPen(QPen(QColor(200, 0, 0), 1.2));
+        p.drawPolyline(QPolygonF({QPointF(7, 10), QPointF(9, 7), QPointF(11, 11), QPointF(13, 6), QPointF(17, 9)}));
+        p.setPen(stift);
+        lupe(13, 14);
+        break;
+    case kSeitenansichtAuswertung:
+        blatt(Qt::white);
+        zeilen(4, 8, 16);
+        lupe(13, 14);
+        break;
+    case kDateiViewer:
+        blatt(QColor(0xBF, 0xBF, 0xBF));
+        zeilen(5, 8, 16);
+        break;
+    case kSeiteZurueck: pfeil(false); break;
+    case kSeiteWeiter: pfeil(true); break;
+    case kZoom: lupe(10, 10); break;
+    case kStreifenUmschalten: text(QStringLiteral("2/3"), 11, dunkel); break;
+    case kRaster2m:
+        p.setPen(QPen(QColor(0, 120, 0), 1));
+        for (int i = 0; i < 5; ++i) {
+            p.drawLine(QPointF(3.5 + i * 4.25, 3), QPointF(3.5 + i * 4.25, 21));
+            p.drawLine(QPointF(3, 3.5 + i * 4.25), QPointF(21, 3.5 + i * 4.25));
+        }
+        break;
+    case kMessungskommentare:
+        p.setBrush(QColor(255, 255, 200));
+        p.drawRoundedRect(QRectF(2.5, 3.5, 19, 12), 3, 3);
+        p.drawLine(QPointF(7, 15.5), QPointF(5, 20));
+        break;
+    case kMessungskopfdaten:
+        blatt(Qt::white);
+        p.setBrush(QColor(60, 120, 200));
+        p.drawRect(QRectF(5.5, 2.5, 13, 5));
+        break;
+    case kFreienTextEinfuegen: text(QStringLiteral("T+"), 12, dunkel); break;
+    case kFreieTexte: text(QStringLiteral("T"), 15, dunkel); break;
+    case kBereichstextEinfuegen: text(QStringLiteral("[T]+"), 9, dunkel); break;
+    case kBereichstexte: text(QStringLiteral("[T]"), 11, dunkel); break;
+    default: text(QStringLiteral("?"), 14, QColor(120, 120, 120)); break;
+    }
+    p.end();
+    return QIcon(pm);
+}
+
+bool IstUmschalter(int id)
+{
+    return id == kSymbolleiste || id == kStatusleiste || id == kDateiViewer || id == kRaster2m;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowIcon(CNivoraApp::ProgrammSymbol());
+    mdi_ = new QMdiArea(this);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::SubWindowActivated);
+
+    CreateActions();
+    BuildMenu(128);
+    CreateToolBar();
+    CreateStatusBar();
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+
+    dateiViewer_ = new CNMDateiDlg(this);
+    dateiViewer_->hide();
+    connect(dateiViewer_, &CNMDateiDlg::geschlossen, this, [this] {
+        dateiViewerSichtbar = false;
+        UpdateCommandUI();
+    });
+    UpdateFileViewer();
+
+    connect(&app_, &CNivoraApp::letzteDateienGeaendert, this, [this] { BuildMenu(menueNummer_); });
+
+    setWindowTitle(Ui(shelltexte::kFensterText));
+    resize(1200, 800);
+    QSettings& roh = app_.RohEinstellungen();
+    restoreGeometry(roh.value(QStringLiteral("Fensterlayout/Geometrie")).toByteArray());
+    restoreState(roh.value(QStringLiteral("Fensterlayout/Zustand")).toByteArray());
+    UpdateCommandUI();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The document windows go while the frame is whole: their signals still reach it.
+    disconnect(mdi_, nullptr, this, nullptr);
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        disconnect(w, nullptr, this, nullptr);
+        if (auto* k = qobject_cast<CChildFrame*>(w)) disconnect(k->View(), nullptr, this, nullptr);
+        delete w;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actions, menus, bars
+
+void CMainFrame::CreateActions()
+{
+    auto neu = [this](int id, const QString& text) {
+        auto* a = new QAction(text, this);
+        a->setData(id);
+        a->setStatusTip(Ui(StatusPrompt(id)));
+        const QString tip = Ui(ToolTip(id));
+        if (!tip.isEmpty()) a->setToolTip(tip);
+        a->setCheckable(IstUmschalter(id));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        aktionen_[id] = a;
+        addAction(a);   // accelerators work whichever menu is shown
+        return a;
+    };
+    for (const BefehlInfo& b : Befehle()) {
+        if (b.id == kFahrbahnoberflaecheErste) continue;
+        std::string text = MenueText(b.id);
+        if (text.empty()) text = ToolTip(b.id);
+        neu(b.id, Ui(text));
+    }
+    for (int i = 0; i < kStrassenoberflaechenAnzahl; ++i)
+        neu(kFahrbahnoberflaecheErste + i, Ui(Strassenoberflaechen[i]));
+    for (const Tastenkuerzel& t : Tastenkuerzel128())
+        if (QAction* a = Aktion(t.id)) a->setShortcut(QKeySequence(QString::fromLatin1(t.taste)));
+    for (int id : Symbolleiste128())
+        if (QAction* a = Aktion(id)) a->setIcon(Symbol(id));
+}
+
+QAction* CMainFrame::Aktion(int id) const
+{
+    auto it = aktionen_.find(id);
+    return it == aktionen_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::FilterMenu(QMenu& menu)
+{
+    for (QAction* a : menu.actions()) {
+        const int id = a->data().toInt();
+        if ((id == kExportieren && !kProgrammSchalter.exportVerfuegbar) ||
+            (id == kKorrekturwert && !kProgrammSchalter.korrekturwertVerfuegbar))
+            menu.removeAction(a);
+    }
+}
+
+void CMainFrame::BuildMenu(int nummer)
+{
+    menueNummer_ = nummer;
+    QMenuBar* leiste = menuBar();
+    leiste->clear();
+    fensterListe_.clear();
+    std::vector<QMenu*> stapel;
+    auto vorbereiten = [this](QMenu* m) {
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            FilterMenu(*m);
+            UpdateCommandUI();
+        });
+    };
+    for (const MenueZeile& z : nummer == 128 ? Menue128() : Menue129()) {
+        QMenu* oben = stapel.empty() ? nullptr : stapel.back();
+        switch (z.art) {
+        case MenueArt::Untermenue: {
+            QMenu* m = oben ? oben->addMenu(Ui(z.text)) : leiste->addMenu(Ui(z.text));
+            vorbereiten(m);
+            stapel.push_back(m);
+            break;
+        }
+        case MenueArt::UntermenueEnde:
+            if (oben) {
+                FilterMenu(*oben);
+                if (oben->title() == QStringLiteral("&Fenster")) {
+                    connect(oben, &QMenu::aboutToShow, this, [this, oben] { FillWindowList(*oben); });
+                }
+            }
+            stapel.pop_back();
+            break;
+        case MenueArt::Trenner:
+            if (oben) oben->addSeparator();
+            break;
+        case MenueArt::Eintrag:
+            if (oben && Aktion(z.id)) oben->addAction(Aktion(z.id));
+            break;
+        case MenueArt::LetzteDateien:
+            if (oben) FillRecentFiles(*oben, Ui(z.text));
+            break;
+        case MenueArt::Fahrbahnoberflaechen: {
+            if (!oben) break;
+            QMenu* m = oben->addMenu(Ui(z.text));
+            vorbereiten(m);
+            for (const FahrbahnGruppe& g : FahrbahnoberflaechenGruppen()) {
+                QMenu* gm = m->addMenu(Ui(g.name));
+                vorbereiten(gm);
+                for (int i : g.indizes) gm->addAction(Aktion(kFahrbahnoberflaecheErste + i));
+            }
+            break;
+        }
+        }
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::FillRecentFiles(QMenu& menu, const QString& leerText)
+{
+    const QStringList dateien = app_.LetzteDateien();
+    QAction* platzhalter = Aktion(kLetzteDatei);
+    if (dateien.isEmpty()) {
+        platzhalter->setText(leerText);
+        menu.addAction(platzhalter);
+        return;
+    }
+    for (int i = 0; i < dateien.size() && i < kLetzteDateiAnzahl; ++i) {
+        const QString pfad = dateien[i];
+        auto* a = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(pfad).fileName()));
+        a->setData(kLetzteDatei + i);
+        a->setStatusTip(pfad);
+        connect(a, &QAction::triggered, this, [this, pfad] { app_.OpenDocumentFile(pfad); });
+    }
+}
+
+void CMainFrame::FillWindowList(QMenu& menu)
+{
+    for (QAction* a : fensterListe_) {
+        menu.removeAction(a);
+        a->deleteLater();
+    }
+    fensterListe_.clear();
+    const QList<CChildFrame*> kinder = Children();
+    if (kinder.isEmpty()) return;
+    fensterListe_.append(menu.addSeparator());
+    for (int i = 0; i < kinder.size(); ++i) {
+        CChildFrame* kind = kinder[i];
+        QAction* a = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(kind->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(kind == ActiveChild());
+        connect(a, &QAction::triggered, this, [this, kind] { mdi_->setActiveSubWindow(kind); });
+        fensterListe_.append(a);
+    }
+}
+
+void CMainFrame::CreateToolBar()
+{
+    symbolleiste_ = new QToolBar(QStringLiteral("Symbolleiste"), this);
+    symbolleiste_->setObjectName(QStringLiteral("Symbolleiste128"));
+    symbolleiste_->setMovable(true);
+    symbolleiste_->setFloatable(true);
+    symbolleiste_->setIconSize(QSize(24, 24));
+    for (int id : Symbolleiste128()) {
+        if (id == 0) symbolleiste_->addSeparator();
+        else if (QAction* a = Aktion(id)) symbolleiste_->addAction(a);
+    }
+    addToolBar(Qt::TopToolBarArea, symbolleiste_);
+    connect(symbolleiste_, &QToolBar::visibilityChanged, this, [this] { UpdateCommandUI(); });
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* leiste = statusBar();
+    promptPane_ = new QLabel(kBereit, leiste);
+    promptPane_->setFixedWidth(300);
+    distanzPane_ = new QLabel(leiste);
+    distanzPane_->setMinimumWidth(200);
+    leiste->addWidget(promptPane_, 0);
+    leiste->addWidget(distanzPane_, 1);
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu) menu = new QMenu(this);
+    menu->addSeparator();
+    QAction* a = menu->addAction(Ui("Repositioniere Men\xFCleisten"));
+    a->setStatusTip(Ui(StatusPrompt(kMenueleistenRepositionieren)));
+    connect(a, &QAction::triggered, this, [this] { OnCommand(kMenueleistenRepositionieren); });
+    return menu;
+}
+
+void CMainFrame::RepositionBars()
+{
+    removeToolBar(symbolleiste_);
+    addToolBar(Qt::TopToolBarArea, symbolleiste_);
+    symbolleiste_->show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command routing
+
+bool CMainFrame::IsEnabled(int id) const
+{
+    switch (ZustaendigFuer(id)) {
+    case Zustaendig::Keiner: return false;
+    case Zustaendig::Anwendung: return true;
+    case Zustaendig::Rahmen:
+        switch (id) {
+        case kSchliessen:
+        case kFensterNeu:
+        case kUeberlappend:
+        case kNebeneinander:
+        case kUebereinander:
+        case kSymboleAnordnen: return ActiveChild() != nullptr;
+        case kLetzteDatei: return !app_.LetzteDateien().isEmpty();
+        default: return true;
+        }
+    case Zustaendig::Ansicht: {
+        const CNivoraView* v = ActiveView();
+        return v && v->HasHandler(id);
+    }
+    }
+    return false;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    const CNivoraView* v = ActiveView();
+    for (auto& [id, a] : aktionen_) {
+        a->setEnabled(IsEnabled(id));
+        switch (id) {
+        case kSymbolleiste: a->setChecked(symbolleiste_ && symbolleiste_->isVisibleTo(this)); break;
+        case kStatusleiste: a->setChecked(statusBar()->isVisibleTo(this)); break;
+        case kDateiViewer: a->setChecked(dateiViewerSichtbar); break;
+        case kRaster2m: a->setChecked(v && v->IsChecked(id)); break;
+        default: break;
+        }
+    }
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    if (!IsEnabled(id)) return;
+    CChildFrame* kind = ActiveChild();
+    switch (id) {
+    case kOeffnen: app_.OnFileOpen(); break;
+    case kInfo: app_.OnAbout(); break;
+    case kNeu: app_.NewDocument(); break;
+    case kSchliessen:
+        if (kind) kind->close();
+        break;
+    case kBeenden: close(); break;
+    case kSymbolleiste: symbolleiste_->setVisible(!symbolleiste_->isVisibleTo(this)); break;
+    case kStatusleiste: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
+    case kDateiViewer: ToggleFileViewer(); break;
+    case kDruckereinrichtung: {
+        QPageSetupDialog dlg(&app_.Drucker(), this);
+        dlg.exec();
+        break;
+    }
+    case kFensterNeu:
+        if (kind) app_.NewWindow(*kind);
+        break;
+    case kUeberlappend: mdi_->cascadeSubWindows(); break;
+    case kNebeneinander: ArrangeTiles(true); break;
+    case kUebereinander: ArrangeTiles(false); break;
+    case kSymboleAnordnen: ArrangeIcons(); break;
+    case kMenueleistenRepositionieren: RepositionBars(); break;
+    default:
+        if (ZustaendigFuer(id) == Zustaendig::Ansicht)
+            if (CNivoraView* v = ActiveView()) v->OnCommand(id);
+        break;
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::ToggleFileViewer()
+{
+    if (!dateiViewerSichtbar) dateiViewer_->Zeigen();
+    else dateiViewer_->hide();
+    dateiViewerSichtbar = !dateiViewerSichtbar;
+}
+
+void CMainFrame::ArrangeTiles(bool nebeneinander)
+{
+    QList<QMdiSubWindow*> fenster;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (!w->isMinimized() && w->isVisible()) fenster.append(w);
+    if (fenster.isEmpty()) return;
+    const QRect r = mdi_->viewport()->rect();
+    const int n = static_cast<int>(fenster.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = fenster[i];
+        if (w->isMaximized()) w->showNormal();
+        if (nebeneinander) {
+            const int x0 = r.width() * i / n;
+            const int x1 = r.width() * (i + 1) / n;
+            w->setGeometry(x0, 0, x1 - x0, r.height());
+        } else {
+            const int y0 = r.height() * i / n;
+            const int y1 = r.height() * (i + 1) / n;
+            w->setGeometry(0, y0, r.width(), y1 - y0);
+        }
+    }
+}
+
+void CMainFrame::ArrangeIcons()
+{
+    const QRect r = mdi_->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        if (!w->isMinimized()) continue;
+        w->move(x, r.height() - w->height());
+        x += w->width();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document windows
+
+QList<CChildFrame*> CMainFrame::Children() const
+{
+    QList<CChildFrame*> kinder;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (auto* k = qobject_cast<CChildFrame*>(w)) kinder.append(k);
+    return kinder;
+}
+
+CChildFrame* CMainFrame::ActiveChild() const
+{
+    // The current window stays current while another top-level window has the focus.
+    return qobject_cast<CChildFrame*>(mdi_->currentSubWindow());
+}
+
+CNivoraView* CMainFrame::ActiveView() const
+{
+    CChildFrame* k = ActiveChild();
+    return k ? k->View() : nullptr;
+}
+
+void CMainFrame::AddChild(CChildFrame* frame)
+{
+    mdi_->addSubWindow(frame);
+    connect(frame, &QWidget::windowTitleChanged, this, [this, frame] {
+        if (frame == ActiveChild()) UpdateFrameTitle();
+    });
+    connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::ChildrenChanged); });
+    connect(frame->View(), &CNivoraView::zustandGeaendert, this, &CMainFrame::UpdateCommandUI);
+    // The first window fills the area; later ones follow the active one.
+    CChildFrame* vorher = aktiveKind_;
+    if (!vorher || vorher->isMaximized()) frame->showMaximized();
+    else frame->show();
+    mdi_->setActiveSubWindow(frame);
+    frame->View()->setFocus();
+    ChildrenChanged();
+}
+
+void CMainFrame::ChildrenChanged()
+{
+    const int nummer = Children().isEmpty() ? 128 : 129;
+    if (nummer != menueNummer_) BuildMenu(nummer);
+    SubWindowActivated(mdi_->currentSubWindow());
+}
+
+void CMainFrame::SubWindowActivated(QMdiSubWindow*)
+{
+    CChildFrame* kind = ActiveChild();
+    if (kind != aktiveKind_) {
+        aktiveKind_ = kind;
+        if (kind) kind->View()->OnActivate();
+        else {
+            UpdateFileViewer();
+            ShowDistance(std::string(), std::string());
+        }
+        titelVerfolgt_ = true;
+    }
+    if (titelVerfolgt_) UpdateFrameTitle();
+    UpdateCommandUI();
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    titelVerfolgt_ = true;
+    QString titel = Ui(shelltexte::kTitel);
+    if (CChildFrame* kind = ActiveChild()) titel += QStringLiteral(" - ") + kind->windowTitle();
+    if (windowTitle() != titel) setWindowTitle(titel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status bar and file viewer
+
+std::string CMainFrame::DistanzText(const std::string& a, const std::string& b)
+{
+    if (a.empty() && b.empty()) return "[ ] [ ]";
+    const double x = Atoi(a) / 10.0;
+    if (b.empty()) return Sprintf("[ %.1lf ] [ ]", x);
+    const double y = Atoi(b) / 10.0;
+    return Sprintf("[ %.1lf ] [ %.1lf ]  Distanz %.1lfm", x, y, std::fabs(x - y));
+}
+
+void CMainFrame::ShowDistance(const std::string& a, const std::string& b)
+{
+    distanzPane_->setText(Ui(DistanzText(a, b)));
+}
+
+void CMainFrame::UpdateFileViewer()
+{
+    CNivoraView* v = ActiveView();
+    if (!v) {
+        const QString keine = Ui(shelltexte::kKeineDatei);
+        dateiViewer_->SetInhalt(keine, keine);
+        return;
+    }
+    if (druckAktiv) return;
+    CNivoraDoc& doc = v->Doc();
+    dateiViewer_->SetInhalt(CNivoraApp::PfadText(doc.dokumentName), Ui(FoldUtf8Umlauts(doc.messfahrt.FileText())));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        promptPane_->setText(tip.isEmpty() ? kBereit : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A maximised document window puts its own title into ours; ours follows our rule.
+    if (event->type() == QEvent::WindowTitleChange && titelVerfolgt_) UpdateFrameTitle();
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (isMinimized()) {
+        viewerVorMinimieren_ = true;
+        dateiViewer_->hide();
+    } else if (viewerVorMinimieren_) {
+        viewerVorMinimieren_ = false;
+        if (dateiViewerSichtbar) dateiViewer_->Zeigen();
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    mdi_->closeAllSubWindows();
+    QSettings& roh = app_.RohEinstellungen();
+    roh.setValue(QStringLiteral("Fensterlayout/Geometrie"), saveGeometry());
+    roh.setValue(QStringLiteral("Fensterlayout/Zustand"), saveState());
+    dateiViewer_->hide();
+    event->accept();
+}

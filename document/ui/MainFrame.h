@@ -1,0 +1,96 @@
+#pragma once
+// The main window: document windows in an MDI area, the menu bar (menu 128 without a
+// document, 129 with one), the tool bar, the status bar with the prompt and distance panes,
+// the file viewer, and the routing of every command to the application, the frame or the
+// active view. Menus and bars are built from the tables in resources/Befehle.h.
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <string>
+
+class CChildFrame;
+class CNMDateiDlg;
+class CNivoraApp;
+class CNivoraView;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CNivoraApp& app);
+    ~CMainFrame() override;
+
+    // Pane 1 of the status bar: the two picked stations (dm as decimal texts, a the newest).
+    void ShowDistance(const std::string& a, const std::string& b);
+    static std::string DistanzText(const std::string& a, const std::string& b);   // Windows-1252
+    // Title and text of the file viewer from the active view.
+    void UpdateFileViewer();
+
+    bool druckAktiv = false;            // set by the view while it prints
+    bool dateiViewerSichtbar = false;
+
+    QMdiArea* MdiArea() const { return mdi_; }
+    QList<CChildFrame*> Children() const;
+    CChildFrame* ActiveChild() const;
+    CNivoraView* ActiveView() const;
+    // Puts a new document window into the MDI area and activates it.
+    void AddChild(CChildFrame* frame);
+
+    // Commands.
+    QAction* Aktion(int id) const;
+    bool IsEnabled(int id) const;
+    void OnCommand(int id);
+    void UpdateCommandUI();
+    // 128 or 129: the menu shown.
+    int MenueNummer() const { return menueNummer_; }
+    // The title after a document window was opened, activated or closed.
+    void UpdateFrameTitle();
+
+    CNMDateiDlg& DateiViewer() const { return *dateiViewer_; }
+    QLabel* PromptPane() const { return promptPane_; }
+    QLabel* DistanzPane() const { return distanzPane_; }
+    QToolBar* Symbolleiste() const { return symbolleiste_; }
+
+    // Algorithms of the pop-up menus: removes the entries whose switch is off.
+    static void FilterMenu(QMenu& menu);
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    void CreateActions();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void BuildMenu(int nummer);
+    void FillRecentFiles(QMenu& menu, const QString& leerText);
+    void FillWindowList(QMenu& menu);
+    void ChildrenChanged();
+    void SubWindowActivated(QMdiSubWindow* window);
+    void ToggleFileViewer();
+    void ArrangeTiles(bool nebeneinander);
+    void ArrangeIcons();
+    void RepositionBars();
+
+    CNivoraApp& app_;
+    QMdiArea* mdi_;
+    std::map<int, QAction*> aktionen_;
+    QToolBar* symbolleiste_ = nullptr;
+    QLabel* promptPane_ = nullptr;
+    QLabel* distanzPane_ = nullptr;
+    CNMDateiDlg* dateiViewer_;
+    QList<QAction*> fensterListe_;
+    int menueNummer_ = 0;
+    bool titelVerfolgt_ = false;
+    bool viewerVorMinimieren_ = false;
+    QPointer<CChildFrame> aktiveKind_;
+};

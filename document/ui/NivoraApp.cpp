@@ -1,0 +1,363 @@
+#include "document/ui/NivoraApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "document/AnwendungsEinstellungen.h"
+#include "document/NivoraDoc.h"
+#include "document/ui/AboutDlg.h"
+#include "document/ui/ChildFrame.h"
+#include "document/ui/EinzelInstanz.h"
+#include "document/ui/MainFrame.h"
+#include "document/ui/VorabanpassungenDlg.h"
+#include "evaluation/ui/AuswertungDlg.h"
+#include "evaluation/ui/BereichOhneErkennungDlg.h"
+#include "evaluation/ui/BreitenaendernDlg.h"
+#include "measurement/Util.h"
+#include "platform/Text.h"
+#include "platform/qt/QtSettings.h"
+#include "resources/Befehle.h"
+
+namespace {
+
+QString Ui(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::FromCp1252(cp1252));
+}
+
+std::string Cp1252(const QString& s)
+{
+    return platform::ToCp1252(s.toStdString());
+}
+
+const QString kLetzteDateienGruppe = QStringLiteral("Letzte Dateien");
+
+}  // namespace
+
+CNivoraApp::CNivoraApp(const AnwendungsOptionen& optionen) : optionen_(optionen)
+{
+    if (optionen_.einstellungsDatei.isEmpty()) {
+        einstellungen_ = std::make_unique<platform::qt::QtSettings>();
+        rohEinstellungen_ = std::make_unique<QSettings>(QStringLiteral("Quendar GmbH"), QStringLiteral("Nivora"));
+    } else {
+        einstellungen_ = std::make_unique<platform::qt::QtSettings>(optionen_.einstellungsDatei.toStdString());
+        rohEinstellungen_ = std::make_unique<QSettings>(optionen_.einstellungsDatei, QSettings::IniFormat);
+    }
+    kontext_.vorgabenNeueFahrten.SetDefaults();
+#if defined(NIVORA_VERSION_MAJOR)
+    kontext_.versionText = Sprintf("%i.%i.%i.%i", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
+                                   NIVORA_VERSION_TWEAK);
+#endif
+    if (optionen_.ohneBenutzer) {
+        prompts_.anzeigen = [](QMessageBox& box) {
+            std::fprintf(stderr, "nivora: %s\n", box.text().toUtf8().constData());
+        };
+    } else {
+        prompts_.erstesLaden = [](QWidget* parent, int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis) {
+            ShowVorabanpassungenDlg(parent, startOrig, endeOrig, spiegeln, ergebnis);
+        };
+    }
+    dialoge.auswertung = [this](QWidget* parent, CNivoraDoc& doc) { ShowAuswertungDlg(parent, doc, einstellungen_.get()); };
+    dialoge.abschnitte = [this](QWidget* parent, CNivoraDoc& doc) {
+        CBreitenaendernDlg dlg(doc, einstellungen_.get(), parent);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    dialoge.bereichOhneErkennung = [](QWidget* parent, CNivoraDoc& doc, int bereich) {
+        ShowBereichOhneErkennungDlg(parent, doc, bereich);
+    };
+}
+
+CNivoraApp::~CNivoraApp()
+{
+    // The windows go first: their views still write their settings.
+    mainFrame_.reset();
+    if (rohEinstellungen_) rohEinstellungen_->sync();
+    if (einstellungen_) einstellungen_->Sync();
+}
+
+platform::qt::QtSettings& CNivoraApp::Einstellungen()
+{
+    return *einstellungen_;
+}
+
+QSettings& CNivoraApp::RohEinstellungen()
+{
+    return *rohEinstellungen_;
+}
+
+QString CNivoraApp::AppDatenOrdner() const
+{
+    if (!optionen_.appDatenBekannt) return {};
+    if (!optionen_.appDatenOrdner.isEmpty()) return optionen_.appDatenOrdner;
+    // The roaming application-data folder where there is one, the generic data folder elsewhere.
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (!appData.isEmpty()) return appData;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString CNivoraApp::EinstellungsOrdner() const
+{
+    const QString basis = AppDatenOrdner();
+    return basis.isEmpty() ? QString() : QDir(basis).filePath(QStringLiteral("Nivora4"));
+}
+
+QString CNivoraApp::PfadText(const std::string& pfad)
+{
+    return QFile::decodeName(QByteArray::fromStdString(pfad));
+}
+
+std::string CNivoraApp::NativerPfad(const QString& pfad)
+{
+    return QFile::encodeName(pfad).toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void CNivoraApp::PrepareSettings()
+{
+    const QString basis = AppDatenOrdner();
+    if (basis.isEmpty()) return;
+    const std::string recentPfad = PrepareEinstellungsOrdner(NativerPfad(basis));
+    int fehler = 0;
+    if (!recent.Load(recentPfad, fehler)) {
+        prompts_.MessageMitTitel(platform::MessageKind::Error, shelltexte::kFehler3377Titel,
+                                 Sprintf(shelltexte::kFehler3377, Cp1252(PfadText(recentPfad)).c_str(),
+                                         static_cast<long>(fehler)));
+    }
+}
+
+bool CNivoraApp::InitInstance(const QStringList& arguments)
+{
+    if (optionen_.einzelInstanz) {
+        QString ordner = EinstellungsOrdner();
+        if (ordner.isEmpty()) ordner = QDir::tempPath();
+        einzelInstanz_ = std::make_unique<CEinzelInstanz>(Ui(shelltexte::kEinzelInstanzName), ordner);
+        switch (einzelInstanz_->Erwerben()) {
+        case CEinzelInstanz::Ergebnis::Erste: break;
+        case CEinzelInstanz::Ergebnis::LaeuftSchon: ohneFehlerBeendet_ = true; return false;
+        case CEinzelInstanz::Ergebnis::Fehler:
+            prompts_.Message(platform::MessageKind::Error, shelltexte::kFensterklasseFehlt);
+            return false;
+        }
+    }
+
+    PrepareSettings();
+    LoadAnwendungsKontext(kontext_, einstellungen_.get(), NativerPfad(optionen_.langDatei));
+
+    mainFrame_ = std::make_unique<CMainFrame>(*this);
+    prompts_.SetParent(mainFrame_.get());
+    if (einzelInstanz_) {
+        connect(einzelInstanz_.get(), &CEinzelInstanz::aktivierungGewuenscht, this, [this] {
+            if (!mainFrame_) return;
+            if (mainFrame_->isMinimized()) mainFrame_->showNormal();
+            mainFrame_->show();
+            mainFrame_->raise();
+            mainFrame_->activateWindow();
+        });
+    }
+
+    // The command line: a file to open; "/p FILE" prints it, "/pt FILE PRINTER" on a printer.
+    QString datei;
+    bool drucken = false;
+    QString druckerName;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if ((a == QLatin1String("/p") || a == QLatin1String("-p")) && i + 1 < arguments.size()) {
+            drucken = true;
+            datei = arguments[++i];
+        } else if ((a == QLatin1String("/pt") || a == QLatin1String("-pt")) && i + 1 < arguments.size()) {
+            drucken = true;
+            datei = arguments[++i];
+            if (i + 1 < arguments.size()) druckerName = arguments[++i];
+        } else if (datei.isEmpty()) {
+            datei = a;
+        }
+    }
+
+    if (!drucken) mainFrame_->show();
+    SetPrinterLandscape();
+    if (datei.isEmpty()) return true;
+    CChildFrame* frame = OpenDocumentFile(datei);
+    if (!frame) return false;
+    if (drucken) {
+        PrintFromCommandLine(*frame, druckerName);
+        ohneFehlerBeendet_ = true;
+        return false;
+    }
+    return true;
+}
+
+void CNivoraApp::PrintFromCommandLine(CChildFrame& frame, const QString& drucker)
+{
+    if (!drucker.isEmpty()) Drucker().setPrinterName(drucker);
+    frame.View()->OnCommand(befehl::kDruckenDirekt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+QStringList CNivoraApp::LetzteDateien()
+{
+    QStringList dateien;
+    QSettings& s = RohEinstellungen();
+    for (int i = 1; i <= befehl::kLetzteDateiAnzahl; ++i) {
+        const QString p = s.value(kLetzteDateienGruppe + QStringLiteral("/Datei%1").arg(i)).toString();
+        if (!p.isEmpty()) dateien.append(p);
+    }
+    return dateien;
+}
+
+void CNivoraApp::LetzteDateiMerken(const QString& path)
+{
+    QStringList dateien = LetzteDateien();
+    dateien.removeAll(path);
+    dateien.prepend(path);
+    QSettings& s = RohEinstellungen();
+    for (int i = 1; i <= befehl::kLetzteDateiAnzahl; ++i) {
+        const QString key = kLetzteDateienGruppe + QStringLiteral("/Datei%1").arg(i);
+        if (i <= dateien.size()) s.setValue(key, dateien[i - 1]);
+        else s.remove(key);
+    }
+    emit letzteDateienGeaendert();
+}
+
+CChildFrame* CNivoraApp::OpenDocumentFile(const QString& path)
+{
+    if (!mainFrame_) return nullptr;
+    const QString absolut = QFileInfo(path).absoluteFilePath();
+    const std::string nativ = NativerPfad(absolut);
+    for (CChildFrame* kind : mainFrame_->Children()) {
+        if (kind->Document()->dokumentPfad == nativ) {
+            mainFrame_->MdiArea()->setActiveSubWindow(kind);
+            return kind;
+        }
+    }
+    auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
+    if (!doc->OnOpenDocument(nativ)) {
+        if (doc->letzterFehler == CNivoraDoc::OpenError::InvalidFormat)
+            prompts_.Message(platform::MessageKind::Error, shelltexte::kUnerwartetesFormat);
+        else
+            prompts_.Message(platform::MessageKind::Error,
+                             Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", Cp1252(absolut).c_str()));
+        return nullptr;
+    }
+    auto* frame = new CChildFrame(*this, doc);
+    mainFrame_->AddChild(frame);
+    LetzteDateiMerken(absolut);
+    return frame;
+}
+
+CChildFrame* CNivoraApp::NewDocument()
+{
+    if (!mainFrame_) return nullptr;
+    auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
+    auto* frame = new CChildFrame(*this, doc);
+    frame->setWindowTitle(QStringLiteral("%1%2").arg(Ui(shelltexte::kDokumentName)).arg(++neueDokumente_));
+    mainFrame_->AddChild(frame);
+    return frame;
+}
+
+CChildFrame* CNivoraApp::NewWindow(CChildFrame& vorlage)
+{
+    if (!mainFrame_) return nullptr;
+    auto* frame = new CChildFrame(*this, vorlage.Document());
+    frame->setWindowTitle(vorlage.windowTitle());
+    mainFrame_->AddChild(frame);
+    return frame;
+}
+
+void CNivoraApp::OnFileOpen()
+{
+    QSettings& s = RohEinstellungen();
+    const QString key = QStringLiteral("Sonstiges/LastFileOpen");
+    const QString vorschlag = s.value(key).toString();
+    const QString gewaehlt = dateiAuswahl ? dateiAuswahl(mainFrame_.get(), vorschlag) : QString();
+    if (gewaehlt.isEmpty()) return;
+    OpenDocumentFile(gewaehlt);
+    s.setValue(key, gewaehlt);
+}
+
+QString CNivoraApp::DateiDialog(QWidget* parent, const QString& vorschlag)
+{
+    QFileDialog dlg(parent, Ui(shelltexte::kOeffnenTitel));
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setNameFilters({Ui(shelltexte::kDateifilter) + QStringLiteral(" (*)"), Ui(shelltexte::kAlleDateien)});
+    if (!vorschlag.isEmpty()) {
+        const QFileInfo info(vorschlag);
+        dlg.setDirectory(info.absolutePath());
+        dlg.selectFile(info.fileName());
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().first();
+}
+
+void CNivoraApp::OnAbout()
+{
+    CAboutDlg dlg(mainFrame_.get());
+    dlg.exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printer
+
+QPrinter& CNivoraApp::Drucker()
+{
+    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *drucker_;
+}
+
+void CNivoraApp::SetPrinterLandscape()
+{
+    Drucker().setPageOrientation(QPageLayout::Landscape);
+}
+
+void CNivoraApp::SetPrinterPortrait()
+{
+    Drucker().setPageOrientation(QPageLayout::Portrait);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Program symbol: a strip with a deviation curve.
+
+QIcon CNivoraApp::ProgrammSymbol()
+{
+    static const QIcon symbol = [] {
+        QIcon icon;
+        for (int groesse : {16, 32, 48, 64}) {
+            QPixmap pm(groesse, groesse);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            const double s = groesse / 64.0;
+            p.scale(s, s);
+            p.setPen(QPen(QColor(20, 60, 120), 3));
+            p.setBrush(QColor(40, 100, 180));
+            p.drawRoundedRect(QRectF(3, 3, 58, 58), 10, 10);
+            p.setPen(QPen(QColor(255, 255, 255, 160), 2));
+            p.drawLine(QPointF(10, 26), QPointF(54, 26));
+            p.setPen(QPen(QColor(255, 80, 60), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPainterPath kurve;
+            kurve.moveTo(10, 34);
+            kurve.cubicTo(18, 20, 24, 46, 32, 32);
+            kurve.cubicTo(40, 18, 46, 44, 54, 30);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(kurve);
+            p.end();
+            icon.addPixmap(pm);
+        }
+        return icon;
+    }();
+    return symbol;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The application object of the desktop program: start-up (single instance, settings folder,
+// translation table, defaults for new runs, main frame, command line), opening files, the
+// about box and the application's printer settings. It lives next to the QApplication.
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "document/AnwendungsKontext.h"
+#include "document/RecentVerwaltung.h"
+#include "document/ui/QtPrompts.h"
+#include "view/ui/NivoraView.h"
+
+class CChildFrame;
+class CEinzelInstanz;
+class CMainFrame;
+class CNivoraDoc;
+class QPrinter;
+class QSettings;
+
+namespace platform::qt { class QtSettings; }
+
+struct AnwendungsOptionen {
+    // An INI file in place of the per-user settings (tests); empty: the per-user settings.
+    QString einstellungsDatei;
+    // The application-data folder that holds Nivora4; empty: the system's.
+    QString appDatenOrdner;
+    bool appDatenBekannt = true;
+    QString langDatei = QStringLiteral("lang.txt");
+    bool einzelInstanz = true;
+    // No user at the screen: messages go to stderr, the first-load question is answered with
+    // OK without changes.
+    bool ohneBenutzer = false;
+};
+
+class CNivoraApp : public QObject {
+    Q_OBJECT
+public:
+    explicit CNivoraApp(const AnwendungsOptionen& optionen = {});
+    ~CNivoraApp() override;
+
+    // Start-up; false ends the program. arguments: the command line without the program.
+    bool InitInstance(const QStringList& arguments);
+    // InitInstance returned false without a failure: another instance runs (it has been
+    // brought to the front), or the command line only printed.
+    bool OhneFehlerBeendet() const { return ohneFehlerBeendet_; }
+
+    // File Open: proposes "LastFileOpen", opens the choice and remembers it, also when the
+    // opening failed.
+    void OnFileOpen();
+    // How File Open asks for the file (given the proposal; empty: cancelled). Replaceable.
+    std::function<QString(QWidget* parent, const QString& vorschlag)> dateiAuswahl = &CNivoraApp::DateiDialog;
+    static QString DateiDialog(QWidget* parent, const QString& vorschlag);
+    void OnAbout();
+    // Opens a file, or activates its window when it is open already. Null when it could not
+    // be opened (the message has been shown).
+    CChildFrame* OpenDocumentFile(const QString& path);
+    // An empty document window.
+    CChildFrame* NewDocument();
+    // A further window on the document of a frame.
+    CChildFrame* NewWindow(CChildFrame& frame);
+
+    void SetPrinterLandscape();
+    void SetPrinterPortrait();
+    QPrinter& Drucker();
+
+    const CUebersetzung& uebersetzung() const { return kontext_.uebersetzung; }
+    const std::string& versionText() const { return kontext_.versionText; }
+    const VORGABEN& vorgabenNeueFahrten() const { return kontext_.vorgabenNeueFahrten; }
+    AnwendungsKontext& Kontext() { return kontext_; }
+    const AnwendungsOptionen& Optionen() const { return optionen_; }
+
+    platform::qt::QtSettings& Einstellungen();
+    // The same settings for what Qt keeps itself (window layout, recent files, paths).
+    QSettings& RohEinstellungen();
+    CQtPrompts& Prompts() { return prompts_; }
+    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    CRecentVerwaltung recent;
+    // The evaluation, section and range dialogs the views open.
+    AnsichtDialoge dialoge;
+
+    // The folder that holds Nivora4 (empty when not known) and the settings folder.
+    QString AppDatenOrdner() const;
+    QString EinstellungsOrdner() const;
+
+    static QIcon ProgrammSymbol();
+    // A file-system path of the core (native 8-bit) for display, and the other way.
+    static QString PfadText(const std::string& pfad);
+    static std::string NativerPfad(const QString& pfad);
+
+    // Recent-file list of the framework, newest first, at most ten.
+    QStringList LetzteDateien();
+    void LetzteDateiMerken(const QString& path);
+
+signals:
+    void letzteDateienGeaendert();
+
+private:
+    void PrepareSettings();
+    void PrintFromCommandLine(CChildFrame& frame, const QString& drucker);
+
+    AnwendungsOptionen optionen_;
+    AnwendungsKontext kontext_;
+    std::unique_ptr<platform::qt::QtSettings> einstellungen_;
+    std::unique_ptr<QSettings> rohEinstellungen_;
+    std::unique_ptr<CEinzelInstanz> einzelInstanz_;
+    CQtPrompts prompts_;
+    std::unique_ptr<QPrinter> drucker_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    int neueDokumente_ = 0;
+    bool ohneFehlerBeendet_ = false;
+};

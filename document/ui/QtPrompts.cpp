@@ -1,0 +1,110 @@
+#include "document/ui/QtPrompts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/Text.h"
+#include "platform/qt/QtSurface.h"
+
+namespace {
+
+QString Ui(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::FromCp1252(cp1252));
+}
+
+}  // namespace
+
+CQtPrompts::CQtPrompts(QWidget* parent) : parent_(parent) {}
+
+CQtPrompts::~CQtPrompts()
+{
+    delete busy_.data();
+}
+
+QMessageBox::Icon CQtPrompts::IconFor(platform::MessageKind kind)
+{
+    switch (kind) {
+    case platform::MessageKind::Error: return QMessageBox::Critical;
+    case platform::MessageKind::Warning: return QMessageBox::Warning;
+    case platform::MessageKind::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::unique_ptr<QMessageBox> CQtPrompts::BuildBox(platform::MessageKind kind, const std::string& titel,
+                                                  const std::string& text) const
+{
+    auto box = std::make_unique<QMessageBox>(IconFor(kind), titel.empty() ? QStringLiteral("Nivora") : Ui(titel),
+                                             Ui(text), QMessageBox::Ok, parent_);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+void CQtPrompts::Message(platform::MessageKind kind, const std::string& text)
+{
+    MessageMitTitel(kind, std::string(), text);
+}
+
+void CQtPrompts::MessageMitTitel(platform::MessageKind kind, const std::string& titel, const std::string& text)
+{
+    // A box must not hide behind the wait window.
+    const bool warBeschaeftigt = busy_ && busy_->isVisible();
+    if (warBeschaeftigt) busy_->hide();
+    std::unique_ptr<QMessageBox> box = BuildBox(kind, titel, text);
+    if (anzeigen) anzeigen(*box);
+    else box->exec();
+    if (warBeschaeftigt && busy_) busy_->show();
+}
+
+void CQtPrompts::Busy(bool on, const std::string& text)
+{
+    if (!on) {
+        if (busy_) busy_->hide();
+        return;
+    }
+    if (!busy_) {
+        auto* w = new QFrame(parent_, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        w->setFrameShape(QFrame::Box);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        auto* layout = new QVBoxLayout(w);
+        busyText_ = new QLabel(w);
+        busyText_->setAlignment(Qt::AlignCenter);
+        QFont f(QString::fromStdString(platform::qt::QtSurface::ResolveFace("MS Sans Serif")));
+        f.setPointSize(14);
+        busyText_->setFont(f);
+        layout->addWidget(busyText_);
+        busy_ = w;
+    }
+    busyText_->setText(Ui(text));
+    // 126 x 21 dialog units of an 8-point dialog font.
+    busy_->resize(busy_->sizeHint().expandedTo(QSize(189, 34)));
+    const QWidget* bezug = parent_ && parent_->isVisible() ? parent_ : nullptr;
+    const QRect flaeche = bezug ? bezug->frameGeometry()
+                          : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect());
+    if (flaeche.isValid()) busy_->move(flaeche.center() - QPoint(busy_->width() / 2, busy_->height() / 2));
+    busy_->show();
+    busy_->repaint();
+    // Loading runs on this thread: let the window appear before it starts.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CQtPrompts::FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis)
+{
+    spiegeln = false;
+    ergebnis.clear();
+    if (!erstesLaden) return;
+    const bool warBeschaeftigt = busy_ && busy_->isVisible();
+    if (warBeschaeftigt) busy_->hide();
+    erstesLaden(parent_, startOrig, endeOrig, spiegeln, ergebnis);
+    if (warBeschaeftigt && busy_) busy_->show();
+}
+
+QWidget* CQtPrompts::BusyWindow() const
+{
+    return busy_.data();
+}

@@ -1,0 +1,33 @@
+// The about box: caption, program name, purpose, labels and the neutral contact block.
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "UiFixture.h"
+#include "document/ui/AboutDlg.h"
+#include "resources/Hersteller.h"
+
+namespace {
+
+TEST(AboutDlg, ShowsNameVersionPurposeAndContact)
+{
+    EnsureUiApp();
+    CAboutDlg dlg;
+    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Info über Nivora"));
+    QStringList texte;
+    for (const QLabel* l : dlg.findChildren<QLabel*>()) texte << l->text();
+    for (const char* t : {"Nivora 4.5.51", "Programm zur Darstellung und Auswertung der \nMessdaten von Zodureduven",
+                          "Entwicklung, Vertrieb und Service:", "E-Mail:", "direkt zur Website:"})
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
+
+    EXPECT_TRUE(dlg.Kontakt()->isReadOnly());
+    const QStringList zeilen = dlg.Kontakt()->toPlainText().split('\n');
+    EXPECT_EQ(zeilen, (QStringList{hersteller::kName, hersteller::kTelefon, hersteller::kFax, hersteller::kEMail}));
+
+    EXPECT_TRUE(dlg.EMailLink()->text().contains(QStringLiteral("mailto:") + hersteller::kEMailAdresse));
+    EXPECT_TRUE(dlg.WebLink()->text().contains(hersteller::kWebAdresse));
+    EXPECT_TRUE(dlg.WebLink()->text().contains(QStringLiteral("color:#0000ff")));
+    EXPECT_EQ(dlg.WebLink()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+}  // namespace

@@ -1,0 +1,462 @@
+#include "view/ui/NivoraView.h"
+
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "document/NivoraDoc.h"
+#include "document/ui/MainFrame.h"
+#include "document/ui/NivoraApp.h"
+#include "evaluation/AuswertungsSeite.h"
+#include "measurement/Util.h"
+#include "platform/qt/QtSettings.h"
+#include "platform/qt/QtSurface.h"
+#include "resources/Befehle.h"
+#include "view/DiagrammDruck.h"
+
+using namespace befehl;
+
+CNivoraView::CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidget* parent)
+    : QAbstractScrollArea(parent), app_(app), doc_(std::move(doc)), ansicht_(*doc_, &app.Kontext())
+{
+    prozessStarten = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+}
+
+CNivoraView::~CNivoraView()
+{
+    app_.Einstellungen().SetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CNivoraView::HasHandler(int id) const
+{
+    switch (id) {
+    case kSeiteZurueck:
+    case kSeiteZurueckTaste:
+    case kSeiteWeiter:
+    case kSeiteWeiterTaste:
+    case kZoom:
+    case kStreifenUmschalten:
+    case kRaster2m:
+    case kDiagrammDrucken:
+    case kSeitenansicht:
+    case kSeitenansichtAuswertung:
+    case kAuswertungDrucken:
+    case kDrucken:
+    case kDruckenDirekt:
+    case kDruckvorschau:
+    case kEditorBearbeitungsstand:
+    case kFensterlayoutZuruecksetzen:
+        return true;
+    case kAuswertung: return static_cast<bool>(app_.dialoge.auswertung);
+    case kStreckenabschnitte: return static_cast<bool>(app_.dialoge.abschnitte);
+    default: return false;   // the export needs a switch that is off in every build
+    }
+}
+
+bool CNivoraView::IsChecked(int id) const
+{
+    return id == kRaster2m && ansicht_.raster2m;
+}
+
+bool CNivoraView::OnCommand(int id)
+{
+    if (!HasHandler(id)) return false;
+    switch (id) {
+    case kSeiteZurueck:
+    case kSeiteZurueckTaste: SeiteZurueck(); break;
+    case kSeiteWeiter:
+    case kSeiteWeiterTaste: SeiteWeiter(); break;
+    case kZoom: ZoomCycle(); break;
+    case kStreifenUmschalten: StreifenUmschalten(); break;
+    case kRaster2m: Raster2mUmschalten(); break;
+    case kDiagrammDrucken:
+    case kSeitenansicht:
+        auswertungsModus = false;
+        app_.SetPrinterLandscape();
+        Drucken(id == kDiagrammDrucken ? DruckWeg::Dialog : DruckWeg::Vorschau);
+        break;
+    case kAuswertungDrucken:
+    case kSeitenansichtAuswertung:
+        auswertungsModus = true;
+        app_.SetPrinterPortrait();
+        Drucken(id == kAuswertungDrucken ? DruckWeg::Dialog : DruckWeg::Vorschau);
+        break;
+    case kDrucken: Drucken(DruckWeg::Dialog); break;
+    case kDruckenDirekt: Drucken(DruckWeg::Direkt); break;
+    case kDruckvorschau: Drucken(DruckWeg::Vorschau); break;
+    case kAuswertung: OpenEvaluation(); break;
+    case kStreckenabschnitte: OpenSections(); break;
+    case kEditorBearbeitungsstand: OpenEditor(); break;
+    case kFensterlayoutZuruecksetzen: ResetWindowLayout(); break;
+    default: return false;
+    }
+    emit zustandGeaendert();
+    return true;
+}
+
+void CNivoraView::SeiteZurueck()
+{
+    if (ansicht_.aktuelleSeite < 2) return;
+    --ansicht_.aktuelleSeite;
+    Repaint();
+}
+
+void CNivoraView::SeiteWeiter()
+{
+    if (ansicht_.aktuelleSeite >= ansicht_.seitenAnzahl) return;
+    ++ansicht_.aktuelleSeite;
+    Repaint();
+}
+
+void CNivoraView::ZoomIn()
+{
+    SetZoomLevel(std::max(-2, ansicht_.zoomStufe - 1));
+}
+
+void CNivoraView::ZoomOut()
+{
+    SetZoomLevel(std::min(5, ansicht_.zoomStufe + 1));
+}
+
+void CNivoraView::ZoomCycle()
+{
+    const int stufe = ansicht_.zoomStufe - 1;
+    SetZoomLevel(stufe < -2 ? 5 : stufe);
+}
+
+void CNivoraView::SetZoomLevel(int level)
+{
+    ansicht_.SetZoomLevel(level);
+    UpdateScrollBars();
+    Repaint();
+}
+
+void CNivoraView::StreifenUmschalten()
+{
+    ansicht_.ToggleStreifenProSeite();
+    Repaint();
+}
+
+void CNivoraView::Raster2mUmschalten()
+{
+    ansicht_.raster2m = !ansicht_.raster2m;
+    Repaint();
+}
+
+void CNivoraView::OpenEvaluation()
+{
+    app_.dialoge.auswertung(this, *doc_);
+    Repaint();
+}
+
+void CNivoraView::OpenSections()
+{
+    // The text the dialog shows goes back unchanged: the dialog displays, it does not edit.
+    const std::string text = doc_->bearbeitungsstand.Abschnitte();
+    if (app_.dialoge.abschnitte(this, *doc_)) doc_->ApplySectionList(text);
+    Repaint();
+}
+
+void CNivoraView::OpenExcludedRange(int station)
+{
+    if (!app_.dialoge.bereichOhneErkennung) return;
+    const auto& bereiche = doc_->bereicheOhneErkennung;
+    for (size_t i = 0; i < bereiche.size(); ++i) {
+        const int lo = std::min(bereiche[i].von, bereiche[i].bis);
+        const int hi = std::max(bereiche[i].von, bereiche[i].bis);
+        if (lo <= station && station <= hi) {
+            app_.dialoge.bereichOhneErkennung(this, *doc_, static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+QString CNivoraView::BearbeitungsstandPfad() const
+{
+    const std::string& pfad = doc_->bearbeitungsstand.pfad;
+    return CNivoraApp::PfadText(pfad.empty() ? doc_->dokumentPfad + ".zi4" : pfad);
+}
+
+QString CNivoraView::EditorProgramm()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("notepad.exe");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("open");
+#else
+    return QStringLiteral("xdg-open");
+#endif
+}
+
+QStringList CNivoraView::EditorArgumente(const QString& datei)
+{
+#if defined(Q_OS_MACOS)
+    return {QStringLiteral("-t"), datei};
+#else
+    return {datei};
+#endif
+}
+
+void CNivoraView::OpenEditor()
+{
+    // An argument list, never a shell: the path is passed as it is.
+    if (prozessStarten) prozessStarten(EditorProgramm(), EditorArgumente(BearbeitungsstandPfad()));
+}
+
+void CNivoraView::ResetWindowLayout()
+{
+    app_.Einstellungen().RemoveGroup("Spaltenbreiten");
+    app_.Einstellungen().Sync();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation, status, title
+
+void CNivoraView::OnActivate()
+{
+    if (CMainFrame* frame = app_.MainFrame()) frame->UpdateFileViewer();
+    ShowStatus();
+}
+
+void CNivoraView::ShowStatus()
+{
+    if (CMainFrame* frame = app_.MainFrame())
+        frame->ShowDistance(doc_->klickStationen.At(0), doc_->klickStationen.At(1));
+}
+
+QString CNivoraView::TitelText() const
+{
+    return CNivoraApp::PfadText(ansicht_.TitleText());
+}
+
+void CNivoraView::SetTitle(const QString& titel)
+{
+    QWidget* w = parentWidget();
+    while (w && !qobject_cast<QMdiSubWindow*>(w)) w = w->parentWidget();
+    if (w && w->windowTitle() != titel) w->setWindowTitle(titel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting and mouse
+
+double CNivoraView::Skala() const
+{
+    return platform::qt::ScaleForDpi(viewport()->logicalDpiX());
+}
+
+platform::Point CNivoraView::ToLogical(const QPoint& punkt) const
+{
+    const double s = Skala();
+    const double x = (punkt.x() + horizontalScrollBar()->value()) / s;
+    const double y = (punkt.y() + verticalScrollBar()->value()) / s;
+    return {static_cast<int>(std::lround(x)), -static_cast<int>(std::lround(y))};
+}
+
+QPoint CNivoraView::ToViewport(const platform::Point& logisch) const
+{
+    const double s = Skala();
+    return {static_cast<int>(std::lround(logisch.x * s)) - horizontalScrollBar()->value(),
+            static_cast<int>(std::lround(-logisch.y * s)) - verticalScrollBar()->value()};
+}
+
+void CNivoraView::UpdateScrollBars()
+{
+    const double s = Skala();
+    const platform::Size ext = ansicht_.ScrollExtent();
+    const platform::Size page = ansicht_.PageStep();
+    const platform::Size line = ansicht_.LineStep();
+    auto setze = [](QScrollBar* bar, double extent, int sichtbar, double pageStep, double lineStep) {
+        bar->setRange(0, std::max(0, static_cast<int>(std::lround(extent)) - sichtbar));
+        bar->setPageStep(std::max(1, static_cast<int>(std::lround(pageStep))));
+        bar->setSingleStep(std::max(1, static_cast<int>(std::lround(lineStep))));
+    };
+    setze(horizontalScrollBar(), ext.cx * s, viewport()->width(), page.cx * s, line.cx * s);
+    setze(verticalScrollBar(), ext.cy * s, viewport()->height(), page.cy * s, line.cy * s);
+}
+
+void CNivoraView::Repaint()
+{
+    viewport()->update();
+    emit zustandGeaendert();
+}
+
+void CNivoraView::paintEvent(QPaintEvent*)
+{
+    ansicht_.ComputePages();
+    SetTitle(TitelText());
+
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), Qt::white);
+    const double s = Skala();
+    const platform::qt::PageMapping mapping{horizontalScrollBar()->value() / s, -verticalScrollBar()->value() / s, s};
+    platform::qt::QtSurface surface(painter, mapping);
+    const platform::Point o = CDiagrammAnsicht::ScreenPageOrigin();
+    surface.SetOrigin(o.x, o.y);
+    ansicht_.DrawPage(surface, ansicht_.aktuelleSeite);
+    surface.Flush();
+}
+
+void CNivoraView::Klick(const QPoint& punkt, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ControlModifier) return;
+    int station = 0;
+    if (!ansicht_.trefferFlaechen.HitTest(ToLogical(punkt), station)) return;
+    if (modifiers & Qt::AltModifier) {
+        OpenExcludedRange(station);
+        return;
+    }
+    const std::string t = FormatInt(station);
+    if (t == doc_->klickStationen.At(0)) return;
+    doc_->klickStationen.Push(t);
+    ShowStatus();
+    Repaint();
+}
+
+void CNivoraView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) Klick(event->position().toPoint(), event->modifiers());
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CNivoraView::keyPressEvent(QKeyEvent* event)
+{
+    // The plus and minus keys of the keypad and of the main keyboard; the key goes on.
+    if (event->key() == Qt::Key_Plus) ZoomIn();
+    else if (event->key() == Qt::Key_Minus) ZoomOut();
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CNivoraView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (!ersteAnzeige_) return;
+    ersteAnzeige_ = false;
+    ansicht_.SetStreifenProSeite(app_.Einstellungen().GetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite));
+    SetZoomLevel(ansicht_.zoomStufe);
+}
+
+void CNivoraView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CNivoraView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing and preview
+
+int CNivoraView::PreparePrinting()
+{
+    ansicht_.SetZoomForPrint();
+    if (auswertungsModus) {
+        if (doc_->ueberschreitungen.SortNeeded()) doc_->ueberschreitungen.SortExceedances();
+        doc_->auswertungsDruck.BuildPages(doc_->ueberschreitungen.EvaluationLines());
+        return doc_->auswertungsDruck.PageCount();
+    }
+    ansicht_.ComputePages();
+    app_.SetPrinterLandscape();
+    return ansicht_.seitenAnzahl;
+}
+
+platform::qt::LogicalRect CNivoraView::PrintableRect(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF blatt = layout.fullRect(QPageLayout::Millimeter);
+    const QRectF flaeche = printer.fullPage() ? QRectF(QPointF(0, 0), blatt.size()) : layout.paintRect(QPageLayout::Millimeter);
+    auto lu = [](double mm) { return static_cast<int>(std::lround(mm * 100.0)); };
+    return {lu(flaeche.left()), lu(blatt.height() - flaeche.top()), lu(flaeche.right()),
+            lu(blatt.height() - flaeche.bottom())};
+}
+
+bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::LogicalRect& r, int von, int bis)
+{
+    CMainFrame* frame = app_.MainFrame();
+    if (frame) frame->druckAktiv = true;
+    SetTitle(CNivoraApp::PfadText(doc_->dokumentName));
+
+    platform::qt::PageOutput output;
+    std::string fehler;
+    bool ok = output.Open(device, r, fehler);
+    if (ok) {
+        const SeitenRechteck bereich{r.left, r.top, r.right, r.bottom};
+        if (auswertungsModus) {
+            AuswertungsDruckOptionen o;
+            o.druckbereich = bereich;
+            o.vonSeite = von;
+            o.bisSeite = bis;
+            PrintEvaluation(output.GetSurface(), *doc_, o);
+        } else {
+            DiagrammDruckOptionen o;
+            o.druckbereich = bereich;
+            o.vonSeite = von;
+            o.bisSeite = bis;
+            CDiagrammDruck(*doc_, app_.Kontext()).Print(output.GetSurface(), o, ansicht_);
+        }
+        ok = output.Close(fehler);
+    }
+    if (frame) frame->druckAktiv = false;
+    if (!ok) app_.Prompts().Message(platform::MessageKind::Error, fehler);
+    return ok;
+}
+
+void CNivoraView::Drucken(DruckWeg weg)
+{
+    const int seiten = PreparePrinting();
+    QPrinter& printer = app_.Drucker();
+    if (weg == DruckWeg::Vorschau) {
+        QPrintPreviewDialog dlg(&printer, this);
+        connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
+                [this, seiten](QPrinter* p) { PrintPages(*p, PrintableRect(*p), 1, seiten); });
+        // The preview opens at the page shown on screen.
+        if (auto* vorschau = dlg.findChild<QPrintPreviewWidget*>()) {
+            const int seite = ansicht_.aktuelleSeite;
+            auto verbindung = std::make_shared<QMetaObject::Connection>();
+            *verbindung = connect(vorschau, &QPrintPreviewWidget::previewChanged, vorschau, [vorschau, seite, verbindung] {
+                QObject::disconnect(*verbindung);
+                vorschau->setCurrentPage(seite);
+            });
+        }
+        dlg.exec();
+    } else {
+        int von = 1;
+        int bis = seiten;
+        if (weg == DruckWeg::Dialog) {
+            QPrintDialog dlg(&printer, this);
+            dlg.setMinMax(1, std::max(1, seiten));
+            dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+            if (dlg.exec() != QDialog::Accepted) {
+                Repaint();
+                return;
+            }
+            if (printer.printRange() == QPrinter::PageRange) {
+                von = printer.fromPage();
+                bis = printer.toPage();
+            }
+        }
+        if (seiten > 0) PrintPages(printer, PrintableRect(printer), von, bis);
+    }
+    UpdateScrollBars();
+    Repaint();
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The diagram view of a document window. It owns the diagram layout (CDiagrammAnsicht),
+// paints the current page with the screen page origin, and carries out the view's commands:
+// pages, zoom, strips per page, 2-m grid, picking stations, printing and preview of diagram
+// and evaluation pages, the processing-state file in a text editor, resetting list columns.
+// The geometry and the pages come from the core; the widget only maps and paints.
+
+#include <QAbstractScrollArea>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Surface.h"
+#include "platform/qt/PageOutput.h"
+#include "view/DiagrammAnsicht.h"
+
+class CNivoraApp;
+class CNivoraDoc;
+class QPagedPaintDevice;
+class QPrinter;
+
+// The dialogs a view opens; the evaluation dialogs live elsewhere. Unset: the command is
+// shown disabled (Alt-click opens nothing).
+struct AnsichtDialoge {
+    // "Auswertung anzeigen/bearbeiten", modal.
+    std::function<void(QWidget* parent, CNivoraDoc& doc)> auswertung;
+    // "Streckenabschnitte bearbeiten", modal, showing the document's sections and evaluated
+    // range. True when confirmed with OK; the view then applies the section list.
+    std::function<bool(QWidget* parent, CNivoraDoc& doc)> abschnitte;
+    // One excluded range (index into bereicheOhneErkennung), modal.
+    std::function<void(QWidget* parent, CNivoraDoc& doc, int bereich)> bereichOhneErkennung;
+};
+
+class CNivoraView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidget* parent = nullptr);
+    ~CNivoraView() override;
+
+    // Command routing: whether this view carries out a command, does it, its check mark.
+    bool HasHandler(int id) const;
+    bool OnCommand(int id);
+    bool IsChecked(int id) const;
+
+    // The view became the active one: file viewer and distance text of its document.
+    void OnActivate();
+
+    CDiagrammAnsicht& Ansicht() { return ansicht_; }
+    const CDiagrammAnsicht& Ansicht() const { return ansicht_; }
+    CNivoraDoc& Doc() { return *doc_; }
+    std::shared_ptr<CNivoraDoc> DocPtr() const { return doc_; }
+
+    // Printing and preview produce evaluation pages instead of diagram pages.
+    bool auswertungsModus = false;
+
+    void SeiteZurueck();
+    void SeiteWeiter();
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomCycle();
+    void SetZoomLevel(int level);
+    void StreifenUmschalten();
+    void Raster2mUmschalten();
+
+    // Left button at a viewport point (the modifiers as held).
+    void Klick(const QPoint& punkt, Qt::KeyboardModifiers modifiers);
+
+    enum class DruckWeg { Dialog, Direkt, Vorschau };
+    // Print or preview in the current kind.
+    void Drucken(DruckWeg weg);
+    // Before the dialog or preview: zoom level 5 at factor 1.0; the page count of the kind.
+    int PreparePrinting();
+    // The pages von..bis of the current kind onto a device whose paint area is the logical
+    // rectangle `bereich` (0.01 mm, top above bottom). False with a message when the device
+    // refused to print.
+    bool PrintPages(QPagedPaintDevice& device, const platform::qt::LogicalRect& bereich, int von, int bis);
+    // The paint area of a printer in logical units of its sheet.
+    static platform::qt::LogicalRect PrintableRect(const QPrinter& printer);
+
+    // Device pixels per logical unit (0.01 mm at the screen's nominal resolution).
+    double Skala() const;
+    // Viewport point to the view's logical coordinates (scroll position included), and back.
+    platform::Point ToLogical(const QPoint& punkt) const;
+    QPoint ToViewport(const platform::Point& logisch) const;
+
+    // The text shown in the document window's title before every paint.
+    QString TitelText() const;
+
+    // Starts the plain-text editor on a file without waiting; replaceable for tests.
+    std::function<bool(const QString& program, const QStringList& arguments)> prozessStarten;
+    // The system's plain-text editor and its arguments for one file.
+    static QString EditorProgramm();
+    static QStringList EditorArgumente(const QString& datei);
+    // The processing-state file of the document.
+    QString BearbeitungsstandPfad() const;
+
+signals:
+    // Title, page, zoom or check marks changed: the frame updates its commands.
+    void zustandGeaendert();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void UpdateScrollBars();
+    void Repaint();
+    void SetTitle(const QString& titel);
+    void ShowStatus();
+    void OpenSections();
+    void OpenEvaluation();
+    void OpenExcludedRange(int station);
+    void OpenEditor();
+    void ResetWindowLayout();
+
+    CNivoraApp& app_;
+    std::shared_ptr<CNivoraDoc> doc_;
+    CDiagrammAnsicht ansicht_;
+    bool ersteAnzeige_ = true;
+};
