@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -43,7 +44,9 @@ int main(int argc, char** argv)
         auto t0 = Clock::now();
         auto run = std::make_unique<CMessFahrtDaten>();
         std::ifstream in(argv[1], std::ios::binary);
-        formats::LineSplitter split(run->zeilen, false);
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(argv[1], ec);
+        formats::LineSplitter split(run->zeilen, false, ec ? 0 : static_cast<size_t>(size));
         std::string piece(size_t{1} << 20, '\0');
         while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
             if (!split.Feed(std::string_view(piece.data(), static_cast<size_t>(in.gcount())))) break;

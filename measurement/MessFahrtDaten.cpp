@@ -72,7 +72,7 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
         return Recognise(split.Way());
     } catch (const std::exception&) {
         // A file too large to hold as lines is refused; nothing half-read stays behind.
-        std::vector<std::string>().swap(zeilen);
+        CZeilenListe().swap(zeilen);
         std::vector<MESSUNG>().swap(messungen);
         exportZeilen.clear();
         return false;
@@ -190,10 +190,8 @@ void CMessFahrtDaten::RebuildSelection()
     const bool ascending = IsAscending();
     const int lo = ascending ? vonStation : bisStation;
     const int hi = ascending ? bisStation : vonStation;
-    size_t inside = 0;
-    for (const MESSUNG& m : messungen)
-        if (m.station >= lo && m.station <= hi) ++inside;
-    auswahl.reserve(inside);
+    // Room for every point: one pass instead of counting first; pages never written cost nothing.
+    auswahl.reserve(messungen.size());
     for (const MESSUNG& m : messungen) {
         if (m.station < lo || m.station > hi) continue;
         // Field by field: most points have no remark, and an empty text needs no copy.
@@ -221,14 +219,9 @@ MESSUNG CMessFahrtDaten::PointAt(int i) const { return InRange(auswahl, i) ? aus
 
 int CMessFahrtDaten::StationAt(int i) const { return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)].station : 0; }
 
-bool CMessFahrtDaten::HasCommentAt(int i) const
-{
-    return InRange(auswahl, i) && auswahl[static_cast<size_t>(i)].hatKommentar;
-}
-
 std::string CMessFahrtDaten::CommentAt(int i) const
 {
-    return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)].kommentar : std::string();
+    return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)].kommentar.str() : std::string();
 }
 
 void CMessFahrtDaten::RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const
@@ -241,17 +234,17 @@ void CMessFahrtDaten::RemarkPointAt(int i, int& station, int& stationOriginal, s
     const MESSUNG& m = auswahl[static_cast<size_t>(i)];
     station = m.station;
     stationOriginal = AddSaturated(m.station, verschiebung);
-    remark = m.kommentar;
+    remark = m.kommentar.view();
 }
 
 const std::string& CMessFahrtDaten::FileText()
 {
     if (!dateiTextGebaut) {
         size_t total = 0;
-        for (const std::string& z : zeilen) total += z.size() + 1;
+        for (std::string_view z : zeilen) total += z.size() + 1;
         dateiText.clear();
         dateiText.reserve(total);
-        for (const std::string& z : zeilen) {
+        for (std::string_view z : zeilen) {
             dateiText += z;
             dateiText += '\n';
         }

@@ -10,6 +10,7 @@
 
 #include "measurement/Messung.h"
 #include "measurement/Switches.h"
+#include "measurement/ZeilenListe.h"
 
 namespace platform { class Prompts; }
 namespace formats { enum class Splitting; }
@@ -56,7 +57,11 @@ public:
     int SelectionCount() const { return static_cast<int>(auswahl.size()); }
     MESSUNG PointAt(int i) const;
     int StationAt(int i) const;
-    bool HasCommentAt(int i) const;
+    // Inline: the document asks it for every point.
+    bool HasCommentAt(int i) const
+    {
+        return i >= 0 && static_cast<size_t>(i) < auswahl.size() && auswahl[static_cast<size_t>(i)].hatKommentar;
+    }
     std::string CommentAt(int i) const;
     // Station, unshifted station (station + verschiebung) and remark of point i of auswahl.
     void RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const;
@@ -68,7 +73,7 @@ public:
     // File
     int dateiformat = 0;
     std::string dateipfad;
-    std::vector<std::string> zeilen;
+    CZeilenListe zeilen;
     std::string dateiText;
     bool dateiTextGebaut = false;
     // 0 when the whole file was split into zeilen. Otherwise reading stopped early at a line

@@ -250,21 +250,6 @@ int Atoi(const char* s, const char** end)
     return SaturateToInt(neg ? -v : v);
 }
 
-int SaturateToInt(double x)
-{
-    if (std::isnan(x)) return 0;
-    if (x >= 2147483647.0) return INT_MAX;
-    if (x <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(x);
-}
-
-int SaturateToInt(long long x)
-{
-    if (x > INT_MAX) return INT_MAX;
-    if (x < INT_MIN) return INT_MIN;
-    return static_cast<int>(x);
-}
-
 double ParseDecimal(const std::string& text)
 {
     std::string copy = text;
@@ -350,6 +335,37 @@ void AppendFixed(std::string& out, double x, int d)
     out.append(buf, r.ptr);
 }
 
+void AppendFixedInt(std::string& out, int n, int shift, int d)
+{
+    if (shift < 0 || shift > d || d > 6) {
+        AppendFixed(out, n / std::pow(10.0, shift), d);
+        return;
+    }
+    char buf[kFixedIntChars];
+    out.append(buf, WriteFixedInt(buf, n, shift, d));
+}
+
+char* WriteFixedInt(char* w, int n, int shift, int d)
+{
+    // At most "-", 10 digits, ".", 6 decimals: within kFixedIntChars.
+    if (shift < 0 || shift > d || d > 6) return w;
+    std::uint32_t a = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    int len = 1;
+    for (std::uint32_t t = a; t >= 10; t /= 10) ++len;
+    const int shown = len > shift ? len : shift + 1;   // a "0" in front of the point at least
+    if (n < 0) *w++ = '-';
+    char* const end = w + shown + (d > 0 ? 1 : 0) + (d - shift);
+    // From the right: the zeros behind the digits, the decimals, the point, the rest.
+    char* p = end;
+    for (int k = shift; k < d; ++k) *--p = '0';
+    for (int k = 0; k < shown; ++k) {
+        if (k == shift && d > 0) *--p = '.';
+        *--p = static_cast<char>('0' + a % 10);
+        a /= 10;
+    }
+    return end;
+}
+
 std::string FormatInt(int i) { return Sprintf("%d", i); }
 
 std::string FormatTenths(int i) { return FormatFixed(i / 10.0, 1); }
@@ -395,21 +411,29 @@ std::string LookupDefault(const std::map<std::string, std::string>& map, const s
 
 // ---- trimming ---------------------------------------------------------------
 
-std::string TrimLeft(const std::string& s)
+namespace {
+
+std::string_view TrimLeftView(std::string_view s)
 {
     size_t b = 0;
     while (b < s.size() && IsSpaceByte(static_cast<unsigned char>(s[b]))) ++b;
     return s.substr(b);
 }
 
-std::string TrimRight(const std::string& s)
+std::string_view TrimRightView(std::string_view s)
 {
     size_t e = s.size();
     while (e > 0 && IsSpaceByte(static_cast<unsigned char>(s[e - 1]))) --e;
     return s.substr(0, e);
 }
 
-std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+}  // namespace
+
+std::string TrimLeft(std::string_view s) { return std::string(TrimLeftView(s)); }
+
+std::string TrimRight(std::string_view s) { return std::string(TrimRightView(s)); }
+
+std::string Trim(std::string_view s) { return std::string(TrimLeftView(TrimRightView(s))); }
 
 std::string TrimRightChars(const std::string& s, const std::string& chars)
 {
@@ -418,9 +442,9 @@ std::string TrimRightChars(const std::string& s, const std::string& chars)
     return s.substr(0, e);
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix)
+bool StartsWith(std::string_view s, std::string_view prefix)
 {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+    return s.substr(0, prefix.size()) == prefix;
 }
 
 // ---- Sprintf ----------------------------------------------------------------

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+
+#include "measurement/Saturate.h"
 
 // Searching and replacing.
 int FindText(const std::string& text, const std::string& sub, int from = 0);
@@ -24,6 +27,13 @@ double ParseDecimal(const std::string& text);
 std::string FormatFixed(double x, int d);
 // Appends FormatFixed(x, d) without building a temporary; for per-point loops.
 void AppendFixed(std::string& out, double x, int d);
+// Appends FormatFixed(n / 10^shift, d) for 0 <= shift <= d <= 6 from n's digits: the double
+// nearest to n / 10^shift lies far closer to it than half a unit of the d-th decimal.
+void AppendFixedInt(std::string& out, int n, int shift, int d);
+// The same written at w, which has room for kFixedIntChars; returns the end. Writes nothing
+// for other shifts and precisions.
+inline constexpr int kFixedIntChars = 24;
+char* WriteFixedInt(char* w, int n, int shift, int d);
 std::string FormatInt(int i);
 std::string FormatTenths(int i);
 std::string FormatTenthsText(const std::string& text);
@@ -41,8 +51,7 @@ double AtofRange(const char* first, const char* last, const char** end = nullptr
 inline double Atof(const std::string& s) { return Atof(s.c_str()); }
 int Atoi(const char* s, const char** end = nullptr);      // like strtol, saturated to 32 bits
 inline int Atoi(const std::string& s) { return Atoi(s.c_str()); }
-int SaturateToInt(double x);                              // truncates; NaN gives 0
-int SaturateToInt(long long x);
+// SaturateToInt: measurement/Saturate.h.
 
 // printf without the locale: %d %i %u %ld %lld %x %X %c %s %f %lf %e %g %% with flags,
 // width and precision. "%s" takes a const char*.
@@ -54,8 +63,8 @@ std::string Sprintf(const char* fmt, ...)
 
 // Trimming of blanks, tabs, CR, LF, VT and FF.
 bool IsSpaceByte(unsigned char c);
-std::string Trim(const std::string& s);
-std::string TrimLeft(const std::string& s);
-std::string TrimRight(const std::string& s);
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
 std::string TrimRightChars(const std::string& s, const std::string& chars);
-bool StartsWith(const std::string& s, const std::string& prefix);
+bool StartsWith(std::string_view s, std::string_view prefix);

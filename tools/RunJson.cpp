@@ -7,10 +7,11 @@ namespace cli {
 
 namespace {
 
-void WriteTexts(JsonWriter& json, const std::vector<std::string>& texts)
+template <typename Texts>
+void WriteTexts(JsonWriter& json, const Texts& texts)
 {
     json.BeginArray();
-    for (const std::string& t : texts) json.Cp1252(t);
+    for (std::string_view t : texts) json.Cp1252(t);
     json.EndArray();
 }
 

@@ -59,11 +59,11 @@ bool ReadMeasuredLine(std::string line, MESSUNG& m)
 
 bool ReadControlCheck(CMessFahrtDaten& run)
 {
-    const std::vector<std::string>& z = run.zeilen;
+    const CZeilenListe& z = run.zeilen;
 
     size_t scale = z.size();   // index of the scale line; z.size() when absent
     for (size_t i = 0; i < z.size(); ++i) {
-        const std::string& line = z[i];
+        std::string_view line = z[i];
         if (Contains(line, "Zodureduv - Kontrollpruefung")) return false;
         if (i == 0 && (Contains(line, "Datum:") || Contains(line, "file"))) return false;
         if (Contains(line, kScale)) {
@@ -75,7 +75,7 @@ bool ReadControlCheck(CMessFahrtDaten& run)
     size_t limitLine = 0;
     while (limitLine < z.size() && !Contains(z[limitLine], "Grenzwert")) ++limitLine;
     if (limitLine == z.size()) return false;
-    std::string digits = z[limitLine];
+    std::string digits(z[limitLine]);
     for (char& c : digits)
         if (!IsDigit(c)) c = ' ';
     digits = Trim(digits);
@@ -98,7 +98,7 @@ bool ReadControlCheck(CMessFahrtDaten& run)
     pts.clear();
     for (size_t i = from; i < z.size(); ++i) {
         MESSUNG m;
-        if (ReadMeasuredLine(z[i], m)) pts.push_back(std::move(m));
+        if (ReadMeasuredLine(std::string(z[i]), m)) pts.push_back(std::move(m));
     }
 
     // Consecutive points at one station become one: the larger deviation, the flagged remark.
@@ -131,7 +131,7 @@ bool ReadControlCheck(CMessFahrtDaten& run)
             if (StartsWith(line, kLabels[k]))
                 values[k] = Trim(line.substr(std::char_traits<char>::length(kLabels[k])));
         if (StartsWith(line, "Messfahrt") && i + 1 < z.size()) {
-            const std::string& next = z[i + 1];
+            const std::string next(z[i + 1]);
             run.datum = next.substr(0, 8) + " " + (next.size() > 19 ? next.substr(19, 5) : std::string());
         }
     }

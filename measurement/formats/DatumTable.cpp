@@ -14,7 +14,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsDataLine(const std::string& line)
+bool IsDataLine(std::string_view line)
 {
     if (line.empty()) return false;
     if (IsDigit(line[0])) return true;
@@ -46,7 +46,7 @@ double Column(const std::string_view* f, int count, int k)
 
 bool ReadDatumTable(CMessFahrtDaten& run)
 {
-    std::vector<std::string>& z = run.zeilen;
+    CZeilenListe& z = run.zeilen;
     if (z.size() < 8) return false;
     size_t dateLine = 0;
     while (dateLine < 3 && !Contains(z[dateLine], "Datum:")) ++dateLine;
@@ -55,7 +55,7 @@ bool ReadDatumTable(CMessFahrtDaten& run)
     if (Scan(z[dateLine], "Datum: %2d.%2d.%4d Zeit: %2d:%2d:%2d", &d, &mo, &y, &h, &mi, &s) != 6 &&
         Scan(z[dateLine], "Datum:;%2d.%2d.%4d, %2d:%2d:%2d", &d, &mo, &y, &h, &mi, &s) != 6)
         return false;
-    z[dateLine] = Sprintf("Datum: %02d.%02d.%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
+    z.Replace(dateLine, Sprintf("Datum: %02d.%02d.%04d %02d:%02d:%02d", d, mo, y, h, mi, s));
 
     static const char* const kLabels[] = {
         "Datum:",       "Pruefer:",          "Pr\xC3\xBC" "fer:", "Strasse:", "Baumassnahme:",
@@ -65,7 +65,7 @@ bool ReadDatumTable(CMessFahrtDaten& run)
     std::vector<std::string> header;
     size_t first = dateLine;
     for (; first < z.size() && !IsDataLine(z[first]); ++first) {
-        const std::string& line = z[first];
+        const std::string line(z[first]);
         for (const char* label : kLabels) {
             if (!Contains(line, label)) continue;
             std::string item = Trim(line);

@@ -54,7 +54,7 @@ int TruncTenths(double mm) { return SaturateToInt(mm * 10); }
 
 bool ReadGrenzwertList(CMessFahrtDaten& run)
 {
-    const std::vector<std::string>& z = run.zeilen;
+    const CZeilenListe& z = run.zeilen;
     run.grenzwert = 0;
     if (z.empty() || !StartsWith(z[0], "Grenzwert")) return false;
     double limit = 0;

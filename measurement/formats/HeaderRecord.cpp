@@ -20,11 +20,11 @@ namespace {
 // The header keys the run takes over, in the order of kopfText.
 class HeaderKeys {
 public:
-    void Take(const std::string& line)
+    void Take(std::string_view line)
     {
         size_t bar = line.find('|');
-        if (bar == std::string::npos || bar == 0) return;
-        std::string_view key(line.data(), bar);
+        if (bar == std::string_view::npos || bar == 0) return;
+        std::string_view key = line.substr(0, bar);
         for (int k = 0; k < 6; ++k)
             if (key == kKeys[k]) values_[k] = line.substr(bar + 1);
     }
@@ -45,17 +45,24 @@ double ReadBinary64(const char* p)
     return v;
 }
 
-// The readable form of a record in zeilen.
-void RewriteRecordLine(std::string& line, const MESSUNG& m)
+// The readable form of a record in zeilen: "%.2f %.4f %.2f " of mm, km and m, and the remark.
+void RewriteRecordLine(CZeilenListe& z, size_t i, const MESSUNG& m, std::string& scratch)
 {
-    line.clear();
-    AppendFixed(line, m.ValueMm(), 2);
-    line += ' ';
-    AppendFixed(line, m.station / 10000.0, 4);
-    line += ' ';
-    AppendFixed(line, m.breite / 100.0, 2);
-    line += ' ';
-    line += m.kommentar;
+    char buf[3 * (kFixedIntChars + 1)];
+    char* w = WriteFixedInt(buf, m.wert, 1, 2);
+    *w++ = ' ';
+    w = WriteFixedInt(w, m.station, 4, 4);
+    *w++ = ' ';
+    w = WriteFixedInt(w, m.breite, 2, 2);
+    *w++ = ' ';
+    const std::string_view numbers(buf, static_cast<size_t>(w - buf));
+    if (m.kommentar.empty()) {
+        z.Replace(i, numbers);
+        return;
+    }
+    scratch.assign(numbers);
+    scratch += m.kommentar;
+    z.Replace(i, scratch);
 }
 
 // "%f_S_%f_S_%f_S_" with "." written as "_D_", then the remark.
@@ -87,28 +94,31 @@ template <typename ReadRecord, typename ExportHeader>
 bool ReadHeaderAndRecords(CMessFahrtDaten& run, ReadRecord readRecord, ExportHeader exportHeader,
                           bool exportRecords, HeaderKeys& keys)
 {
-    std::vector<std::string>& z = run.zeilen;
+    CZeilenListe& z = run.zeilen;
     run.messungen.reserve(z.size());
     RecordText text;
+    std::string readable;
     bool recordPart = false;
-    for (std::string& line : z) {
+    for (size_t i = 0; i < z.size(); ++i) {
+        const std::string_view line = z[i];
         if (line.size() >= 3 && line[0] == '*' && line[1] == '*' && line[2] == '*') {
             run.exportZeilen.emplace_back("***");
             if (recordPart) return true;
             recordPart = true;
-            line = TrimRight(line);
+            z.Replace(i, TrimRight(line));
             continue;
         }
         if (!recordPart) {
-            line = Trim(line);
-            keys.Take(line);
-            run.exportZeilen.push_back(exportHeader(line));
+            const std::string trimmed = Trim(line);
+            z.Replace(i, trimmed);
+            keys.Take(trimmed);
+            run.exportZeilen.push_back(exportHeader(trimmed));
             continue;
         }
         MESSUNG& point = run.messungen.emplace_back();
         readRecord(line, point, text);
         if (exportRecords) run.exportZeilen.push_back(ExportRecordLine(text.numbers, text.remark));
-        RewriteRecordLine(line, point);
+        RewriteRecordLine(z, i, point, readable);
     }
     return false;
 }
@@ -118,15 +128,20 @@ bool ReadHeaderAndRecords(CMessFahrtDaten& run, ReadRecord readRecord, ExportHea
 bool ReadPm01bs02(CMessFahrtDaten& run)
 {
     HeaderKeys keys;
-    auto record = [](const std::string& line, MESSUNG& point, RecordText& r) {
-        char bytes[40] = {};
-        std::memcpy(bytes, line.data(), std::min<size_t>(line.size(), 40));
+    auto record = [](std::string_view line, MESSUNG& point, RecordText& r) {
+        // A short record reads as if filled up with zero bytes.
+        char padded[40] = {};
+        const char* bytes = line.data();
+        if (line.size() < 40) {
+            if (!line.empty()) std::memcpy(padded, line.data(), line.size());
+            bytes = padded;
+        }
         r.numbers[0] = ReadBinary64(bytes);
         r.numbers[1] = ReadBinary64(bytes + 16);
         r.numbers[2] = ReadBinary64(bytes + 24);
-        r.remark.clear();
-        if (line.size() > 40) r.remark.assign(line, 40);
-        TrimRightInPlace(r.remark);
+        std::string_view rest = line.size() > 40 ? line.substr(40) : std::string_view();
+        while (!rest.empty() && IsSpaceByte(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
+        r.remark.assign(rest);
         point.SetValueMm(r.numbers[0]);
         point.station = RoundHalfAway(r.numbers[1] * 10000);
         point.breite = RoundHalfAway(r.numbers[2] * 100);
@@ -148,14 +163,14 @@ bool ReadPm01bs02(CMessFahrtDaten& run)
 bool ReadImexport(CMessFahrtDaten& run)
 {
     if (run.zeilen.empty()) return false;
-    std::string separator = Bracketed(run.zeilen[0], "FELDTRENNER=", "\r\n", 0);
+    std::string separator = Bracketed(std::string(run.zeilen[0]), "FELDTRENNER=", "\r\n", 0);
     if (separator == "TABULATOR") separator = "\t";
     if (separator.empty()) return false;
 
     HeaderKeys keys;
-    auto record = [&separator](const std::string& line, MESSUNG& point, RecordText& r) {
+    auto record = [&separator](std::string_view line, MESSUNG& point, RecordText& r) {
         // The first three separators become marks; a separator inside the remark stays.
-        std::string t = line;
+        std::string t(line);
         size_t pos = 0, third = std::string::npos;
         for (int k = 0; k < 3; ++k) {
             size_t p = t.find(separator, pos);

@@ -13,18 +13,18 @@ namespace formats {
 
 bool ReadPm01bs01(CMessFahrtDaten& run)
 {
-    std::vector<std::string>& z = run.zeilen;
+    CZeilenListe& z = run.zeilen;
     if (z.size() < 7 || !Contains(z[0], "PM01BS01")) return false;
 
     int d, mo, y, h, mi;
     if (Scan(z[1], "%2d.%2d.%4d %2d:%2d", &d, &mo, &y, &h, &mi) != 5) return false;
     std::vector<std::string> header;
-    header.push_back(z[1]);
+    header.emplace_back(z[1]);
     std::replace(header[0].begin(), header[0].end(), '\t', ' ');
 
     static const char* const kLabels[] = {"Dienststelle", "Abteilung", "Pruefer", "Str.-Typ", "Str.-Nr."};
     for (int k = 0; k < 5; ++k) {
-        const std::string& line = z[static_cast<size_t>(k) + 2];
+        std::string_view line = z[static_cast<size_t>(k) + 2];
         if (!StartsWith(line, kLabels[k])) return false;
         header.push_back(Trim(line.substr(std::char_traits<char>::length(kLabels[k]))));
     }
@@ -45,7 +45,7 @@ bool ReadPm01bs01(CMessFahrtDaten& run)
         rewritten.reserve(f[0].size() + f[4].size() + f[5].size() + remark.size() + 3);
         rewritten.append(f[0]).append("\t").append(f[4]).append("\t").append(f[5]).append("\t").append(remark);
         run.messungen.push_back(std::move(m));
-        z[i] = std::move(rewritten);
+        z.Replace(i, rewritten);
     }
     return AcceptWithHeaderItems(run, header);
 }

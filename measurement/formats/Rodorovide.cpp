@@ -11,10 +11,10 @@ namespace formats {
 
 bool ReadRodorovide(CMessFahrtDaten& run)
 {
-    const std::vector<std::string>& z = run.zeilen;
+    const CZeilenListe& z = run.zeilen;
     if (z.empty() || !StartsWith(z[0], "RODOROVIDE: Me\xDF" "datens\xE4tze;")) return false;
     run.grenzwert = 0;
-    for (const std::string& raw : z) {
+    for (std::string_view raw : z) {
         std::string line = CommaToPoint(raw);
         double km = 0, mm = 0, limit = 0;
         if (Scan(line, "%lf;%lf;", &km, &mm) == 2) {

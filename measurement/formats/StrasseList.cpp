@@ -21,11 +21,11 @@ std::string HeaderValue(std::string line, const char* label)
 
 bool ReadStrasseList(CMessFahrtDaten& run)
 {
-    const std::vector<std::string>& z = run.zeilen;
+    const CZeilenListe& z = run.zeilen;
     run.grenzwert = 0;
     if (z.size() < 2 || !StartsWith(z[0], "Strasse:") || !StartsWith(z[1], "Start-Km:")) return false;
-    run.strasse = HeaderValue(z[0], "Strasse:");
-    run.startKm = HeaderValue(z[1], "Start-Km:");
+    run.strasse = HeaderValue(std::string(z[0]), "Strasse:");
+    run.startKm = HeaderValue(std::string(z[1]), "Start-Km:");
 
     for (size_t i = 2; i < z.size(); ++i) {
         std::string line = CommaToPoint(z[i]);

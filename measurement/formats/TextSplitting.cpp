@@ -1,7 +1,8 @@
 #include "measurement/formats/TextSplitting.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace formats {
@@ -11,13 +12,42 @@ namespace {
 constexpr std::string_view kSeparator = "***\r\n";
 constexpr size_t kDecideBytes = 11;   // "IMEXPORT001"
 
-std::array<bool, 256> MakeLineBytes()
+bool IsLineByte(char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; }
+
+// Eight bytes, the first in the lowest bits.
+std::uint64_t LoadLittle(const char* p)
 {
-    std::array<bool, 256> t{};
-    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = b >= 32 || b == '\t';
-    return t;
+    std::uint64_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&x, p, 8);
+    } else {
+        for (int k = 7; k >= 0; --k) x = (x << 8) | static_cast<unsigned char>(p[k]);
+    }
+    return x;
 }
-const std::array<bool, 256> kLineByte = MakeLineBytes();
+
+// The first byte of [p, end) that is no line byte, or end. Eight bytes at a time: the
+// lowest byte that the borrow trick flags is exactly the first one below 0x20 (bytes from
+// 0x80 up are never flagged); a TAB among them is skipped.
+const char* EndOfLineBytes(const char* p, const char* end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    for (;;) {
+        if (end - p < 8) {
+            while (p < end && IsLineByte(*p)) ++p;
+            return p;
+        }
+        const std::uint64_t x = LoadLittle(p);
+        const std::uint64_t flags = (x - 0x20 * kOnes) & ~x & (0x80 * kOnes);
+        if (!flags) {
+            p += 8;
+            continue;
+        }
+        p += std::countr_zero(flags) / 8;
+        if (*p != '\t') return p;
+        ++p;
+    }
+}
 
 // The first five bytes of a line made of cur and piece are the separator line.
 bool StartsWithSeparator(const std::string& cur, const char* piece, size_t pieceLen)
@@ -33,7 +63,7 @@ bool StartsWithSeparator(const std::string& cur, const char* piece, size_t piece
 
 }  // namespace
 
-LineSplitter::LineSplitter(std::vector<std::string>& zeilen, bool exportVerfuegbar, std::size_t sizeHint)
+LineSplitter::LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint)
     : zeilen_(zeilen), exportVerfuegbar_(exportVerfuegbar), sizeHint_(sizeHint)
 {
 }
@@ -94,7 +124,8 @@ void LineSplitter::Reserve(std::string_view firstBytes)
     size_t lf = static_cast<size_t>(std::count(firstBytes.begin(), firstBytes.end(), '\n'));
     double perByte = static_cast<double>(lf) / static_cast<double>(firstBytes.size());
     size_t estimate = static_cast<size_t>(perByte * static_cast<double>(sizeHint_) * 1.02) + 16;
-    zeilen_.reserve(zeilen_.size() + std::min(estimate, sizeHint_ / 2 + 16));
+    // Every byte a line holds comes from the file, but for the CR LF that Finish adds.
+    zeilen_.reserve(zeilen_.size() + std::min(estimate, sizeHint_ / 2 + 16), sizeHint_ + 16);
 }
 
 void LineSplitter::Stop(bool overlong)
@@ -120,14 +151,13 @@ void LineSplitter::SplitText(std::string_view bytes)
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
-        size_t j = i;
-        while (j < n && kLineByte[static_cast<unsigned char>(data[j])]) ++j;
+        size_t j = static_cast<size_t>(EndOfLineBytes(data + i, data + n) - data);
         if (j > i) {
             if (cur_.size() + (j - i) > kMaxLineBytes) return Stop(true);
             bool endsHere = j < n && (data[j] == '\r' || data[j] == '\n');
             if (cur_.empty() && endsHere) {
                 // The common case: a whole line in one run, no copy through cur_.
-                zeilen_.emplace_back(data + i, j - i);
+                zeilen_.push_back(std::string_view(data + i, j - i));
                 i = j + 1;
                 continue;
             }
@@ -136,7 +166,7 @@ void LineSplitter::SplitText(std::string_view bytes)
         if (j >= n) break;
         char b = data[j];
         if ((b == '\r' || b == '\n' || cur_.size() > 128) && !cur_.empty()) {
-            zeilen_.push_back(std::move(cur_));
+            zeilen_.push_back(cur_);
             cur_.clear();
         }
         i = j + 1;
@@ -155,17 +185,17 @@ void LineSplitter::SplitBinaryRecords(std::string_view bytes)
         size_t len = cur_.size() + piece;
         if (len - 1 > kMaxLineBytes) return Stop(true);
         if (StartsWithSeparator(cur_, lineStart, piece)) {
-            zeilen_.emplace_back(kSeparator);
+            zeilen_.push_back(kSeparator);
             cur_.clear();
             lineStart = scan = lf + 1;
             if (++separators_ == 2) return Stop(false);
             records_ = true;
         } else if (!records_ || len > 41) {
             if (cur_.empty()) {
-                zeilen_.emplace_back(lineStart, piece);
+                zeilen_.push_back(std::string_view(lineStart, piece));
             } else {
                 cur_.append(lineStart, piece);
-                zeilen_.push_back(std::move(cur_));
+                zeilen_.push_back(cur_);
                 cur_.clear();
             }
             lineStart = scan = lf + 1;
@@ -192,7 +222,7 @@ void LineSplitter::SplitExchange(std::string_view bytes)
         cur_.append(p, piece);
         size_t nul = cur_.find('\0');
         if (nul != std::string::npos) cur_.resize(nul);
-        zeilen_.push_back(std::move(cur_));
+        zeilen_.push_back(cur_);
         cur_.clear();
         p = lf + 1;
         if (separator && ++separators_ == 2) return Stop(false);

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "measurement/ZeilenListe.h"
+
 namespace formats {
 
 inline constexpr std::size_t kMaxLineBytes = 2046;
@@ -27,7 +29,7 @@ enum class Splitting { Text, BinaryRecords, Exchange };
 class LineSplitter {
 public:
     // sizeHint: the file's length when known (0 otherwise), to size zeilen once.
-    LineSplitter(std::vector<std::string>& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0);
+    LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0);
 
     // The next bytes of the file. Returns false once splitting has ended; the rest of the
     // file is then not needed.
@@ -53,7 +55,7 @@ private:
     void Reserve(std::string_view firstBytes);
     void Stop(bool overlong);
 
-    std::vector<std::string>& zeilen_;
+    CZeilenListe& zeilen_;
     const bool exportVerfuegbar_;
     const std::size_t sizeHint_;
     bool decided_ = false;

@@ -10,7 +10,7 @@ using namespace std::string_literals;
 namespace {
 
 struct Split {
-    std::vector<std::string> zeilen;
+    CZeilenListe zeilen;
     int abgebrochen = 0;
     formats::Splitting way = formats::Splitting::Text;
 };
@@ -63,13 +63,13 @@ TEST(LineSplitter, WaysAndTheirLines)
 {
     Split text = InPieces("a\r\n\r\nb\rc", 3, false);
     EXPECT_EQ(text.way, formats::Splitting::Text);
-    EXPECT_EQ(text.zeilen, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(text.zeilen.ToStrings(), (std::vector<std::string>{"a", "b", "c"}));
 
     Split exchangeOff = InPieces("IMEXPORT001 FELDTRENNER=;\r\nx\r\n", 4, false);
     EXPECT_EQ(exchangeOff.way, formats::Splitting::Text);
     Split exchange = InPieces("IMEXPORT001 FELDTRENNER=;\r\n***\r\na\0b\r\n***\r\nnicht\r\n"s, 4, true);
     EXPECT_EQ(exchange.way, formats::Splitting::Exchange);
-    EXPECT_EQ(exchange.zeilen, (std::vector<std::string>{"IMEXPORT001 FELDTRENNER=;\r\n", "***\r\n", "a", "***\r\n"}));
+    EXPECT_EQ(exchange.zeilen.ToStrings(), (std::vector<std::string>{"IMEXPORT001 FELDTRENNER=;\r\n", "***\r\n", "a", "***\r\n"}));
     // The CR LF behind the content ends an unfinished line, but makes no line of its own.
     EXPECT_EQ(InPieces("IMEXPORT001 x\r\nlast", 5, true).zeilen.back(), "last\r\n");
     EXPECT_EQ(InPieces("IMEXPORT001 x\r\n", 5, true).zeilen.size(), 1u);

@@ -64,6 +64,16 @@ inline std::string Pm01bs02Record(double mm, double km, double m, const std::str
     return Binary64(mm) + Binary64(99.0) + Binary64(km) + Binary64(m) + Binary64(-5.0) + remark + "\r\n";
 }
 
+// A small deterministic generator for generated inputs.
+struct Rng {
+    std::uint64_t state;
+    std::uint64_t operator()()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 17;
+    }
+};
+
 struct Point {
     int station;
     int wert;

@@ -245,6 +245,36 @@ TEST(Numbers, AppendFixedEqualsPrintf)
     }
 }
 
+// AppendFixedInt prints a scaled integer from its digits; it must print what AppendFixed
+// prints for the quotient, which the test above holds to printf.
+TEST(Numbers, AppendFixedIntEqualsAppendFixedOfTheQuotient)
+{
+    std::uint64_t state = 4242;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 16;
+    };
+    std::vector<int> values = {0, 1, -1, 5, -5, 9, 10, -10, 99, 100, -100, 999, 1000, 9999, 10000, -10000,
+                               12345, -12345, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = static_cast<int>(next() % 10) + 1;
+        long long v = static_cast<long long>(next() % 10000000000ULL);
+        for (int k = digits; k < 10; ++k) v /= 10;
+        values.push_back(SaturateToInt(next() % 2 ? -v : v));
+    }
+    const double kPow10[] = {1, 10, 100, 1000, 10000};
+    for (int n : values) {
+        for (int shift = 0; shift <= 4; ++shift) {
+            for (int d = shift; d <= 6; ++d) {
+                std::string want = "x", got = "x";
+                AppendFixed(want, n / kPow10[shift], d);
+                AppendFixedInt(got, n, shift, d);
+                ASSERT_EQ(got, want) << n << " shift=" << shift << " d=" << d;
+            }
+        }
+    }
+}
+
 TEST(Numbers, ConversionsToIntSaturate)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

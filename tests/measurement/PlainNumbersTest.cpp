@@ -1,0 +1,127 @@
+// The readers take plain decimals ("123.4", "-0.25") and their records in one pass; that
+// way must give exactly what the general conversions give, for every text.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "TestFiles.h"
+#include "measurement/MessFahrtDaten.h"
+#include "measurement/Util.h"
+#include "measurement/formats/LineTools.h"
+
+namespace {
+
+using testfiles::Rng;
+
+// Decimals of every shape the files hold and many they should not.
+std::string RandomNumber(Rng& rng)
+{
+    static const char* const kOdd[] = {"", "-", ".", "-.", ".5", "-.5", "1.", "-0", "-0.0", "+1", " 1", "1 ",
+                                       "1e3", "1E-2", "0x1p3", "1,5", "1.2.3", "inf", "nan", "--1", "1-",
+                                       "999999999999999", "9999999999999999", "0.000000000000001",
+                                       "214748364.75", "-214748364.85", "21474836.475", "2.675", "1.005"};
+    if (rng() % 5 == 0) return kOdd[rng() % (sizeof kOdd / sizeof kOdd[0])];
+    std::string t = rng() % 3 == 0 ? "-" : "";
+    const int intDigits = static_cast<int>(rng() % 12);
+    for (int k = 0; k < intDigits; ++k) t += static_cast<char>('0' + rng() % 10);
+    if (rng() % 4 != 0) {
+        t += '.';
+        const int fracDigits = static_cast<int>(rng() % 7);
+        for (int k = 0; k < fracDigits; ++k) t += static_cast<char>('0' + rng() % 10);
+    }
+    return t;
+}
+
+bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(PlainDecimal, ValueAndScaledEqualTheGeneralConversion)
+{
+    Rng rng{2024};
+    for (int i = 0; i < 300000; ++i) {
+        const std::string t = RandomNumber(rng);
+        const double general = AtofRange(t.data(), t.data() + t.size());
+        ASSERT_TRUE(SameDouble(formats::AtofView(t), general)) << t;
+        formats::PlainDecimal d;
+        const char* end = d.Read(t.data(), t.data() + t.size());
+        if (!end || end != t.data() + t.size()) continue;
+        ASSERT_TRUE(SameDouble(d.Value(), general)) << t;
+        ASSERT_EQ(d.Scaled(1), RoundHalfAway(general * 10)) << t;
+        ASSERT_EQ(d.Scaled(2), RoundHalfAway(general * 100)) << t;
+    }
+}
+
+// Format 7 and 3 records read in one pass against the field-by-field rules: split at ";",
+// exactly five (four) fields, commas taken as points in the whole line, atof of each field.
+TEST(PlainDecimal, SemicolonRecordsEqualTheFieldRules)
+{
+    Rng rng{77};
+    for (int fields : {5, 4}) {
+        std::string content = "14.05.2024 09:32:10\r\nKopf\r\n";
+        std::vector<testfiles::Point> want;
+        for (int i = 0; i < 20000; ++i) {
+            std::vector<std::string> f;
+            for (int k = 0; k < fields - 2; ++k) f.push_back(RandomNumber(rng));
+            static const char* const kFlags[] = {"0", "1", "", "x", "11"};
+            static const char* const kRemarks[] = {"", "", "", "Riss", "a,b", " Fuge ", "gro\xC3\x9F"};
+            f.push_back(kFlags[rng() % 5]);
+            f.push_back(kRemarks[rng() % 7]);
+            if (rng() % 30 == 0) {
+                f.push_back("mehr");
+                if (fields == 4) f.push_back("noch");   // five fields would make it format 7
+            }
+            std::string line;
+            for (size_t k = 0; k < f.size(); ++k) line += (k ? ";" : "") + f[k];
+            content += line + "\r\n";
+            if (static_cast<int>(f.size()) != fields) continue;
+            const bool comma = line.find(',') != std::string::npos;
+            auto number = [&](std::string s) {
+                if (comma)
+                    for (char& c : s)
+                        if (c == ',') c = '.';
+                return AtofRange(s.data(), s.data() + s.size());
+            };
+            testfiles::Point p{RoundHalfAway(number(f[0]) * 10), RoundHalfAway(number(f[1]) * 10.0),
+                               fields == 5 ? RoundHalfAway(number(f[2]) * 100) : 0, -1, -1,
+                               f[static_cast<size_t>(fields - 2)] == "1", f[static_cast<size_t>(fields - 1)]};
+            for (char& c : p.kommentar)
+                if (c == ',') c = '.';
+            want.push_back(p);
+        }
+        CMessFahrtDaten run;
+        ASSERT_TRUE(run.ReadContent(content));
+        ASSERT_EQ(run.dateiformat, fields == 5 ? 7 : 3);
+        testfiles::ExpectPoints(run.messungen, want);
+    }
+}
+
+// PM01BS02 records are rewritten as "%.2f %.4f %.2f " of the point's mm, km and m and the remark.
+TEST(PlainDecimal, BinaryRecordLinesEqualPrintf)
+{
+    Rng rng{5};
+    std::string content = "PM01BS02\r\n***\r\n";
+    const double kOdd[] = {0.0, -0.0, 1e300, -1e300, 5e-324, 2147483647.5, -2147483648.5, 214748.3647,
+                           -214748.3648, 0.00005, -0.005, 0.125, 1.005, 2.675, 21474836.47, -21474836.48};
+    auto value = [&](double scale) {
+        if (rng() % 8 == 0) return kOdd[rng() % (sizeof kOdd / sizeof kOdd[0])];
+        return (static_cast<double>(rng() % 2000000001) - 1000000000.0) / scale;
+    };
+    const int n = 20000;
+    for (int i = 0; i < n; ++i)
+        content += testfiles::Pm01bs02Record(value(1000), value(1e7), value(1000), rng() % 4 ? "" : "Riss ");
+    content += "***\r\n";
+    CMessFahrtDaten run;
+    ASSERT_TRUE(run.ReadContent(content));
+    ASSERT_EQ(run.messungen.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const MESSUNG& m = run.messungen[static_cast<size_t>(i)];
+        std::string want = Sprintf("%.2f %.4f %.2f ", m.wert / 10.0, m.station / 10000.0, m.breite / 100.0);
+        want += m.kommentar;
+        ASSERT_EQ(run.zeilen[static_cast<size_t>(i) + 2], want) << i;
+    }
+}

@@ -1,0 +1,134 @@
+// The line list keeps all bytes in one block; it must behave like a vector of strings.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestFiles.h"
+#include "measurement/Messung.h"
+#include "measurement/ZeilenListe.h"
+
+namespace {
+
+using testfiles::Rng;
+
+std::string RandomText(Rng& rng)
+{
+    static const size_t kLengths[] = {0, 1, 2, 7, 15, 16, 17, 20, 42, 129, 2046};
+    std::string t(kLengths[rng() % (sizeof kLengths / sizeof kLengths[0])], '\0');
+    for (char& c : t) c = static_cast<char>(rng() % 256);   // NUL bytes too
+    return t;
+}
+
+void ExpectSame(const CZeilenListe& list, const std::vector<std::string>& model)
+{
+    ASSERT_EQ(list.size(), model.size());
+    ASSERT_EQ(list.empty(), model.empty());
+    ASSERT_EQ(list.ToStrings(), model);
+    size_t i = 0;
+    for (std::string_view z : list) ASSERT_EQ(z, model[i++]);
+    ASSERT_EQ(list.end() - list.begin(), static_cast<std::ptrdiff_t>(model.size()));
+}
+
+}  // namespace
+
+TEST(ZeilenListe, BehavesLikeAVectorOfStrings)
+{
+    Rng rng{12345};
+    for (int round = 0; round < 200; ++round) {
+        CZeilenListe list;
+        std::vector<std::string> model;
+        if (round % 3 == 0) list.reserve(rng() % 50, rng() % 2000);
+        for (int op = 0; op < 300; ++op) {
+            const std::uint64_t what = rng() % 10;
+            if (what < 4 || model.empty()) {
+                std::string t = RandomText(rng);
+                list.push_back(t);
+                model.push_back(t);
+            } else if (what < 6) {
+                const size_t i = rng() % model.size();
+                std::string t = RandomText(rng);
+                list.Replace(i, t);
+                model[i] = t;
+            } else if (what < 8) {
+                // The new text is a part of a line of the list itself, also of the same line.
+                const size_t i = rng() % model.size();
+                const size_t from = rng() % model.size();
+                const std::string& source = model[from];
+                const size_t b = source.empty() ? 0 : rng() % source.size();
+                const size_t n = source.size() - b == 0 ? 0 : rng() % (source.size() - b + 1);
+                const std::string want = source.substr(b, n);
+                list.Replace(i, list[from].substr(b, n));
+                model[i] = want;
+            } else if (what == 8) {
+                // Longer than the line, taken from the list: its bytes may move meanwhile.
+                const size_t i = rng() % model.size();
+                const size_t from = rng() % model.size();
+                std::string twice = model[from] + model[from] + "x";
+                list.push_back(twice);
+                model.push_back(twice);
+                list.Replace(i, list.back());
+                model[i] = twice;
+            } else if (rng() % 20 == 0) {
+                list.clear();
+                model.clear();
+            }
+        }
+        ExpectSame(list, model);
+        CZeilenListe copy = list;
+        EXPECT_TRUE(copy == list);
+        CZeilenListe other;
+        other.swap(copy);
+        ExpectSame(other, model);
+        EXPECT_TRUE(copy.empty());
+    }
+}
+
+TEST(ZeilenListe, FrontBackAndEquality)
+{
+    CZeilenListe a;
+    a.push_back("eins");
+    a.push_back("");
+    a.push_back("drei");
+    EXPECT_EQ(a.front(), "eins");
+    EXPECT_EQ(a.back(), "drei");
+    EXPECT_EQ(a[1], "");
+    CZeilenListe b;
+    b.push_back("eins");
+    b.push_back("zwei");
+    b.push_back("drei");
+    EXPECT_FALSE(a == b);
+    b.Replace(1, "");
+    EXPECT_TRUE(a == b);   // the same lines, though stored differently
+}
+
+// A point is 40 bytes on 64-bit systems; a run holds two arrays of them.
+TEST(Messung, FortyBytesAndRemarksLikeStrings)
+{
+    if (sizeof(void*) == 8) {
+        EXPECT_EQ(sizeof(MESSUNG), 40u);
+    }
+    MESSUNG m;
+    EXPECT_TRUE(m.kommentar.empty());
+    EXPECT_EQ(m.kommentar, "");
+    EXPECT_STREQ(m.kommentar.c_str(), "");
+    m.kommentar = std::string("Riss\0quer", 9);
+    EXPECT_EQ(m.kommentar.size(), 9u);
+    EXPECT_EQ(m.kommentar, std::string("Riss\0quer", 9));
+    MESSUNG copy = m;
+    m.kommentar = m.kommentar.view().substr(0, 4);   // from its own bytes
+    EXPECT_EQ(m.kommentar, "Riss");
+    EXPECT_EQ(copy.kommentar.size(), 9u);
+    MESSUNG moved = std::move(copy);
+    EXPECT_EQ(moved.kommentar, std::string("Riss\0quer", 9));
+    m.kommentar = "";
+    EXPECT_TRUE(m.kommentar.empty());
+    std::string asString = moved.kommentar;
+    EXPECT_EQ(asString.size(), 9u);
+    std::vector<MESSUNG> v(3, moved);
+    v.resize(1000);   // moves the points
+    EXPECT_EQ(v[2].kommentar, std::string("Riss\0quer", 9));
+    EXPECT_TRUE(v[999].kommentar.empty());
+}
