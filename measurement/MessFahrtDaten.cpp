@@ -66,10 +66,11 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
         zeilen.clear();
         messungen.clear();
         abgebrochenBeiZeile = 0;
-        formats::LineSplitter split(zeilen, schalter.exportVerfuegbar, sizeHint);
+        formats::Pm01bs02Lines records(*this);
+        formats::LineSplitter split(zeilen, schalter.exportVerfuegbar, sizeHint, &records);
         feed(split);
         abgebrochenBeiZeile = split.Finish();
-        return Recognise(split.Way());
+        return Recognise(split.Way(), records);
     } catch (const std::exception&) {
         // A file too large to hold as lines is refused; nothing half-read stays behind.
         CZeilenListe().swap(zeilen);
@@ -79,10 +80,11 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
     }
 }
 
-bool CMessFahrtDaten::Recognise(formats::Splitting way)
+bool CMessFahrtDaten::Recognise(formats::Splitting way, formats::Pm01bs02Lines& records)
 {
     if (way != formats::Splitting::Text) {
-        bool ok = way == formats::Splitting::BinaryRecords ? formats::ReadPm01bs02(*this) : formats::ReadImexport(*this);
+        // Binary records have been read as they were split.
+        bool ok = way == formats::Splitting::BinaryRecords ? records.Finish() : formats::ReadImexport(*this);
         if (ok) {
             dateiformat = 1002;
             gelesen = true;
@@ -190,8 +192,11 @@ void CMessFahrtDaten::RebuildSelection()
     const bool ascending = IsAscending();
     const int lo = ascending ? vonStation : bisStation;
     const int hi = ascending ? bisStation : vonStation;
-    // Room for every point: one pass instead of counting first; pages never written cost nothing.
-    auswahl.reserve(messungen.size());
+    // Counted first, so that the room is exact: nivora-cli maps a large block's pages at once.
+    size_t inside = 0;
+    for (const MESSUNG& m : messungen)
+        if (m.station >= lo && m.station <= hi) ++inside;
+    auswahl.reserve(inside);
     for (const MESSUNG& m : messungen) {
         if (m.station < lo || m.station > hi) continue;
         // Field by field: most points have no remark, and an empty text needs no copy.

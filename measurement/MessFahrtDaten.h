@@ -13,7 +13,10 @@
 #include "measurement/ZeilenListe.h"
 
 namespace platform { class Prompts; }
-namespace formats { enum class Splitting; }
+namespace formats {
+enum class Splitting;
+class Pm01bs02Lines;
+}
 
 struct HeaderPair {
     std::string label;
@@ -115,6 +118,6 @@ public:
 private:
     template <typename Feeder>
     bool ReadSafely(Feeder feed, size_t sizeHint);
-    bool Recognise(formats::Splitting way);
+    bool Recognise(formats::Splitting way, formats::Pm01bs02Lines& records);
     static size_t StreamSize(std::istream& in);
 };

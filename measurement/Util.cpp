@@ -335,37 +335,6 @@ void AppendFixed(std::string& out, double x, int d)
     out.append(buf, r.ptr);
 }
 
-void AppendFixedInt(std::string& out, int n, int shift, int d)
-{
-    if (shift < 0 || shift > d || d > 6) {
-        AppendFixed(out, n / std::pow(10.0, shift), d);
-        return;
-    }
-    char buf[kFixedIntChars];
-    out.append(buf, WriteFixedInt(buf, n, shift, d));
-}
-
-char* WriteFixedInt(char* w, int n, int shift, int d)
-{
-    // At most "-", 10 digits, ".", 6 decimals: within kFixedIntChars.
-    if (shift < 0 || shift > d || d > 6) return w;
-    std::uint32_t a = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
-    int len = 1;
-    for (std::uint32_t t = a; t >= 10; t /= 10) ++len;
-    const int shown = len > shift ? len : shift + 1;   // a "0" in front of the point at least
-    if (n < 0) *w++ = '-';
-    char* const end = w + shown + (d > 0 ? 1 : 0) + (d - shift);
-    // From the right: the zeros behind the digits, the decimals, the point, the rest.
-    char* p = end;
-    for (int k = shift; k < d; ++k) *--p = '0';
-    for (int k = 0; k < shown; ++k) {
-        if (k == shift && d > 0) *--p = '.';
-        *--p = static_cast<char>('0' + a % 10);
-        a /= 10;
-    }
-    return end;
-}
-
 std::string FormatInt(int i) { return Sprintf("%d", i); }
 
 std::string FormatTenths(int i) { return FormatFixed(i / 10.0, 1); }

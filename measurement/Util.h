@@ -2,6 +2,7 @@
 // Byte-oriented text and number helpers shared by every subsystem.
 // Texts are Windows-1252 bytes; nothing here consults the user's locale.
 
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,13 +28,31 @@ double ParseDecimal(const std::string& text);
 std::string FormatFixed(double x, int d);
 // Appends FormatFixed(x, d) without building a temporary; for per-point loops.
 void AppendFixed(std::string& out, double x, int d);
-// Appends FormatFixed(n / 10^shift, d) for 0 <= shift <= d <= 6 from n's digits: the double
-// nearest to n / 10^shift lies far closer to it than half a unit of the d-th decimal.
-void AppendFixedInt(std::string& out, int n, int shift, int d);
-// The same written at w, which has room for kFixedIntChars; returns the end. Writes nothing
-// for other shifts and precisions.
-inline constexpr int kFixedIntChars = 24;
-char* WriteFixedInt(char* w, int n, int shift, int d);
+// Writes FormatFixed(n / 10^Shift, D) at w from n's digits and returns the end; at most
+// kFixedIntChars bytes. The same text: the double nearest to n / 10^Shift lies far closer to
+// it than half a unit of the D-th decimal. Constant Shift and D keep the divisions cheap.
+inline constexpr int kFixedIntChars = 20;
+template <int Shift, int D>
+char* WriteFixedInt(char* w, int n)
+{
+    static_assert(0 <= Shift && Shift <= D && D <= 6);
+    constexpr std::uint32_t kDivisor = Shift == 0 ? 1 : Shift == 1 ? 10 : Shift == 2 ? 100 : Shift == 3 ? 1000
+                                     : Shift == 4 ? 10000 : Shift == 5 ? 100000 : 1000000;
+    const std::uint32_t a = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    if (n < 0) *w++ = '-';
+    w = std::to_chars(w, w + 10, a / kDivisor).ptr;
+    if constexpr (D > 0) {
+        *w++ = '.';
+        std::uint32_t fraction = a % kDivisor;
+        for (int k = Shift - 1; k >= 0; --k) {
+            w[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        w += Shift;
+        for (int k = Shift; k < D; ++k) *w++ = '0';
+    }
+    return w;
+}
 std::string FormatInt(int i);
 std::string FormatTenths(int i);
 std::string FormatTenthsText(const std::string& text);

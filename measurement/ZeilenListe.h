@@ -1,10 +1,15 @@
 #pragma once
-// The lines of a measurement file. All bytes live in one block and each line is a span of
-// it, so that a million lines cost two allocations instead of a million. A line is read as
-// a std::string_view, which stays valid until the list is next changed.
+// The lines of a measurement file. The bytes live in a few large blocks, filled one after
+// the other, and each line is a span of one block: a million lines cost a few dozen
+// allocations instead of a million, and the list never moves bytes to grow. A line is read
+// as a std::string_view, which stays valid until the list is next changed. A line holds
+// less than 4 MiB; a longer one throws std::length_error.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,27 +53,32 @@ public:
     using value_type = std::string_view;
     using size_type = std::size_t;
 
+    CZeilenListe() = default;
+    CZeilenListe(const CZeilenListe& other);
+    CZeilenListe(CZeilenListe&& other) noexcept = default;
+    CZeilenListe& operator=(const CZeilenListe& other);
+    CZeilenListe& operator=(CZeilenListe&& other) noexcept = default;
+
     std::size_t size() const { return spans_.size(); }
     bool empty() const { return spans_.empty(); }
+    // Lines reserved for.
+    std::size_t capacity() const { return spans_.capacity(); }
     // const: assigning to a line's view would compile and change nothing; Replace changes it.
     const std::string_view operator[](std::size_t i) const
     {
-        return {bytes_.data() + spans_[i].begin, spans_[i].size};
+        const Span s = spans_[i];
+        return {blocks_[BlockOf(s)].bytes.get() + OffsetOf(s), SizeOf(s)};
     }
     const std::string_view front() const { return (*this)[0]; }
     const std::string_view back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    void push_back(std::string_view line)
-    {
-        spans_.push_back({bytes_.size(), line.size()});
-        bytes_.append(line.data(), line.size());
-    }
+    void push_back(std::string_view line) { spans_.push_back(Store(line)); }
     // Line i becomes text, which may be a view of this list's own bytes. A text no longer
     // than the line takes its place; a longer one goes behind all bytes.
     void Replace(std::size_t i, std::string_view text);
-    // Room for this many lines and bytes, so that filling the list moves nothing.
+    // Room for this many lines, and the size of the first block for about this many bytes.
     void reserve(std::size_t lines, std::size_t bytes = 0);
     void clear();
     void swap(CZeilenListe& other) noexcept;
@@ -77,10 +87,39 @@ public:
     friend bool operator==(const CZeilenListe& a, const CZeilenListe& b);
 
 private:
-    struct Span {
-        std::size_t begin;
-        std::size_t size;
+    // Block in the upper 20 bits, offset in the middle 22, size in the lower 22.
+    using Span = std::uint64_t;
+    static constexpr int kSizeBits = 22;
+    static constexpr int kOffsetBits = 22;
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << kOffsetBits;   // 4 MiB
+    static std::size_t BlockOf(Span s) { return static_cast<std::size_t>(s >> (kSizeBits + kOffsetBits)); }
+    static std::size_t OffsetOf(Span s) { return static_cast<std::size_t>(s >> kSizeBits) & (kBlockBytes - 1); }
+    static std::size_t SizeOf(Span s) { return static_cast<std::size_t>(s) & ((std::size_t{1} << kSizeBits) - 1); }
+
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
     };
-    std::string bytes_;
+    // Copies the bytes behind all others and gives their span; inline while the last block
+    // has room (strictly more than the text, so that size and offset fit their bits).
+    Span Store(std::string_view text)
+    {
+        if (!blocks_.empty()) {
+            Block& b = blocks_.back();
+            if (text.size() < b.capacity - b.used) {
+                if (!text.empty()) std::memcpy(b.bytes.get() + b.used, text.data(), text.size());
+                const Span s = (static_cast<Span>(blocks_.size() - 1) << (kSizeBits + kOffsetBits)) |
+                               (static_cast<Span>(b.used) << kSizeBits) | text.size();
+                b.used += text.size();
+                return s;
+            }
+        }
+        return StoreInNewBlock(text);
+    }
+    Span StoreInNewBlock(std::string_view text);
+
+    std::vector<Block> blocks_;
     std::vector<Span> spans_;
+    std::size_t nextBlock_ = 4096;   // the size of the next block, doubling up to kBlockBytes
 };

@@ -46,24 +46,26 @@ double ReadBinary64(const char* p)
 }
 
 // The readable form of a record in zeilen: "%.2f %.4f %.2f " of mm, km and m, and the remark.
-void RewriteRecordLine(CZeilenListe& z, size_t i, const MESSUNG& m, std::string& scratch)
-{
+// Without a remark it is the numbers in buf; with one, it is built in out.
+struct ReadableRecord {
     char buf[3 * (kFixedIntChars + 1)];
-    char* w = WriteFixedInt(buf, m.wert, 1, 2);
-    *w++ = ' ';
-    w = WriteFixedInt(w, m.station, 4, 4);
-    *w++ = ' ';
-    w = WriteFixedInt(w, m.breite, 2, 2);
-    *w++ = ' ';
-    const std::string_view numbers(buf, static_cast<size_t>(w - buf));
-    if (m.kommentar.empty()) {
-        z.Replace(i, numbers);
-        return;
+    std::string out;
+
+    std::string_view Of(const MESSUNG& m)
+    {
+        char* w = WriteFixedInt<1, 2>(buf, m.wert);
+        *w++ = ' ';
+        w = WriteFixedInt<4, 4>(w, m.station);
+        *w++ = ' ';
+        w = WriteFixedInt<2, 2>(w, m.breite);
+        *w++ = ' ';
+        const std::string_view numbers(buf, static_cast<size_t>(w - buf));
+        if (m.kommentar.empty()) return numbers;
+        out.assign(numbers);
+        out += m.kommentar;
+        return out;
     }
-    scratch.assign(numbers);
-    scratch += m.kommentar;
-    z.Replace(i, scratch);
-}
+};
 
 // "%f_S_%f_S_%f_S_" with "." written as "_D_", then the remark.
 std::string ExportRecordLine(const double (&v)[3], const std::string& remark)
@@ -89,46 +91,74 @@ void TrimRightInPlace(std::string& s)
 }
 
 // The steps both formats share: header lines, the two "***" lines and the records, which
-// readRecord turns into points in place. Returns whether the closing "***" line was met.
+// readRecord turns into points. Line by line, in file order: each line gives its text for
+// zeilen, so that lines can be read in place or as they are split.
 template <typename ReadRecord, typename ExportHeader>
-bool ReadHeaderAndRecords(CMessFahrtDaten& run, ReadRecord readRecord, ExportHeader exportHeader,
-                          bool exportRecords, HeaderKeys& keys)
-{
-    CZeilenListe& z = run.zeilen;
-    run.messungen.reserve(z.size());
-    RecordText text;
-    std::string readable;
-    bool recordPart = false;
-    for (size_t i = 0; i < z.size(); ++i) {
-        const std::string_view line = z[i];
-        if (line.size() >= 3 && line[0] == '*' && line[1] == '*' && line[2] == '*') {
-            run.exportZeilen.emplace_back("***");
-            if (recordPart) return true;
-            recordPart = true;
-            z.Replace(i, TrimRight(line));
-            continue;
-        }
-        if (!recordPart) {
-            const std::string trimmed = Trim(line);
-            z.Replace(i, trimmed);
-            keys.Take(trimmed);
-            run.exportZeilen.push_back(exportHeader(trimmed));
-            continue;
-        }
-        MESSUNG& point = run.messungen.emplace_back();
-        readRecord(line, point, text);
-        if (exportRecords) run.exportZeilen.push_back(ExportRecordLine(text.numbers, text.remark));
-        RewriteRecordLine(z, i, point, readable);
+class HeaderAndRecords {
+public:
+    HeaderAndRecords(CMessFahrtDaten& run, ReadRecord readRecord, ExportHeader exportHeader, bool exportRecords)
+        : run_(run), readRecord_(readRecord), exportHeader_(exportHeader), exportRecords_(exportRecords)
+    {
     }
-    return false;
-}
+
+    // The line's text for zeilen; lines from the closing "***" line on stay as they are.
+    std::string_view Line(std::string_view line)
+    {
+        if (complete_) return line;
+        if (line.size() >= 3 && line[0] == '*' && line[1] == '*' && line[2] == '*') {
+            run_.exportZeilen.emplace_back("***");
+            if (recordPart_) {
+                complete_ = true;
+                return line;
+            }
+            recordPart_ = true;
+            return text_ = TrimRight(line);
+        }
+        if (!recordPart_) {
+            text_ = Trim(line);
+            keys_.Take(text_);
+            run_.exportZeilen.push_back(exportHeader_(text_));
+            return text_;
+        }
+        // Room for as many points as zeilen has room for lines.
+        if (run_.messungen.empty()) run_.messungen.reserve(std::max(run_.zeilen.size(), run_.zeilen.capacity()));
+        MESSUNG& point = run_.messungen.emplace_back();
+        readRecord_(line, point, record_);
+        if (exportRecords_) run_.exportZeilen.push_back(ExportRecordLine(record_.numbers, record_.remark));
+        return readable_.Of(point);
+    }
+
+    // Every line of zeilen, in place.
+    void ReadAll()
+    {
+        CZeilenListe& z = run_.zeilen;
+        for (size_t i = 0; i < z.size() && !complete_; ++i) z.Replace(i, Line(z[i]));
+    }
+
+    // Whether the closing "***" line was met.
+    bool Complete() const { return complete_; }
+    const HeaderKeys& Keys() const { return keys_; }
+
+private:
+    CMessFahrtDaten& run_;
+    ReadRecord readRecord_;
+    ExportHeader exportHeader_;
+    const bool exportRecords_;
+    HeaderKeys keys_;
+    RecordText record_;
+    ReadableRecord readable_;
+    std::string text_;
+    bool recordPart_ = false;
+    bool complete_ = false;
+};
 
 }  // namespace
 
-bool ReadPm01bs02(CMessFahrtDaten& run)
-{
-    HeaderKeys keys;
-    auto record = [](std::string_view line, MESSUNG& point, RecordText& r) {
+namespace {
+
+struct Pm01bs02Record {
+    void operator()(std::string_view line, MESSUNG& point, RecordText& r) const
+    {
         // A short record reads as if filled up with zero bytes.
         char padded[40] = {};
         const char* bytes = line.data();
@@ -146,18 +176,53 @@ bool ReadPm01bs02(CMessFahrtDaten& run)
         point.station = RoundHalfAway(r.numbers[1] * 10000);
         point.breite = RoundHalfAway(r.numbers[2] * 100);
         if (!r.remark.empty()) point.SetComment(r.remark);
-    };
-    auto header = [](const std::string& line) {
+    }
+};
+
+struct Pm01bs02Header {
+    std::string operator()(const std::string& line) const
+    {
         std::string e = line;
         ReplaceText(e, "|", "_S_", true);
         return e;
-    };
-    bool complete = ReadHeaderAndRecords(run, record, header, run.schalter.oesterreichModus, keys);
+    }
+};
+
+using Pm01bs02Reading = HeaderAndRecords<Pm01bs02Record, Pm01bs02Header>;
+
+Pm01bs02Reading StartPm01bs02(CMessFahrtDaten& run)
+{
+    return Pm01bs02Reading(run, Pm01bs02Record(), Pm01bs02Header(), run.schalter.oesterreichModus);
+}
+
+bool FinishPm01bs02(CMessFahrtDaten& run, const Pm01bs02Reading& reading)
+{
     if (run.messungen.empty()) return false;
     run.grenzwert = 0;
-    run.kopfText = keys.KopfText();
-    if (!complete) run.unvollstaendig = true;
+    run.kopfText = reading.Keys().KopfText();
+    if (!reading.Complete()) run.unvollstaendig = true;
     return true;
+}
+
+}  // namespace
+
+struct Pm01bs02Lines::Reading : Pm01bs02Reading {
+    explicit Reading(CMessFahrtDaten& run) : Pm01bs02Reading(StartPm01bs02(run)) {}
+};
+
+Pm01bs02Lines::Pm01bs02Lines(CMessFahrtDaten& run) : run_(run), reading_(std::make_unique<Reading>(run)) {}
+
+Pm01bs02Lines::~Pm01bs02Lines() = default;
+
+void Pm01bs02Lines::Line(std::string_view line) { run_.zeilen.push_back(reading_->Line(line)); }
+
+bool Pm01bs02Lines::Finish() { return FinishPm01bs02(run_, *reading_); }
+
+bool ReadPm01bs02(CMessFahrtDaten& run)
+{
+    Pm01bs02Reading reading = StartPm01bs02(run);
+    reading.ReadAll();
+    return FinishPm01bs02(run, reading);
 }
 
 bool ReadImexport(CMessFahrtDaten& run)
@@ -167,7 +232,6 @@ bool ReadImexport(CMessFahrtDaten& run)
     if (separator == "TABULATOR") separator = "\t";
     if (separator.empty()) return false;
 
-    HeaderKeys keys;
     auto record = [&separator](std::string_view line, MESSUNG& point, RecordText& r) {
         // The first three separators become marks; a separator inside the remark stays.
         std::string t(line);
@@ -191,12 +255,13 @@ bool ReadImexport(CMessFahrtDaten& run)
         point.hatKommentar = !r.remark.empty();
     };
     auto header = [](const std::string& line) { return line; };
-    bool complete = ReadHeaderAndRecords(run, record, header, true, keys);
+    HeaderAndRecords reading(run, record, header, true);
+    reading.ReadAll();
     if (run.messungen.empty()) return false;
     run.NormalizeRange();
     run.grenzwert = 0;
-    run.kopfText = keys.KopfText();
-    return complete;
+    run.kopfText = reading.Keys().KopfText();
+    return reading.Complete();
 }
 
 }  // namespace formats

@@ -1,9 +1,9 @@
 #pragma once
 // The device readers. Every format family in this folder keeps this contract:
 //
-// - Caller: CMessFahrtDaten::ReadContent is the only caller. It has already split the file
+// - Caller: CMessFahrtDaten's reading is the only caller. It has already split the file
 //   into run.zeilen (text, binary-record or exchange splitting, TextSplitting.h) and tries
-//   the readers in a fixed order.
+//   the readers in a fixed order; binary records it reads while splitting (Pm01bs02Lines).
 // - Input: run.zeilen, run.dateipfad (format 5 looks for its ".PGC" file beside it) and
 //   run.schalter. Readers take no other input and never touch the measurement file.
 // - Accepting: the reader returns true. It has appended the points to run.messungen in
@@ -17,6 +17,11 @@
 // - Errors: a number that does not parse reads as 0 and values out of the 32-bit range
 //   saturate; no reader throws. Only the control-check reader tells the user anything,
 //   through run.prompts (which may be null).
+
+#include <memory>
+#include <string_view>
+
+#include "measurement/formats/TextSplitting.h"
 
 class CMessFahrtDaten;
 
@@ -36,5 +41,22 @@ bool ReadControlCheck(CMessFahrtDaten& run);    // ControlCheck.cpp
 // After binary-record or exchange splitting (code 1002), HeaderRecord.cpp.
 bool ReadPm01bs02(CMessFahrtDaten& run);
 bool ReadImexport(CMessFahrtDaten& run);
+
+// PM01BS02 read while it is split: the caller gives it to the splitter as the taker of the
+// binary-record lines, so that only each line's readable form goes into run.zeilen and the
+// records themselves are never held. Lines, points and members end up as they do with
+// splitting first and ReadPm01bs02 then; Finish gives ReadPm01bs02's result.
+class Pm01bs02Lines final : public RecordLineSink {
+public:
+    explicit Pm01bs02Lines(CMessFahrtDaten& run);
+    ~Pm01bs02Lines();
+    void Line(std::string_view line) override;
+    bool Finish();
+
+private:
+    struct Reading;
+    CMessFahrtDaten& run_;
+    std::unique_ptr<Reading> reading_;
+};
 
 }  // namespace formats

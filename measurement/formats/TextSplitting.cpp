@@ -63,9 +63,16 @@ bool StartsWithSeparator(const std::string& cur, const char* piece, size_t piece
 
 }  // namespace
 
-LineSplitter::LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint)
-    : zeilen_(zeilen), exportVerfuegbar_(exportVerfuegbar), sizeHint_(sizeHint)
+LineSplitter::LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint,
+                           RecordLineSink* records)
+    : zeilen_(zeilen), exportVerfuegbar_(exportVerfuegbar), sizeHint_(sizeHint), recordSink_(records)
 {
+}
+
+void LineSplitter::RecordLine(std::string_view line)
+{
+    if (recordSink_) recordSink_->Line(line);
+    else zeilen_.push_back(line);
 }
 
 bool LineSplitter::Feed(std::string_view bytes)
@@ -124,6 +131,8 @@ void LineSplitter::Reserve(std::string_view firstBytes)
     size_t lf = static_cast<size_t>(std::count(firstBytes.begin(), firstBytes.end(), '\n'));
     double perByte = static_cast<double>(lf) / static_cast<double>(firstBytes.size());
     size_t estimate = static_cast<size_t>(perByte * static_cast<double>(sizeHint_) * 1.02) + 16;
+    // A record is at least 42 bytes, while its number bytes may hold more LFs.
+    if (way_ == Splitting::BinaryRecords) estimate = std::min(estimate, sizeHint_ / 42 + lf + 16);
     // Every byte a line holds comes from the file, but for the CR LF that Finish adds.
     zeilen_.reserve(zeilen_.size() + std::min(estimate, sizeHint_ / 2 + 16), sizeHint_ + 16);
 }
@@ -185,17 +194,17 @@ void LineSplitter::SplitBinaryRecords(std::string_view bytes)
         size_t len = cur_.size() + piece;
         if (len - 1 > kMaxLineBytes) return Stop(true);
         if (StartsWithSeparator(cur_, lineStart, piece)) {
-            zeilen_.push_back(kSeparator);
+            RecordLine(kSeparator);
             cur_.clear();
             lineStart = scan = lf + 1;
             if (++separators_ == 2) return Stop(false);
             records_ = true;
         } else if (!records_ || len > 41) {
             if (cur_.empty()) {
-                zeilen_.push_back(std::string_view(lineStart, piece));
+                RecordLine(std::string_view(lineStart, piece));
             } else {
                 cur_.append(lineStart, piece);
-                zeilen_.push_back(cur_);
+                RecordLine(cur_);
                 cur_.clear();
             }
             lineStart = scan = lf + 1;

@@ -26,10 +26,23 @@ inline constexpr std::size_t kMaxLineBytes = 2046;
 
 enum class Splitting { Text, BinaryRecords, Exchange };
 
+// Takes the lines of binary-record splitting in place of zeilen, one call per line and in
+// order; the line is valid during the call only. Each call adds exactly one line to zeilen,
+// so that zeilen.size() still counts the lines split.
+class RecordLineSink {
+public:
+    virtual void Line(std::string_view line) = 0;
+
+protected:
+    ~RecordLineSink() = default;
+};
+
 class LineSplitter {
 public:
-    // sizeHint: the file's length when known (0 otherwise), to size zeilen once.
-    LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0);
+    // sizeHint: the file's length when known (0 otherwise), to size zeilen once. records, when
+    // given, takes the lines of binary-record splitting.
+    LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0,
+                 RecordLineSink* records = nullptr);
 
     // The next bytes of the file. Returns false once splitting has ended; the rest of the
     // file is then not needed.
@@ -54,10 +67,12 @@ private:
     void SplitExchange(std::string_view bytes);
     void Reserve(std::string_view firstBytes);
     void Stop(bool overlong);
+    void RecordLine(std::string_view line);
 
     CZeilenListe& zeilen_;
     const bool exportVerfuegbar_;
     const std::size_t sizeHint_;
+    RecordLineSink* const recordSink_;
     bool decided_ = false;
     bool done_ = false;
     int abgebrochen_ = 0;

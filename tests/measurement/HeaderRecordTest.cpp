@@ -4,6 +4,8 @@
 
 #include "TestFiles.h"
 #include "measurement/MessFahrtDaten.h"
+#include "measurement/formats/Reader.h"
+#include "measurement/formats/TextSplitting.h"
 
 using testfiles::ExpectPoints;
 using testfiles::Pm01bs02Record;
@@ -93,6 +95,64 @@ TEST(Pm01bs02, MissingClosingLineOrCutRecordIsIncomplete)
         ASSERT_TRUE(run.IsRead()) << c.what;
         EXPECT_TRUE(run.IsIncomplete()) << c.what;
         EXPECT_EQ(run.messungen.size(), c.points) << c.what;
+    }
+}
+
+// Binary records are read as they are split; that must leave what splitting first and
+// reading the lines then leaves, for contents of every kind.
+TEST(Pm01bs02, ReadWhileSplitEqualsReadAfterSplitting)
+{
+    testfiles::Rng rng{31};
+    const double kValues[] = {0.0, -0.0, 1.5, -2.25, 1e300, -1e300, 5e-324, 2147483647.5, 214748.3647, 0.00005, 12.3456};
+    auto value = [&] { return kValues[rng() % (sizeof kValues / sizeof kValues[0])]; };
+    const std::string kRemarks[] = {"", "", "Riss", "  Fuge; quer  ", "gro\xC3\x9F", "\t", "***"};
+    std::vector<std::string> contents = {kHeader + Records() + "***\r\nRest\r\n", kHeader, "PM01BS02", ""};
+    for (int c = 0; c < 60; ++c) {
+        std::string content = rng() % 2 ? kHeader : "PM01BS02\r\n";
+        if (rng() % 3 == 0) content += "Zeitstempel|" + std::string(rng() % 3000, 'z') + "\r\n";   // maybe overlong
+        if (rng() % 5 != 0) content += "***\r\n";
+        const int records = static_cast<int>(rng() % 200);
+        for (int i = 0; i < records; ++i) {
+            std::string r = Pm01bs02Record(value(), testfiles::WithLowByte(value(), rng() % 4 ? 0x41 : 0x0A), value(),
+                                           kRemarks[rng() % 7]);
+            if (rng() % 40 == 0) r = "***" + r.substr(3);   // a record that starts like the closing line
+            content += r;
+        }
+        if (rng() % 2) content += "***\r\nnicht mehr\r\n";
+        if (rng() % 4 == 0) content.resize(rng() % (content.size() + 1));
+        contents.push_back(content);
+    }
+    for (bool austrian : {false, true}) {
+        ProgrammSchalter s;
+        s.oesterreichModus = austrian;
+        for (const std::string& content : contents) {
+            CMessFahrtDaten streamed = Read(content, s);
+
+            CMessFahrtDaten after(nullptr, s);
+            formats::LineSplitter split(after.zeilen, false, content.size());
+            split.Feed(content);
+            after.abgebrochenBeiZeile = split.Finish();
+            if (split.Way() != formats::Splitting::BinaryRecords) continue;
+            const bool read = formats::ReadPm01bs02(after);
+
+            ASSERT_EQ(streamed.IsRead(), read);
+            ASSERT_EQ(streamed.zeilen, after.zeilen);
+            ASSERT_EQ(streamed.abgebrochenBeiZeile, after.abgebrochenBeiZeile);
+            ASSERT_EQ(streamed.exportZeilen, after.exportZeilen);
+            ASSERT_EQ(streamed.kopfText, after.kopfText);
+            ASSERT_EQ(streamed.IsIncomplete(), after.IsIncomplete());
+            ASSERT_EQ(streamed.grenzwert, after.grenzwert);
+            ASSERT_EQ(streamed.messungen.size(), after.messungen.size());
+            for (size_t i = 0; i < after.messungen.size(); ++i) {
+                const MESSUNG& a = streamed.messungen[i];
+                const MESSUNG& b = after.messungen[i];
+                ASSERT_EQ(a.station, b.station);
+                ASSERT_EQ(a.wert, b.wert);
+                ASSERT_EQ(a.breite, b.breite);
+                ASSERT_EQ(a.hatKommentar, b.hatKommentar);
+                ASSERT_EQ(a.kommentar, b.kommentar);
+            }
+        }
     }
 }
 

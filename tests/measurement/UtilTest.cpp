@@ -245,9 +245,26 @@ TEST(Numbers, AppendFixedEqualsPrintf)
     }
 }
 
-// AppendFixedInt prints a scaled integer from its digits; it must print what AppendFixed
+namespace {
+
+template <int Shift, int D>
+void ExpectFixedInt(const std::vector<int>& values)
+{
+    const double kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    for (int n : values) {
+        std::string want;
+        AppendFixed(want, n / kPow10[Shift], D);
+        char buf[kFixedIntChars];
+        const std::string got(buf, WriteFixedInt<Shift, D>(buf, n));
+        ASSERT_EQ(got, want) << n << " shift=" << Shift << " d=" << D;
+    }
+}
+
+}  // namespace
+
+// WriteFixedInt prints a scaled integer from its digits; it must print what AppendFixed
 // prints for the quotient, which the test above holds to printf.
-TEST(Numbers, AppendFixedIntEqualsAppendFixedOfTheQuotient)
+TEST(Numbers, WriteFixedIntEqualsAppendFixedOfTheQuotient)
 {
     std::uint64_t state = 4242;
     auto next = [&] {
@@ -262,17 +279,14 @@ TEST(Numbers, AppendFixedIntEqualsAppendFixedOfTheQuotient)
         for (int k = digits; k < 10; ++k) v /= 10;
         values.push_back(SaturateToInt(next() % 2 ? -v : v));
     }
-    const double kPow10[] = {1, 10, 100, 1000, 10000};
-    for (int n : values) {
-        for (int shift = 0; shift <= 4; ++shift) {
-            for (int d = shift; d <= 6; ++d) {
-                std::string want = "x", got = "x";
-                AppendFixed(want, n / kPow10[shift], d);
-                AppendFixedInt(got, n, shift, d);
-                ASSERT_EQ(got, want) << n << " shift=" << shift << " d=" << d;
-            }
-        }
-    }
+    ExpectFixedInt<1, 2>(values);   // the three that binary records use
+    ExpectFixedInt<4, 4>(values);
+    ExpectFixedInt<2, 2>(values);
+    ExpectFixedInt<0, 0>(values);
+    ExpectFixedInt<0, 3>(values);
+    ExpectFixedInt<1, 1>(values);
+    ExpectFixedInt<3, 6>(values);
+    ExpectFixedInt<6, 6>(values);
 }
 
 TEST(Numbers, ConversionsToIntSaturate)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,36 @@ TEST(ZeilenListe, BehavesLikeAVectorOfStrings)
         ExpectSame(other, model);
         EXPECT_TRUE(copy.empty());
     }
+}
+
+TEST(ZeilenListe, ManyBlocksAndOverlongLines)
+{
+    Rng rng{99};
+    for (size_t firstBlock : {size_t{0}, size_t{10}, size_t{1} << 20, size_t{100} << 20}) {
+        CZeilenListe list;
+        std::vector<std::string> model;
+        list.reserve(10, firstBlock);
+        for (int i = 0; i < 6000; ++i) {   // about 12 MB: several full blocks
+            std::string t(2046, static_cast<char>('a' + i % 26));
+            t[0] = static_cast<char>(rng() % 256);
+            list.push_back(t);
+            model.push_back(t);
+            if (i % 7 == 0) {
+                const size_t k = rng() % model.size();
+                model[k] += model[k];
+                list.Replace(k, model[k]);   // longer: goes behind all bytes
+            }
+        }
+        ExpectSame(list, model);
+        ExpectSame(CZeilenListe(list), model);
+    }
+    // A line holds less than 4 MiB.
+    CZeilenListe list;
+    list.push_back(std::string((size_t{4} << 20) - 1, 'x'));
+    EXPECT_THROW(list.push_back(std::string(size_t{4} << 20, 'y')), std::length_error);
+    EXPECT_THROW(list.Replace(0, std::string(size_t{5} << 20, 'z')), std::length_error);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].size(), (size_t{4} << 20) - 1);
 }
 
 TEST(ZeilenListe, FrontBackAndEquality)

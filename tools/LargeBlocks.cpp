@@ -1,0 +1,2 @@
+// nivora-cli's allocation of large blocks; see the header.
+#include "tools/LargeBlocks.h"
