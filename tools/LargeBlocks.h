@@ -1,9 +1,11 @@
 #pragma once
-// Large blocks populated at once, for one program: a replacement of the global operator new
-// that has the kernel map every page of a block of 4 MiB or more in one call. A run of a
-// million points holds a few such arrays, and taking their pages one fault at a time costs
-// about a quarter more than taking them in one go. Every other allocation is plain malloc;
-// delete stays the library's (free).
+// Large blocks populated ahead, for one program: a replacement of the global operator new
+// that hands every block of 4 MiB or more to a helper thread, which has the kernel map its
+// pages (madvise MADV_POPULATE_WRITE) while the program goes on filling it from the front.
+// A run of a million points holds a few such arrays; taking their pages one fault at a time
+// in the filling loop costs about as much as reading the file. Mapping changes no byte, so
+// the helper may run behind, ahead or over a block that is freed meanwhile. Every other
+// allocation is plain malloc; delete stays the library's (free).
 //
 // Transparent huge pages would need far fewer faults, but on a machine that hands freed
 // memory back to its host they come cold and cost several times more; they are not asked for.
@@ -15,10 +17,13 @@
 
 #include <sys/mman.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace large_blocks {
 
@@ -29,14 +34,73 @@ inline constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
 inline constexpr int kPopulateWrite = 23;   // Linux 5.14; older kernels refuse it, harmlessly
 #endif
 
-// The whole pages inside the block; the block is the caller's, so writing them is allowed.
-inline void Populate(void* p, std::size_t n)
+// Blocks waiting for the helper; a full queue drops the block (it is then faulted as used).
+class Populator {
+public:
+    void Add(void* p, std::size_t n)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (failed_ || count_ == kSlots) return;
+            if (!started_) {
+                // operator new may throw only bad_alloc: without a helper, blocks are faulted as used.
+                try {
+                    std::thread([this] { Run(); }).detach();
+                    started_ = true;
+                } catch (...) {
+                    failed_ = true;
+                    return;
+                }
+            }
+            slots_[(first_ + count_) % kSlots] = {reinterpret_cast<std::uintptr_t>(p), n};
+            ++count_;
+        }
+        ready_.notify_one();
+    }
+
+private:
+    struct Slot {
+        std::uintptr_t begin;
+        std::size_t size;
+    };
+
+    [[noreturn]] void Run()
+    {
+        constexpr std::uintptr_t kPage = 4096;
+        constexpr std::uintptr_t kStep = std::uintptr_t{1} << 20;
+        for (;;) {
+            Slot s;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return count_ > 0; });
+                s = slots_[first_];
+                first_ = (first_ + 1) % kSlots;
+                --count_;
+            }
+            const std::uintptr_t first = (s.begin + kPage - 1) & ~(kPage - 1);
+            const std::uintptr_t last = (s.begin + s.size) & ~(kPage - 1);
+            // In steps, so that the filling loop meets mapped pages soon after the start.
+            for (std::uintptr_t a = first; a < last; a += kStep) {
+                const std::uintptr_t e = last - a > kStep ? a + kStep : last;
+                if (::madvise(reinterpret_cast<void*>(a), e - a, kPopulateWrite) != 0) break;
+            }
+        }
+    }
+
+    static constexpr int kSlots = 64;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    Slot slots_[kSlots] = {};
+    int first_ = 0;
+    int count_ = 0;
+    bool started_ = false;
+    bool failed_ = false;
+};
+
+inline Populator& ThePopulator()
 {
-    constexpr std::uintptr_t kPage = 4096;
-    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t first = (b + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t last = (b + n) & ~(kPage - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, kPopulateWrite);
+    static Populator* populator = new Populator();   // never destroyed: the helper may outlive main
+    return *populator;
 }
 
 }  // namespace large_blocks
@@ -46,7 +110,7 @@ void* operator new(std::size_t n)
     if (n == 0) n = 1;
     for (;;) {
         if (void* p = std::malloc(n)) {
-            if (n >= large_blocks::kThreshold) large_blocks::Populate(p, n);
+            if (n >= large_blocks::kThreshold) large_blocks::ThePopulator().Add(p, n);
             return p;
         }
         std::new_handler handler = std::get_new_handler();
