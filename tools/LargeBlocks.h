@@ -1,10 +1,10 @@
 #pragma once
 // Large blocks populated ahead, for one program: a replacement of the global operator new
-// that hands every block of 4 MiB or more to a helper thread, which has the kernel map its
+// that hands every block of 4 MiB or more to helper threads, which have the kernel map its
 // pages (madvise MADV_POPULATE_WRITE) while the program goes on filling it from the front.
 // A run of a million points holds a few such arrays; taking their pages one fault at a time
 // in the filling loop costs about as much as reading the file. Mapping changes no byte, so
-// the helper may run behind, ahead or over a block that is freed meanwhile. Every other
+// the helpers may run behind, ahead or over a block that is freed meanwhile. Every other
 // allocation is plain malloc; delete stays the library's (free).
 //
 // Transparent huge pages would need far fewer faults, but on a machine that hands freed
@@ -34,66 +34,72 @@ inline constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
 inline constexpr int kPopulateWrite = 23;   // Linux 5.14; older kernels refuse it, harmlessly
 #endif
 
-// Blocks waiting for the helper; a full queue drops the block (it is then faulted as used).
+// Blocks waiting for the helpers, handed out in steps of 1 MiB from the front, so that the
+// mapped part of a block grows as fast as all helpers together map; a full queue drops a
+// block (it is then faulted as used).
 class Populator {
 public:
     void Add(void* p, std::size_t n)
     {
+        constexpr std::uintptr_t kPage = 4096;
+        const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t first = (b + kPage - 1) & ~(kPage - 1);
+        const std::uintptr_t last = (b + n) & ~(kPage - 1);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (failed_ || count_ == kSlots) return;
-            if (!started_) {
-                // operator new may throw only bad_alloc: without a helper, blocks are faulted as used.
+            if (failed_ || count_ == kSlots || last <= first) return;
+            if (started_ == 0) {
+                // operator new may throw only bad_alloc: without helpers, blocks are faulted as used.
                 try {
-                    std::thread([this] { Run(); }).detach();
-                    started_ = true;
+                    for (; started_ < kHelpers; ++started_) std::thread([this] { Run(); }).detach();
                 } catch (...) {
-                    failed_ = true;
-                    return;
+                    if (started_ == 0) {
+                        failed_ = true;
+                        return;
+                    }
                 }
             }
-            slots_[(first_ + count_) % kSlots] = {reinterpret_cast<std::uintptr_t>(p), n};
+            slots_[(first_ + count_) % kSlots] = {first, last};
             ++count_;
         }
-        ready_.notify_one();
+        ready_.notify_all();
     }
 
 private:
     struct Slot {
-        std::uintptr_t begin;
-        std::size_t size;
+        std::uintptr_t next;   // the first page not handed out yet
+        std::uintptr_t end;
     };
 
     [[noreturn]] void Run()
     {
-        constexpr std::uintptr_t kPage = 4096;
         constexpr std::uintptr_t kStep = std::uintptr_t{1} << 20;
         for (;;) {
-            Slot s;
+            std::uintptr_t a, e;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 ready_.wait(lock, [this] { return count_ > 0; });
-                s = slots_[first_];
-                first_ = (first_ + 1) % kSlots;
-                --count_;
+                Slot& s = slots_[first_];
+                a = s.next;
+                e = s.end - a > kStep ? a + kStep : s.end;
+                s.next = e;
+                if (e == s.end) {
+                    first_ = (first_ + 1) % kSlots;
+                    --count_;
+                }
             }
-            const std::uintptr_t first = (s.begin + kPage - 1) & ~(kPage - 1);
-            const std::uintptr_t last = (s.begin + s.size) & ~(kPage - 1);
-            // In steps, so that the filling loop meets mapped pages soon after the start.
-            for (std::uintptr_t a = first; a < last; a += kStep) {
-                const std::uintptr_t e = last - a > kStep ? a + kStep : last;
-                if (::madvise(reinterpret_cast<void*>(a), e - a, kPopulateWrite) != 0) break;
-            }
+            ::madvise(reinterpret_cast<void*>(a), e - a, kPopulateWrite);
         }
     }
 
     static constexpr int kSlots = 64;
+    static constexpr int kHelpers = 3;
     std::mutex mutex_;
     std::condition_variable ready_;
     Slot slots_[kSlots] = {};
     int first_ = 0;
     int count_ = 0;
-    bool started_ = false;
+    int started_ = 0;
     bool failed_ = false;
 };
 
