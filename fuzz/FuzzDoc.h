@@ -62,6 +62,15 @@ inline void FillDocument(FuzzedDataProvider& p, CNivoraDoc& doc)
     const bool ascending = p.ConsumeBool();
     FillRun(p, doc.messfahrt, p.ConsumeIntegralInRange<int>(-100000, 100000), ascending);
     const int von = doc.messfahrt.vonStation, bis = doc.messfahrt.bisStation;
+    // The header block a page draws follows the file format and its header texts.
+    static const int kFormate[] = {1, 3, 4, 5, 6, 7, 1001, 1002, 1003};
+    CMessFahrtDaten& run = doc.messfahrt;
+    run.dateiformat = kFormate[p.ConsumeIntegralInRange<size_t>(0, std::size(kFormate) - 1)];
+    for (std::string* t : {&run.messungNr, &run.datum, &run.dienststelle, &run.abteilung, &run.pruefer, &run.strTyp,
+                           &run.strNr, &run.strasse, &run.startKm})
+        *t = Text(p, 30);
+    run.kopfText = Text(p, 300);
+    run.grenzwert = p.ConsumeIntegralInRange<int>(-10, 300);
     CBearbeitungsstand& bs = doc.bearbeitungsstand;
 
     for (int n = 1; n <= 3; ++n) bs.SetHeadline(n, Text(p, 60));
