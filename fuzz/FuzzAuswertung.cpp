@@ -31,6 +31,7 @@ std::vector<std::string> RawLines(FuzzedDataProvider& p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzsupport::MemoryBudget budget(size);
     FuzzedDataProvider p(data, size);
     const bool raw = p.ConsumeBool();
     CNivoraDoc doc;

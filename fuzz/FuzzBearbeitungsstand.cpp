@@ -6,10 +6,13 @@
 #include <map>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
+
 #include "document/Bearbeitungsstand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzsupport::MemoryBudget budget(size);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     CBearbeitungsstand bs;
     bs.OpenContent("/nowhere/messung.dat", &bytes, VORGABEN());

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzsupport::MemoryBudget budget(size);
     FuzzedDataProvider p(data, size);
     CNivoraDoc doc;
     AnwendungsKontext kontext;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "document/NivoraDoc.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace fuzzdoc {
 

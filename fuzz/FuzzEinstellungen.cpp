@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzsupport::MemoryBudget budget(size);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     platform::IniSettings store;
     store.LoadText(bytes);

@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzsupport::MemoryBudget budget(size);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     CUebersetzung table;
     table.LoadContent(bytes);

@@ -7,10 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
+
 #include "measurement/MessFahrtDaten.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzsupport::MemoryBudget budget(size);
     if (size < 1) return 0;
     const uint8_t mode = data[0];
     ProgrammSchalter schalter;

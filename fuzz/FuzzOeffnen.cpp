@@ -39,6 +39,7 @@ void Place(const std::string& name, std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzsupport::MemoryBudget budget(size);
     if (size < 1) return 0;
     const uint8_t mode = data[0];
     const auto parts = fuzzsupport::SplitParts(data + 1, size - 1, 4);

@@ -1,10 +1,13 @@
 #include "fuzz/FuzzSupport.h"
 
+#include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include <sanitizer/allocator_interface.h>
 #include <unistd.h>
 
 namespace fuzzsupport {
@@ -33,6 +36,32 @@ struct Folder {
     }
 };
 
+// Heap bytes allocated since the hooks were installed, less those freed.
+std::atomic<long long> live{0};
+std::atomic<long long> limit{LLONG_MAX};
+std::atomic<long long> budgetInput{0};
+
+void OnMalloc(const volatile void*, size_t n)
+{
+    const long long now = live.fetch_add(static_cast<long long>(n), std::memory_order_relaxed) + static_cast<long long>(n);
+    const long long l = limit.load(std::memory_order_relaxed);
+    if (now <= l) return;
+    limit.store(LLONG_MAX);   // the report must not trigger itself
+    char text[160];
+    int len = std::snprintf(text, sizeof text, "==memory budget== the heap grew past 64 MB + 2 x %lld bytes of input\n",
+                            budgetInput.load());
+    if (len > 0) (void)!write(2, text, static_cast<size_t>(len));
+    std::abort();
+}
+
+void OnFree(const volatile void* p)
+{
+    if (p) live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(p))),
+                          std::memory_order_relaxed);
+}
+
+const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+
 Folder& TheFolder()
 {
     static Folder folder;
@@ -42,6 +71,15 @@ Folder& TheFolder()
 }  // namespace
 
 const std::string& TempFolder() { return TheFolder().path; }
+
+MemoryBudget::MemoryBudget(size_t inputSize)
+{
+    (void)hooksInstalled;
+    budgetInput.store(static_cast<long long>(inputSize));
+    limit.store(live.load() + (64LL << 20) + 2 * static_cast<long long>(inputSize));
+}
+
+MemoryBudget::~MemoryBudget() { limit.store(LLONG_MAX); }
 
 std::string WriteFile(const std::string& name, std::string_view bytes)
 {

@@ -19,6 +19,16 @@ std::string WriteFile(const std::string& name, std::string_view bytes);
 // Removes TempFolder()/name when it is there.
 void RemoveFile(const std::string& name);
 
+// While it lives, the heap may grow by at most 64 MB plus twice the input's size; past that
+// the process aborts with a report, so that the fuzzer keeps the input as a finding.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(size_t inputSize);
+    ~MemoryBudget();
+    MemoryBudget(const MemoryBudget&) = delete;
+    MemoryBudget& operator=(const MemoryBudget&) = delete;
+};
+
 // Splits at every byte 0x1E (record separator); missing parts are empty.
 std::vector<std::string_view> SplitParts(const uint8_t* data, size_t size, size_t parts);
 
