@@ -51,9 +51,6 @@ private:
     std::function<void(int)> seite_;
 };
 
-// Printouts of more pages show their progress.
-constexpr int kSeitenOhneFortschritt = 20;
-
 const char* const kNichtsZuDrucken = "Dieses Dokument hat keine Seiten zum Drucken.";
 
 }  // namespace
@@ -454,14 +451,14 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
     // Long printouts show how far they are; the pages are drawn in one go.
     std::unique_ptr<QProgressDialog> fortschritt;
     const int anzahl = bis - von + 1;
-    if (anzahl > kSeitenOhneFortschritt) {
+    if (anzahl > seitenOhneFortschritt) {
         // Above a preview that asked for the pages.
         QWidget* oben = QApplication::activeModalWidget();
         fortschritt = std::make_unique<QProgressDialog>(oben ? oben : this);
         fortschritt->setWindowTitle(QStringLiteral("Drucken"));
         fortschritt->setCancelButton(nullptr);
         fortschritt->setRange(0, anzahl);
-        fortschritt->setMinimumDuration(300);
+        fortschritt->setMinimumDuration(fortschrittNachMs);
         fortschritt->setWindowModality(Qt::WindowModal);
         fortschritt->setAutoClose(false);
         fortschritt->setValue(0);
@@ -524,7 +521,7 @@ void CNivoraView::Drucken(DruckWeg weg)
     QPrinter printer(QPrinter::HighResolution);
     if (rahmen_) rahmen_->DruckerVorbereiten(printer);
     printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(0, 0);
+    printer.setFromTo(1, seiten);
 
     if (weg == DruckWeg::Vorschau) {
         if (seiten > kSeitenOhneFrage &&

@@ -79,6 +79,9 @@ public:
     void Drucken(DruckWeg weg);
     // Jobs of more pages than this ask first.
     static constexpr int kSeitenOhneFrage = 2000;
+    // Jobs of more pages than this show their progress, once they take longer than the delay.
+    int seitenOhneFortschritt = 20;
+    int fortschrittNachMs = 300;
     // Asks a yes/no question (UTF-8); replaceable for tests. Unset: a message box.
     std::function<bool(const QString& text)> fragen;
     // The pages the last job drew (von > bis: none), and whether a preview was opened.
