@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -83,9 +84,17 @@ private:
 std::vector<std::string> InputFiles(const CliSession& session)
 {
     std::vector<std::string> files{session.options.file, session.options.file + ".zi4"};
+    // A comparison run's stored path, as it stands, in the file system's encoding, and beside
+    // the measurement: every name the open flow may have read it under.
     if (session.doc)
-        for (const CMessFahrtDaten& v : session.doc->vergleichsfahrten)
-            if (!v.dateipfad.empty()) files.push_back(v.dateipfad);
+        for (int n = 1; n <= 4; ++n) {
+            const std::string pfad = session.doc->bearbeitungsstand.VergleichPfad(n);
+            if (pfad.empty()) continue;
+            for (const std::string& p : {pfad, platform::FromCp1252(pfad)}) {
+                files.push_back(p);
+                files.push_back((std::filesystem::path(session.options.file).parent_path() / p).string());
+            }
+        }
     if (!session.options.settings.empty()) files.push_back(session.options.settings);
     if (!session.options.lang.empty()) files.push_back(session.options.lang);
     return files;

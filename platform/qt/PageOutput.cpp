@@ -10,7 +10,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QCoreApplication>
+#include <QFile>
 #include <QSvgGenerator>
 
 #include <filesystem>
@@ -48,28 +49,117 @@ std::string IsAnInput(const std::string& path)
                    ToCp1252(ValidUtf8(path)).c_str());
 }
 
-// Writes land in a temporary file beside the target; Commit renames it into place after a
-// checked flush and close, so the final name never holds half a file.
-std::unique_ptr<QSaveFile> StartFile(const std::string& path)
+// A file written under a temporary name beside its target and renamed into place by Commit,
+// so that the final name never holds half a file. Every write is checked (Qt's own file
+// classes let a short write through, such as one cut by a file-size limit).
+class CheckedFile : public QIODevice {
+public:
+    explicit CheckedFile(const std::string& target) : target_(target) {}
+    ~CheckedFile() override { Cancel(); }
+
+    bool Start()
+    {
+        if (QFileInfo(ToQString(target_)).isDir()) return false;
+        const size_t slash = target_.find_last_of("/\\");
+        const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string tmp = dir + "." + name + "." + std::to_string(QCoreApplication::applicationPid()) +
+                                    "-" + std::to_string(++counter_) + ".tmp";
+            file_.setFileName(ToQString(tmp));
+            if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+                temp_ = std::filesystem::u8path(tmp);
+                return open(QIODevice::WriteOnly);
+            }
+            if (file_.error() != QFileDevice::OpenError || !QFile::exists(file_.fileName())) return false;
+        }
+        return false;
+    }
+
+    // Flushes, closes and renames; false with the system's reason when any of it failed.
+    bool Commit(QString& reason)
+    {
+        if (!file_.isOpen()) {
+            reason = error_;
+            return false;
+        }
+        Flush();
+        file_.close();
+        if (error_.isEmpty() && file_.error() != QFileDevice::NoError) error_ = file_.errorString();
+        close();
+        if (error_.isEmpty()) {
+            std::error_code ec;
+            std::filesystem::rename(temp_, std::filesystem::u8path(target_), ec);
+            if (ec) error_ = QString::fromStdString(ec.message());
+        }
+        if (!error_.isEmpty()) {
+            reason = error_;
+            Remove();
+            return false;
+        }
+        temp_.clear();
+        return true;
+    }
+
+    QString Error() const { return error_; }
+
+    // Drops what was written.
+    void Cancel()
+    {
+        if (file_.isOpen()) file_.close();
+        if (isOpen()) close();
+        Remove();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (!error_.isEmpty()) return -1;
+        buffer_.append(data, static_cast<size_t>(len));
+        if (buffer_.size() >= kBuffer) Flush();
+        return error_.isEmpty() ? len : -1;
+    }
+
+private:
+    static constexpr size_t kBuffer = 1 << 16;
+
+    void Flush()
+    {
+        size_t done = 0;
+        while (error_.isEmpty() && done < buffer_.size()) {
+            const qint64 n = file_.write(buffer_.data() + done, static_cast<qint64>(buffer_.size() - done));
+            if (n <= 0) error_ = file_.error() != QFileDevice::NoError ? file_.errorString() : QStringLiteral("write failed");
+            else done += static_cast<size_t>(n);
+        }
+        buffer_.clear();
+    }
+    void Remove()
+    {
+        if (temp_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+        temp_.clear();
+    }
+
+    std::string target_;
+    std::filesystem::path temp_;
+    QFile file_;
+    std::string buffer_;
+    QString error_;
+    static inline int counter_ = 0;
+};
+
+std::unique_ptr<CheckedFile> StartFile(const std::string& path)
 {
-    auto file = std::make_unique<QSaveFile>(ToQString(path));
-    if (!file->open(QIODevice::WriteOnly)) return nullptr;
+    auto file = std::make_unique<CheckedFile>(path);
+    if (!file->Start()) return nullptr;
     return file;
 }
 
-bool Commit(QSaveFile& file, QString& reason)
+bool Commit(CheckedFile& file, QString& reason)
 {
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        file.cancelWriting();
-        file.commit();   // drops the temporary file
-        return false;
-    }
-    if (!file.commit()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    return file.Commit(reason);
 }
 
 std::string LowerExtension(const std::string& path)
@@ -160,7 +250,7 @@ public:
     Kind kind = Kind::None;
     std::string path;
     LogicalRect sheet;
-    std::unique_ptr<QSaveFile> file;   // the file being written (PDF, or the page file)
+    std::unique_ptr<CheckedFile> file;   // the file being written (PDF, or the page file)
     std::unique_ptr<QPdfWriter> pdf;   // writes into file, so it goes first
     QPagedPaintDevice* device = nullptr;
     std::unique_ptr<QSvgGenerator> svg;
@@ -271,8 +361,8 @@ void PageOutput::Impl::FinishPage()
         const bool saved = image.save(file.get(), "PNG");
         image = QImage();
         QString reason;
-        if (!saved) file->cancelWriting();
-        const bool committed = Commit(*file, reason);
+        if (!saved) reason = file->Error();
+        const bool committed = saved && Commit(*file, reason);
         file.reset();
         if (!saved || !committed) return Fail(CannotWrite(pageFile, reason));
         files.push_back(pageFile);
@@ -287,8 +377,7 @@ bool PageOutput::Impl::Close(std::string& message)
         if (kind == Kind::Pdf) {
             pdf.reset();   // the writer has written everything into the file
             QString reason;
-            if (!ended) file->cancelWriting();
-            const bool committed = Commit(*file, reason);
+            const bool committed = ended && Commit(*file, reason);
             file.reset();
             if (!ended || !committed) Fail(CannotWrite(path, reason));
             else files.push_back(path);
@@ -296,11 +385,7 @@ bool PageOutput::Impl::Close(std::string& message)
             Fail(TargetError());
         }
     }
-    if (file) {   // opened, never drawn on: nothing is written
-        file->cancelWriting();
-        file->commit();
-        file.reset();
-    }
+    file.reset();   // opened, never finished: nothing is written
     surface.Attach(nullptr, mapping);
     message = failed ? error : std::string();
     const bool ok = !failed;
