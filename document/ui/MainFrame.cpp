@@ -17,6 +17,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 #include "document/Bearbeitungsstand.h"
@@ -156,6 +157,14 @@ QIcon Symbol(int id)
     }
     p.end();
     return QIcon(pm);
+}
+
+// "&1 text" to "&9 text", then "1&0 text", "1&1 text": the tenth entry's mnemonic is not the
+// first one's.
+QString Nummeriert(int n, const QString& text)
+{
+    const QString nummer = n < 10 ? QStringLiteral("&%1").arg(n) : QStringLiteral("%1&%2").arg(n / 10).arg(n % 10);
+    return nummer + QLatin1Char(' ') + text;
 }
 
 bool IstUmschalter(int id)
@@ -325,7 +334,7 @@ void CMainFrame::FillRecentFiles(QMenu& menu, const QString& leerText)
     }
     for (int i = 0; i < dateien.size() && i < kLetzteDateiAnzahl; ++i) {
         const QString pfad = dateien[i];
-        auto* a = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(pfad).fileName()));
+        auto* a = menu.addAction(Nummeriert(i + 1, QFileInfo(pfad).fileName()));
         a->setData(kLetzteDatei + i);
         a->setStatusTip(pfad);
         connect(a, &QAction::triggered, this, [this, pfad] { app_.OpenDocumentFile(pfad); });
@@ -344,7 +353,7 @@ void CMainFrame::FillWindowList(QMenu& menu)
     fensterListe_.append(menu.addSeparator());
     for (int i = 0; i < kinder.size(); ++i) {
         CChildFrame* kind = kinder[i];
-        QAction* a = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(kind->windowTitle()));
+        QAction* a = menu.addAction(Nummeriert(i + 1, kind->windowTitle()));
         a->setCheckable(true);
         a->setChecked(kind == ActiveChild());
         connect(a, &QAction::triggered, this, [this, kind] { mdi_->setActiveSubWindow(kind); });
@@ -371,7 +380,11 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* leiste = statusBar();
     promptPane_ = new QLabel(kBereit, leiste);
-    promptPane_->setFixedWidth(300);
+    // As wide as the longest prompt, never narrower than 300 pixels.
+    int breite = promptPane_->fontMetrics().horizontalAdvance(kBereit);
+    for (const auto& [id, a] : aktionen_) breite = std::max(breite, promptPane_->fontMetrics().horizontalAdvance(a->statusTip()));
+    const QMargins m = promptPane_->contentsMargins();
+    promptPane_->setFixedWidth(std::max(300, breite + m.left() + m.right() + 2 * promptPane_->margin() + 8));
     distanzPane_ = new QLabel(leiste);
     distanzPane_->setMinimumWidth(200);
     leiste->addWidget(promptPane_, 0);
@@ -446,9 +459,7 @@ void CMainFrame::OnCommand(int id)
     case kOeffnen: app_.OnFileOpen(); break;
     case kInfo: app_.OnAbout(); break;
     case kNeu: app_.NewDocument(); break;
-    case kSchliessen:
-        if (kind) kind->close();
-        break;
+    case kSchliessen: CloseDocument(); break;
     case kBeenden: close(); break;
     case kSymbolleiste: symbolleiste_->setVisible(!symbolleiste_->isVisibleTo(this)); break;
     case kStatusleiste: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
@@ -555,8 +566,21 @@ void CMainFrame::AddChild(CChildFrame* frame)
     ChildrenChanged();
 }
 
+void CMainFrame::CloseDocument()
+{
+    CChildFrame* kind = ActiveChild();
+    if (!kind) return;
+    const std::shared_ptr<CNivoraDoc> doc = kind->Document();
+    for (CChildFrame* k : Children())
+        if (k->Document() == doc) k->close();
+}
+
 void CMainFrame::ChildrenChanged()
 {
+    // The file viewer lets the lines of closed documents go.
+    std::vector<const CNivoraDoc*> offen;
+    for (CChildFrame* k : Children()) offen.push_back(k->Document().get());
+    dateiViewer_->Behalten(offen);
     const int nummer = Children().isEmpty() ? 128 : 129;
     if (nummer != menueNummer_) BuildMenu(nummer);
     SubWindowActivated(mdi_->currentSubWindow());
@@ -567,7 +591,11 @@ void CMainFrame::SubWindowActivated(QMdiSubWindow*)
     CChildFrame* kind = ActiveChild();
     if (kind != aktiveKind_) {
         aktiveKind_ = kind;
-        if (kind) kind->View()->OnActivate();
+        if (kind) {
+            // The keys go to the diagram, whatever had the focus before.
+            kind->View()->setFocus(Qt::ActiveWindowFocusReason);
+            kind->View()->OnActivate();
+        }
         else {
             UpdateFileViewer();
             ShowDistance(std::string(), std::string());
@@ -607,13 +635,40 @@ void CMainFrame::UpdateFileViewer()
 {
     CNivoraView* v = ActiveView();
     if (!v) {
-        const QString keine = Ui(shelltexte::kKeineDatei);
-        dateiViewer_->SetInhalt(keine, keine);
+        dateiViewer_->KeineDatei(Ui(shelltexte::kKeineDatei));
         return;
     }
     if (druckAktiv) return;
-    CNivoraDoc& doc = v->Doc();
-    dateiViewer_->SetInhalt(CNivoraApp::PfadText(doc.dokumentName), Ui(FoldUtf8Umlauts(doc.messfahrt.FileText())));
+    // The viewer reads the run's lines itself, only those it shows.
+    const std::shared_ptr<CNivoraDoc> doc = v->DocPtr();
+    dateiViewer_->SetDokument(CNivoraApp::PfadText(doc->dokumentName), doc, &doc->messfahrt.zeilen);
+}
+
+void CMainFrame::DruckerUebernehmen(const QPrinter& von, QPrinter& nach)
+{
+    if (von.outputFormat() == QPrinter::PdfFormat) {
+        nach.setOutputFormat(QPrinter::PdfFormat);
+        nach.setOutputFileName(von.outputFileName());
+    } else {
+        nach.setOutputFormat(QPrinter::NativeFormat);
+        nach.setPrinterName(von.printerName());
+    }
+    nach.setFullPage(von.fullPage());
+    nach.setPageLayout(von.pageLayout());
+    nach.setCopyCount(von.copyCount());
+    nach.setCollateCopies(von.collateCopies());
+    nach.setDuplex(von.duplex());
+    nach.setColorMode(von.colorMode());
+}
+
+void CMainFrame::DruckerVorbereiten(QPrinter& printer)
+{
+    DruckerUebernehmen(app_.Drucker(), printer);
+}
+
+void CMainFrame::DruckerMerken(const QPrinter& printer)
+{
+    DruckerUebernehmen(printer, app_.Drucker());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -627,6 +682,17 @@ bool CMainFrame::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Shown the first time, the window asks to be the active one, so that keys, accelerators
+    // and menu mnemonics reach it before the first click (a window manager may decline).
+    if (erstesZeigen_) {
+        erstesZeigen_ = false;
+        activateWindow();
+    }
 }
 
 void CMainFrame::changeEvent(QEvent* event)
