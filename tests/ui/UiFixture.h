@@ -50,6 +50,7 @@ protected:
     QString SettingsFile() const { return dir_.filePath(QStringLiteral("settings.ini")); }
     QString AppData() const { return dir_.filePath(QStringLiteral("appdata")); }
     QString TempPath(const QString& name) const { return dir_.filePath(name); }
+    QString GuardFolder() const { return dir_.filePath(QStringLiteral("laufzeit")); }
 
     QTemporaryDir dir_;
     std::unique_ptr<CNivoraApp> app_;
