@@ -13,8 +13,10 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <utility>
 
 #include "document/AnwendungsEinstellungen.h"
 #include "document/NivoraDoc.h"
@@ -170,7 +172,12 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
         einzelInstanz_ = std::make_unique<CEinzelInstanz>(Ui(shelltexte::kEinzelInstanzName),
                                                           optionen_.einzelInstanzOrdner);
         switch (einzelInstanz_->Erwerben(absolut)) {
-        case CEinzelInstanz::Ergebnis::Erste: break;
+        case CEinzelInstanz::Ergebnis::Erste:
+            // Queued: the files open after the channel has answered, outside its handler.
+            // What arrives before the main window exists waits for it.
+            connect(einzelInstanz_.get(), &CEinzelInstanz::aktivierungGewuenscht, this, &CNivoraApp::Uebernehmen,
+                    Qt::QueuedConnection);
+            break;
         case CEinzelInstanz::Ergebnis::Uebergeben: ohneFehlerBeendet_ = true; return false;
         case CEinzelInstanz::Ergebnis::Fehler:
             std::fprintf(stderr, "nivora: single-instance guard: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
@@ -184,16 +191,15 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
     prompts_.SetParent(mainFrame_.get());
-    if (einzelInstanz_) {
-        // Queued: the files open after the channel has answered, outside its handler.
-        connect(einzelInstanz_.get(), &CEinzelInstanz::aktivierungGewuenscht, this, &CNivoraApp::Uebernehmen,
-                Qt::QueuedConnection);
-    }
 
     if (!drucken) mainFrame_->show();
     SetPrinterLandscape();
-    if (dateien.isEmpty()) return true;
-    if (!drucken) return OpenDocumentFiles(dateien) > 0;
+    if (!drucken) {
+        const bool geoeffnet = dateien.isEmpty() || OpenDocumentFiles(dateien) > 0;
+        if (!uebergebenVorStart_.isEmpty())
+            QTimer::singleShot(0, this, [this] { Uebernehmen(std::exchange(uebergebenVorStart_, {})); });
+        return geoeffnet || !uebergebenVorStart_.isEmpty();
+    }
     CChildFrame* frame = OpenDocumentFile(dateien.first());
     if (!frame) return false;
     PrintFromCommandLine(*frame, druckerName);
@@ -203,7 +209,10 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
 
 void CNivoraApp::Uebernehmen(const QStringList& dateien)
 {
-    if (!mainFrame_) return;
+    if (!mainFrame_) {
+        uebergebenVorStart_ += dateien;
+        return;
+    }
     mainFrame_->InDenVordergrund();
     OpenDocumentFiles(dateien);
 }

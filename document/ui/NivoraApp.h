@@ -123,6 +123,8 @@ private:
     CQtPrompts prompts_;
     std::unique_ptr<QPrinter> drucker_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    // Files handed over while start-up was still under way (a message box of it was open).
+    QStringList uebergebenVorStart_;
     int neueDokumente_ = 0;
     bool ohneFehlerBeendet_ = false;
 };

@@ -112,7 +112,14 @@ TEST_F(Uebergabe, ABlockedSettingsFolderIsReportedAndTheGuardedProgramRuns)
 {
     // A plain file where the settings folder belongs.
     Write(AppData() + QStringLiteral("/Nivora4"), "kein Ordner");
+    // A second start while the message is still open: its file waits for the main window.
+    Ergebnis waehrendMeldung = Ergebnis::Fehler;
+    beiMeldung_ = [&] {
+        beiMeldung_ = nullptr;
+        waehrendMeldung = ZweiterStart(GuardFolder(), {Example("f7-lindenallee.txt")});
+    };
     Start();   // the guard is on
+    EXPECT_EQ(waehrendMeldung, Ergebnis::Uebergeben);
     ASSERT_EQ(meldungen_.size(), 1u);
     EXPECT_EQ(meldungen_[0].titel, QStringLiteral("Fehler 3377"));
     EXPECT_TRUE(meldungen_[0].text.contains(AppData() + QStringLiteral("/Nivora4/recent.txt")));
@@ -120,10 +127,13 @@ TEST_F(Uebergabe, ABlockedSettingsFolderIsReportedAndTheGuardedProgramRuns)
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_FALSE(app_->recent.geladen);
 
+    ASSERT_TRUE(Warten([&] { return Frame().Children().size() == 1; }));
+    EXPECT_EQ(Titel(Frame()), Namen{"f7-lindenallee.txt"});
+
     // Still one instance: a second start hands its file over.
     EXPECT_EQ(ZweiterStart(GuardFolder(), {Example("f3-birkenweg.txt")}), Ergebnis::Uebergeben);
-    ASSERT_TRUE(Warten([&] { return Frame().Children().size() == 1; }));
-    EXPECT_EQ(Titel(Frame()), Namen{"f3-birkenweg.txt"});
+    ASSERT_TRUE(Warten([&] { return Frame().Children().size() == 2; }));
+    EXPECT_EQ(Titel(Frame()), (Namen{"f7-lindenallee.txt", "f3-birkenweg.txt"}));
     EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora 4.5.51 - f3-birkenweg.txt")))
         << Frame().windowTitle().toStdString();
 }

@@ -43,6 +43,7 @@ void UiTest::Start(AnwendungsOptionen optionen)
     app_->Prompts().erstesLaden = nullptr;
     app_->Prompts().anzeigen = [this](QMessageBox& box) {
         meldungen_.push_back({box.icon(), box.windowTitle(), box.text()});
+        if (beiMeldung_) beiMeldung_();
     };
     ASSERT_TRUE(app_->InitInstance({}));
     ProcessEvents();

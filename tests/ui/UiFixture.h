@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,4 +57,6 @@ protected:
     std::unique_ptr<CNivoraApp> app_;
     std::vector<AufgezeichneteMeldung> meldungen_;
     bool erstesLadenVerdrahtet_ = false;   // the application had the first-load window
+    // Runs while a message box is "open" (after it was recorded).
+    std::function<void()> beiMeldung_;
 };
