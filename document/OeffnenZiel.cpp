@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 #include "platform/Text.h"
 #include "resources/OeffnenTexte.h"
 
@@ -38,7 +39,7 @@ OeffnenZiel ZielZumOeffnen(const std::string& path)
     if (!IstBearbeitungsstandPfad(path)) return ziel;
 
     std::error_code ec;
-    const fs::file_status zi4 = fs::status(fs::path(path), ec);
+    const fs::file_status zi4 = fs::status(platform::PathFromUtf8(path), ec);
     const std::string zi4Text = platform::ToCp1252(path);
     if (fs::is_directory(zi4)) {
         ziel.art = OeffnenZiel::Art::Zi4IstOrdner;
@@ -55,7 +56,7 @@ OeffnenZiel ZielZumOeffnen(const std::string& path)
         return ziel;
     }
     const std::string messText = platform::ToCp1252(messpfad);
-    const fs::file_status mess = fs::status(fs::path(messpfad), ec);
+    const fs::file_status mess = fs::status(platform::PathFromUtf8(messpfad), ec);
     ziel.pfad = messpfad;
     if (fs::is_directory(mess)) {
         ziel.art = OeffnenZiel::Art::MessdateiOrdner;

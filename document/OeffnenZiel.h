@@ -14,13 +14,13 @@ struct OeffnenZiel {
         Zi4OhneName,        // ".zi4" alone: there is no measurement name
     };
     Art art = Art::Messdatei;
-    std::string pfad;      // what to open; the measurement's path for a ".zi4" (native path)
+    std::string pfad;      // what to open; the measurement's path for a ".zi4" (UTF-8)
     std::string meldung;   // the message for the user when not Messdatei (Windows-1252)
 
     bool Oeffnen() const { return art == Art::Messdatei; }
 };
 
-// path: a native file-system path. Only looks at the file system, never writes.
+// path: a file-system path in UTF-8. Only looks at the file system, never writes.
 OeffnenZiel ZielZumOeffnen(const std::string& path);
 // Whether the path's name ends in ".zi4" (any letter case).
 bool IstBearbeitungsstandPfad(const std::string& path);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "NivoraDocFixture.h"
 #include "document/OeffnenZiel.h"
+#include "platform/FilePath.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ TEST(OeffnenZiel, TheMessageNamesBothFilesInWindows1252)
 {
     doctest::TempFolder tmp("umlaut");
     const std::string zi4 = tmp / "Stra\xC3\x9F" "e.txt.zi4";
-    doctest::WriteFile(zi4, "");
+    std::ofstream(platform::PathFromUtf8(zi4)) << "";
     const OeffnenZiel z = ZielZumOeffnen(zi4);
     ASSERT_EQ(z.art, Art::MessdateiFehlt);
     EXPECT_EQ(z.meldung, "Die Datei\n" + (tmp / "Stra\xDF" "e.txt.zi4") + "\nist ein Bearbeitungsstand. Die zugeh\xF6rige Messdatei\n" +
