@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 
 #include "document/Kennung.h"
 #include "evaluation/Gruppen.h"
 #include "measurement/Util.h"
+#include "platform/ReadOnlyFile.h"
 
 const char* const Strassenoberflaechen[61] = {
     "---",          "AC 5 D DSH-V", "AC 5 D L",    "AC 5 D LOA",  "AC 5 D LW",      "AC 8 D DSH-V",
@@ -89,16 +88,6 @@ void SplitGroupNumber(const std::string& field, std::string& text, int& gruppe)
     gruppe = Atoi(field.c_str() + lt + 1);
 }
 
-bool ReadRegularFile(const std::string& path, std::string& out)
-{
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }  // namespace
 
 // ---- escaping -----------------------------------------------------------------
@@ -169,6 +158,7 @@ CBearbeitungsstand::CBearbeitungsstand() = default;
 void CBearbeitungsstand::Reset()
 {
     vorhanden = true;
+    zuGross = false;
     werte.clear();
     vorgaben.SetDefaults();
     fahrbahnIndex = 0;
@@ -204,8 +194,11 @@ void CBearbeitungsstand::ParseContent(const std::string& bytes, std::map<std::st
 bool CBearbeitungsstand::Open(const std::string& measurementPath, const VORGABEN& applicationDefaults)
 {
     std::string content;
-    const bool found = ReadRegularFile(measurementPath + ".zi4", content);
-    return OpenContent(measurementPath, found ? &content : nullptr, applicationDefaults);
+    const platform::ReadFault fault = platform::ReadWholeFile(measurementPath + ".zi4", content);
+    const bool found = fault == platform::ReadFault::None;
+    const bool ok = OpenContent(measurementPath, found ? &content : nullptr, applicationDefaults);
+    zuGross = fault == platform::ReadFault::TooLarge;
+    return ok;
 }
 
 bool CBearbeitungsstand::OpenContent(const std::string& measurementPath, const std::string* content,

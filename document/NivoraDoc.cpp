@@ -1,36 +1,36 @@
 #include "document/NivoraDoc.h"
 
-#include <filesystem>
-#include <fstream>
+#include <istream>
 #include <map>
 
 #include "evaluation/AbschnittListe.h"
 #include "evaluation/AbschnitteAusMessfahrt.h"
 #include "measurement/Util.h"
 #include "platform/Prompts.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/Text.h"
 
 namespace {
 
-// Opens a file for reading only when it is a regular file; a directory "opens" as a stream on
-// some systems and must not be taken for a measurement.
-bool OpenRegularFile(const std::string& path, std::ifstream& in)
-{
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return false;
-    in.open(path, std::ios::binary);
-    return in.is_open();
-}
-
 // A comparison path without folder, or relative, that does not name a file from the working
 // folder is looked for beside the measurement, so that a measurement folder can be moved whole.
-bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, std::ifstream& in)
+bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, platform::ReadOnlyFile& datei)
 {
     if (pfad.empty() || messpfad.empty()) return false;
-    std::filesystem::path p(pfad);
-    if (p.is_absolute() || pfad.find(':') != std::string::npos || pfad[0] == '\\') return false;
-    std::filesystem::path beside = std::filesystem::path(messpfad).parent_path() / p;
-    return OpenRegularFile(beside.string(), in);
+    if (pfad[0] == '/' || pfad[0] == '\\' || pfad.find(':') != std::string::npos) return false;
+    const size_t cut = messpfad.find_last_of("/\\");
+    if (cut == std::string::npos) return false;
+    return datei.Open(messpfad.substr(0, cut + 1) + pfad);
+}
+
+// A stored comparison path is Windows-1252; the file system's names are UTF-8 (on Windows the
+// open makes them wide). A path that was stored in UTF-8 already is tried as it is as well.
+bool OpenComparisonFile(const std::string& gespeichert, const std::string& messpfad, platform::ReadOnlyFile& datei)
+{
+    if (gespeichert.empty()) return false;
+    const std::string utf8 = platform::FromCp1252(gespeichert);
+    if (datei.Open(utf8) || OpenBesideMeasurement(utf8, messpfad, datei)) return true;
+    return utf8 != gespeichert && (datei.Open(gespeichert) || OpenBesideMeasurement(gespeichert, messpfad, datei));
 }
 
 }  // namespace
@@ -56,11 +56,15 @@ void CNivoraDoc::Message(int kind, const std::string& text)
 bool CNivoraDoc::OnOpenDocument(const std::string& path)
 {
     letzterFehler = OpenError::None;
-    std::ifstream in;
-    if (!OpenRegularFile(path, in)) {
+    letzterFehlerGrund.clear();
+    platform::ReadOnlyFile datei;
+    if (!datei.Open(path)) {
         letzterFehler = OpenError::CannotOpen;
+        letzterFehlerGrund = datei.Reason();
         return false;
     }
+    platform::ReadOnlyFileBuf puffer(datei);
+    std::istream in(&puffer);
     DeleteContents();
     if (!Serialize(in, path)) {
         letzterFehler = OpenError::InvalidFormat;
@@ -80,6 +84,11 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
         if (prompts_) prompts_->Busy(false, std::string());
         return false;
     }
+    // An oversized state is not read; the run opens as if it had none, and the user knows why.
+    if (bs.zuGross)
+        Message(static_cast<int>(platform::MessageKind::Warning),
+                Sprintf("Die Datei:\r\n  %s ist gr\xF6\xDF" "er als 16 MiB und wird nicht gelesen.",
+                        platform::ToCp1252(bs.pfad).c_str()));
 
     if (neu) {
         // The binary-record reader leaves the range at 0 ... 0; the question must be given the
@@ -198,10 +207,12 @@ void CNivoraDoc::LoadComparisonRuns(const std::string& messpfad)
         const std::string pfad = bs.VergleichPfad(n);
         run.vergleichsOffset = bs.VergleichOffset(n);
         const bool m = bs.VergleichSpiegeln(n);
-        std::ifstream in;
-        if (!OpenRegularFile(pfad, in) && !OpenBesideMeasurement(pfad, messpfad, in)) continue;
+        platform::ReadOnlyFile datei;
+        if (!OpenComparisonFile(pfad, messpfad, datei)) continue;
+        platform::ReadOnlyFileBuf puffer(datei);
+        std::istream in(&puffer);
         run.ReadFile(in);
-        in.close();
+        datei.Close();
         run.kilometrierungAngepasst = bs.KilometrierungAngepasst();
         if (m != spiegeln) run.MirrorStations();
         run.reihenfolgeUmkehren = spiegeln;
