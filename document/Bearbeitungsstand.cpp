@@ -412,24 +412,27 @@ void CBearbeitungsstand::EnsureSections() const
     abschnitte.clear();
     gruppenVon_.clear();
     gruppenBreite_.clear();
-    const std::vector<std::string> groups = SplitGroups(text);
-    abschnitte.reserve(groups.size());
-    gruppenVon_.reserve(groups.size());
-    gruppenBreite_.reserve(groups.size());
-    for (const std::string& g : groups) {
-        const std::vector<std::string> f = SplitFields(g, '|');
+    // A field the previous group had already (nested groups share them) is not parsed again.
+    GruppenLeser leser(text, '|', 11);
+    int zahl[4] = {};
+    double faktorK = 0.0, einheitspreis = 0.0;
+    while (leser.Next()) {
+        for (size_t k = 0; k < 4; ++k)
+            if (!leser.SameAsBefore(k)) zahl[k] = AtoiView(leser.Field(k));
+        if (!leser.SameAsBefore(4)) faktorK = AtofView(leser.Field(4));
+        if (!leser.SameAsBefore(5)) einheitspreis = ParseDecimal(leser.Field(5));
         ABSCHNITT a;
-        a.von = Atoi(FieldAt(f, 0));
-        a.breite = Atoi(FieldAt(f, 1));
-        a.grenzwert = Atoi(FieldAt(f, 2));
-        a.hilfswert = Atoi(FieldAt(f, 3));
-        a.faktorK = Atof(FieldAt(f, 4));
-        a.einheitspreis = ParseDecimal(FieldAt(f, 5));
-        a.auswerten = FieldAt(f, 6) == "1";
-        a.fahrbahnoberflaeche = FieldAt(f, 7);
-        a.mittlereGeschw = FieldAt(f, 8);
-        a.standardabweichung = FieldAt(f, 9);
-        a.varK = FieldAt(f, 10);
+        a.von = zahl[0];
+        a.breite = zahl[1];
+        a.grenzwert = zahl[2];
+        a.hilfswert = zahl[3];
+        a.faktorK = faktorK;
+        a.einheitspreis = einheitspreis;
+        a.auswerten = leser.Field(6) == "1";
+        a.fahrbahnoberflaeche = leser.Field(7);
+        a.mittlereGeschw = leser.Field(8);
+        a.standardabweichung = leser.Field(9);
+        a.varK = leser.Field(10);
         if (!a.auswerten) a.grenzwert = 0;
         gruppenVon_.push_back(a.von);
         gruppenBreite_.push_back(a.breite);
