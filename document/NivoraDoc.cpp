@@ -1,11 +1,13 @@
 #include "document/NivoraDoc.h"
 
+#include <filesystem>
 #include <istream>
 #include <map>
 
 #include "evaluation/AbschnittListe.h"
 #include "evaluation/AbschnitteAusMessfahrt.h"
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 #include "platform/Prompts.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/Text.h"
@@ -17,20 +19,24 @@ namespace {
 bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, platform::ReadOnlyFile& datei)
 {
     if (pfad.empty() || messpfad.empty()) return false;
-    if (pfad[0] == '/' || pfad[0] == '\\' || pfad.find(':') != std::string::npos) return false;
-    const size_t cut = messpfad.find_last_of("/\\");
-    if (cut == std::string::npos) return false;
-    return datei.Open(messpfad.substr(0, cut + 1) + pfad);
+    const std::filesystem::path p = platform::PathFromUtf8(pfad);
+    // A root ("/", "C:", "//server") on any system: the path names a place, not a file beside.
+    if (p.has_root_path() || pfad[0] == '/' || pfad.find(':') != std::string::npos) return false;
+    const std::filesystem::path beside = platform::PathFromUtf8(messpfad).parent_path() / p;
+    return datei.Open(platform::Utf8FromPath(beside));
 }
 
-// A stored comparison path is Windows-1252; the file system's names are UTF-8 (on Windows the
-// open makes them wide). A path that was stored in UTF-8 already is tried as it is as well.
+// A stored comparison path is Windows-1252 with "\" separators; it is opened in the program's
+// form (UTF-8, "/"). A path that was stored in UTF-8 already is tried with its bytes as well.
 bool OpenComparisonFile(const std::string& gespeichert, const std::string& messpfad, platform::ReadOnlyFile& datei)
 {
     if (gespeichert.empty()) return false;
-    const std::string utf8 = platform::FromCp1252(gespeichert);
+    const std::string utf8 = platform::StoredPathToUtf8(gespeichert);
     if (datei.Open(utf8) || OpenBesideMeasurement(utf8, messpfad, datei)) return true;
-    return utf8 != gespeichert && (datei.Open(gespeichert) || OpenBesideMeasurement(gespeichert, messpfad, datei));
+    std::string roh = gespeichert;
+    for (char& c : roh)
+        if (c == '\\') c = '/';
+    return roh != utf8 && (datei.Open(roh) || OpenBesideMeasurement(roh, messpfad, datei));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ bool CRecentVerwaltung::Load(const std::string& path, int& systemFehler)
     const platform::ReadFault fault = platform::ReadWholeFile(path, bytes, platform::kCompanionFileLimit, nullptr, &fehler);
     if (fault == platform::ReadFault::Missing) {
         errno = 0;
-        std::ofstream neu(path, std::ios::binary);
+        std::ofstream neu(platform::PathFromUtf8(path), std::ios::binary);
         if (!neu) {
             systemFehler = errno != 0 ? errno : EIO;
             return false;
@@ -57,7 +58,7 @@ void CRecentVerwaltung::LoadContent(const std::string& bytes)
 std::string PrepareEinstellungsOrdner(const std::string& appData)
 {
     if (appData.empty()) return {};
-    const fs::path basis(appData);
+    const fs::path basis = platform::PathFromUtf8(appData);
     const fs::path ordner = basis / "Nivora4";
     std::error_code ec;
     fs::create_directories(ordner, ec);
@@ -66,5 +67,5 @@ std::string PrepareEinstellungsOrdner(const std::string& appData)
         const fs::path alt = basis / "Nivora3" / "recent.txt";
         if (fs::is_regular_file(alt, ec)) fs::copy_file(alt, recent, fs::copy_options::skip_existing, ec);
     }
-    return recent.string();
+    return platform::Utf8FromPath(recent);
 }

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/FilePath.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,18 +21,6 @@
 namespace platform {
 
 namespace {
-
-#ifdef _WIN32
-std::wstring Wide(const std::string& utf8)
-{
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-    return w;
-}
-#endif
 
 ReadFault FaultOfOpen(int error)
 {
@@ -59,7 +48,7 @@ bool ReadOnlyFile::Open(const std::string& path)
         return false;
     }
 #ifdef _WIN32
-    const std::wstring w = Wide(path);
+    const std::wstring w = PathFromUtf8(path).native();
     if (w.empty()) {
         Fail(ReadFault::Missing, ENOENT);
         return false;
