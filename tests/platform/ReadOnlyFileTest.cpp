@@ -7,8 +7,9 @@
 #include <istream>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include "platform/ReadOnlyFile.h"
 
@@ -21,9 +22,8 @@ class Folder {
 public:
     Folder()
     {
-        path_ = fs::temp_directory_path() /
-                ("nivora-readonly-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path_ = fs::path(::testing::TempDir()) /
+                (std::string("nivora-readonly-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -45,6 +45,8 @@ void Write(const std::string& path, const std::string& bytes)
 
 }  // namespace
 
+#ifndef _WIN32
+// FIFOs, devices and links are POSIX things.
 TEST(ReadOnlyFile, OnlyRegularFilesAreRead)
 {
     Folder dir;
@@ -93,6 +95,8 @@ TEST(ReadOnlyFile, OnlyRegularFilesAreRead)
                                   c.path == dir / "ordner");
     }
 }
+
+#endif
 
 TEST(ReadOnlyFile, WholeFileReadsAreBounded)
 {
