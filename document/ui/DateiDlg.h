@@ -1,21 +1,40 @@
 #pragma once
-// The file viewer: a modeless tool window with the raw text of the active measurement file,
-// read only, in a fixed-pitch font on grey.
+// The file viewer: a modeless tool window with the lines of the active measurement file,
+// read only, in a fixed-pitch font on grey. The lines come through a model over the run's
+// line list, one list view per open document, so that switching documents only switches the
+// list shown; while the window is hidden only the document to show is noted.
 
 #include <QDialog>
 #include <QString>
+#include <map>
+#include <memory>
+#include <vector>
 
-class QPlainTextEdit;
+class CNivoraDoc;
+class CZeilenListe;
+class CZeilenModell;
+class QListView;
+class QStackedWidget;
 
 class CNMDateiDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CNMDateiDlg(QWidget* parent = nullptr);
+    ~CNMDateiDlg() override;
 
-    // Title and text (UTF-8 already converted from the file's bytes).
-    void SetInhalt(const QString& titel, const QString& text);
-    const QString& Inhalt() const { return inhalt_; }
-    QPlainTextEdit* TextBox() const { return text_; }
+    // Title and the lines of a document (held alive while its list exists).
+    void SetDokument(const QString& titel, std::shared_ptr<const CNivoraDoc> doc, const CZeilenListe* zeilen);
+    // Title and the only row: no document.
+    void KeineDatei(const QString& text);
+    // The lists of documents not named here are let go.
+    void Behalten(const std::vector<const CNivoraDoc*>& offen);
+
+    // The list shown and its rows (once the window is shown: a document noted while hidden).
+    QListView* Liste() const;
+    int ZeilenAnzahl() const;
+    QString Zeile(int i) const;
+    // Whether the viewer holds a list of this document.
+    bool HatListe(const CNivoraDoc* doc) const { return listen_.count(doc) > 0; }
 
     // Shows the window; the first time at the bottom right of the screen, 4 pixels from its
     // right and bottom edges, keeping its size.
@@ -27,11 +46,24 @@ signals:
     void geschlossen();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
-    QPlainTextEdit* text_;
-    QString inhalt_;
+    struct Seite {
+        QListView* view = nullptr;
+        CZeilenModell* modell = nullptr;
+    };
+    Seite NeueListe();
+    void Anwenden();
+
+    QStackedWidget* stapel_;
+    Seite keine_;   // the one-row list without a document
+    std::map<const CNivoraDoc*, Seite> listen_;
+    // What to show next; applied when the window is shown.
+    std::shared_ptr<const CNivoraDoc> doc_;
+    const CZeilenListe* zeilen_ = nullptr;
+    bool offen_ = false;   // doc_ not applied yet
     bool schonGezeigt_ = false;
 };
