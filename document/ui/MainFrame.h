@@ -74,6 +74,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -103,5 +104,6 @@ private:
     int menueNummer_ = 0;
     bool titelVerfolgt_ = false;
     bool viewerVorMinimieren_ = false;
+    bool erstesZeigen_ = true;
     QPointer<CChildFrame> aktiveKind_;
 };
