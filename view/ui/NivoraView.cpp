@@ -530,8 +530,12 @@ void CNivoraView::Drucken(DruckWeg weg)
             return;
         }
         QPrintPreviewDialog dlg(&printer, this);
-        connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
-                [this, seiten](QPrinter* p) { PrintPages(*p, PrintableRect(*p), 1, seiten); });
+        // The preview shows every page; printed from it, the range chosen there.
+        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this, seiten](QPrinter* p) {
+            const bool bereich = p->printRange() == QPrinter::PageRange && p->fromPage() > 0;
+            PrintPages(*p, PrintableRect(*p), bereich ? std::max(1, p->fromPage()) : 1,
+                       bereich ? std::min(seiten, p->toPage()) : seiten);
+        });
         letzterAuftrag.vorschau = true;
         // Large, at the width of the page, so that text reads well; at the page shown on screen.
         if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
