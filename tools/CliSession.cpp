@@ -189,8 +189,10 @@ int CliSession::Open()
 {
     const platform::SettingsStore* store = nullptr;
     if (!options.settings.empty()) {
-        if (!settings.Load(options.settings)) {
-            std::fprintf(stderr, "nivora-cli: cannot read the settings file %s\n", options.settings.c_str());
+        std::string why;
+        if (!settings.Load(options.settings, &why)) {
+            std::fprintf(stderr, "nivora-cli: cannot read the settings file %s: %s\n", options.settings.c_str(),
+                         why.c_str());
             return 1;
         }
         store = &settings;
@@ -201,11 +203,7 @@ int CliSession::Open()
     doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
     if (doc->OnOpenDocument(options.file)) return 0;
     if (doc->letzterFehler == CNivoraDoc::OpenError::CannotOpen) {
-        std::error_code ec;
-        const char* why = !std::filesystem::exists(options.file, ec) ? "no such file"
-                          : std::filesystem::is_directory(options.file, ec) ? "is a directory"
-                                                                              : "cannot be read";
-        std::fprintf(stderr, "nivora-cli: %s: %s\n", options.file.c_str(), why);
+        std::fprintf(stderr, "nivora-cli: %s: %s\n", options.file.c_str(), doc->letzterFehlerGrund.c_str());
     } else {
         prompts.Message(platform::MessageKind::Error, "Unerwartetes Dateiformat.");
     }
