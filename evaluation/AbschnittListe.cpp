@@ -61,7 +61,14 @@ void AbschnittListe::Parse(const std::string& text, int rangeStart, int rangeEnd
 {
     SetRange(rangeStart, rangeEnd);
     GruppenLeser f(text, '|', 11);
-    while (f.Next()) abschnitte.push_back(ParseAbschnitt(f, abschnitte.empty() ? nullptr : &abschnitte.back()));
+    Abschnitt vorige;   // the previous group's section, kept or not: its numbers serve the next
+    bool erste = true;
+    while (f.Next()) {
+        Abschnitt a = ParseAbschnitt(f, erste ? nullptr : &vorige);
+        erste = false;
+        if (!f.Overlap()) abschnitte.push_back(a);
+        vorige = std::move(a);
+    }
     Normalize();
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "document/AnwendungsEinstellungen.h"
+#include "document/OeffnenZiel.h"
 #include "document/VorabanpassungenModell.h"
 #include "measurement/Util.h"
 
@@ -200,6 +201,13 @@ int CliSession::Open()
     LoadAnwendungsKontext(kontext, store, options.lang);
     if (options.strips) kontext.diagrammeProSeite = options.strips;
 
+    // A ".zi4" stands for the measurement beside it.
+    const OeffnenZiel ziel = ZielZumOeffnen(options.file);
+    if (!ziel.Oeffnen()) {
+        prompts.Message(platform::MessageKind::Error, ziel.meldung);
+        return 1;
+    }
+    options.file = ziel.pfad;
     doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
     if (doc->OnOpenDocument(options.file)) return 0;
     if (doc->letzterFehler == CNivoraDoc::OpenError::CannotOpen) {
