@@ -7,22 +7,38 @@
 #include "evaluation/Gruppen.h"
 #include "measurement/Util.h"
 
+namespace {
+
+// The section of the reader's current group; numbers of fields the previous group had already
+// (nested groups share them) come from prev.
+Abschnitt ParseAbschnitt(const GruppenLeser& f, const Abschnitt* prev)
+{
+    auto zahl = [&](size_t k, int Abschnitt::*feld) {
+        return prev && f.SameAsBefore(k) ? prev->*feld : AtoiView(f.Field(k));
+    };
+    Abschnitt a;
+    a.von = zahl(0, &Abschnitt::von);
+    a.breite = zahl(1, &Abschnitt::breite);
+    a.grenzwert = zahl(2, &Abschnitt::grenzwert);
+    a.hilfswert = zahl(3, &Abschnitt::hilfswert);
+    a.faktorK = f.Field(4);
+    a.einheitspreis = f.Field(5);
+    a.auswerten = (prev && f.SameAsBefore(6) ? prev->auswerten : AtoiView(f.Field(6)) != 0);
+    a.fahrbahnoberflaeche = f.Field(7);
+    a.mittlereGeschw = f.Field(8);
+    a.standardabweichung = f.Field(9);
+    a.varK = f.Field(10);
+    return a;
+}
+
+}  // namespace
+
 Abschnitt ParseAbschnitt(const std::string& group)
 {
-    const std::vector<std::string> f = SplitFields(group, '|');
-    Abschnitt a;
-    a.von = Atoi(FieldAt(f, 0));
-    a.breite = Atoi(FieldAt(f, 1));
-    a.grenzwert = Atoi(FieldAt(f, 2));
-    a.hilfswert = Atoi(FieldAt(f, 3));
-    a.faktorK = FieldAt(f, 4);
-    a.einheitspreis = FieldAt(f, 5);
-    a.auswerten = Atoi(FieldAt(f, 6)) != 0;
-    a.fahrbahnoberflaeche = FieldAt(f, 7);
-    a.mittlereGeschw = FieldAt(f, 8);
-    a.standardabweichung = FieldAt(f, 9);
-    a.varK = FieldAt(f, 10);
-    return a;
+    const std::string list = "[" + group + "]";
+    GruppenLeser f(list, '|', 11);
+    f.Next();
+    return ParseAbschnitt(f, nullptr);
 }
 
 std::string GroupText(const Abschnitt& a)
@@ -44,7 +60,15 @@ void AbschnittListe::SetRange(int rangeStart, int rangeEnd)
 void AbschnittListe::Parse(const std::string& text, int rangeStart, int rangeEnd)
 {
     SetRange(rangeStart, rangeEnd);
-    for (const std::string& g : SplitGroups(text)) abschnitte.push_back(ParseAbschnitt(g));
+    GruppenLeser f(text, '|', 11);
+    Abschnitt vorige;   // the previous group's section, kept or not: its numbers serve the next
+    bool erste = true;
+    while (f.Next()) {
+        Abschnitt a = ParseAbschnitt(f, erste ? nullptr : &vorige);
+        erste = false;
+        if (!f.Overlap()) abschnitte.push_back(a);
+        vorige = std::move(a);
+    }
     Normalize();
 }
 
@@ -63,27 +87,24 @@ void AbschnittListe::Normalize()
 {
     const size_t n = abschnitte.size();
     if (n == 0) return;
-    if (!aufsteigend) {
-        for (size_t i = n; i-- > 0;) {
-            Abschnitt& a = abschnitte[i];
-            a.bis = i + 1 < n ? abschnitte[i + 1].von : bis;
-            if (a.von > von) a.von = von;
-        }
-        return;
-    }
     for (size_t i = n; i-- > 0;) abschnitte[i].bis = i + 1 < n ? abschnitte[i + 1].von : bis;
 
+    // Measured along the range, so that both directions are one rule: a station's distance
+    // from the range start.
+    const int richtung = aufsteigend ? 1 : -1;
+    const auto entlang = [&](int station) { return (static_cast<long long>(station) - von) * richtung; };
+    const long long laenge = entlang(bis);
     std::vector<Abschnitt> kept;
     kept.reserve(n);
     for (Abschnitt& a : abschnitte) {
         if (a.von == a.bis) continue;
-        if (a.bis > bis) a.bis = bis;
-        if (a.von < von) {
-            // Only the part inside the range is evaluated; a section wholly before the
-            // range start has none.
-            a.von = von;
-            if (a.von >= a.bis) continue;
-        }
+        // Only the part inside the range is evaluated. A section starting before the range
+        // start begins at it; one starting beyond the range end ends there, so sections never
+        // overlap and an exceedance is counted in one of them; what is left without length goes.
+        if (entlang(a.von) < 0) a.von = von;
+        if (entlang(a.von) > laenge) a.von = bis;
+        if (entlang(a.bis) > laenge) a.bis = bis;
+        if (entlang(a.bis) <= entlang(a.von)) continue;
         kept.push_back(std::move(a));
     }
     abschnitte = std::move(kept);

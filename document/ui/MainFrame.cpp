@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
@@ -182,6 +185,7 @@ CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
+    setAcceptDrops(true);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::SubWindowActivated);
 
     CreateActions();
@@ -661,6 +665,12 @@ void CMainFrame::DruckerUebernehmen(const QPrinter& von, QPrinter& nach)
     nach.setColorMode(von.colorMode());
 }
 
+void CMainFrame::SetDruckerQuer(bool quer)
+{
+    if (quer) app_.SetPrinterLandscape();
+    else app_.SetPrinterPortrait();
+}
+
 void CMainFrame::DruckerVorbereiten(QPrinter& printer)
 {
     DruckerUebernehmen(app_.Drucker(), printer);
@@ -718,4 +728,43 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     roh.setValue(QStringLiteral("Fensterlayout/Zustand"), saveState());
     dateiViewer_->hide();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files from outside: drops, and a second start that handed over its files.
+
+void CMainFrame::InDenVordergrund()
+{
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+QStringList CMainFrame::GezogeneDateien(const QMimeData& daten)
+{
+    QStringList dateien;
+    if (!daten.hasUrls()) return dateien;
+    for (const QUrl& url : daten.urls())
+        if (url.isLocalFile()) dateien.append(url.toLocalFile());
+    return dateien;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && !GezogeneDateien(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() && !GezogeneDateien(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList dateien = event->mimeData() ? GezogeneDateien(*event->mimeData()) : QStringList();
+    if (dateien.isEmpty()) return;
+    event->acceptProposedAction();
+    // After the drop has ended: the source must not wait for our message boxes.
+    QTimer::singleShot(0, this, [this, dateien] { app_.OpenDocumentFiles(dateien); });
 }
