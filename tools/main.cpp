@@ -15,7 +15,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: nivora-cli inspect FILE [--summary] [OPEN OPTIONS]\n"
                  "       nivora-cli render  FILE --kind diagram|evaluation [--out PATH] [--log] [--pages A-B] [OPEN OPTIONS]\n"
-                 "       nivora-cli kennung FILE.zi4\n");
+                 "       nivora-cli kennung FILE.zi4\n"
+                 "       nivora-cli --version\n");
     return 2;
 }
 
@@ -25,6 +26,11 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return Usage();
     std::string command = argv[1];
+    if (command == "--version") {
+        std::printf("nivora-cli %d.%d.%d.%d\n", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
+                    NIVORA_VERSION_TWEAK);
+        return 0;
+    }
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "inspect") return cli::RunInspect(args);
     if (command == "kennung") return cli::RunKennung(args);
