@@ -10,6 +10,7 @@
 #include "document/Kennung.h"
 #include "evaluation/Gruppen.h"
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 
 const char* const Strassenoberflaechen[61] = {
     "---",          "AC 5 D DSH-V", "AC 5 D L",    "AC 5 D LOA",  "AC 5 D LW",      "AC 8 D DSH-V",
@@ -92,8 +93,8 @@ void SplitGroupNumber(const std::string& field, std::string& text, int& gruppe)
 bool ReadRegularFile(const std::string& path, std::string& out)
 {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return false;
-    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !std::filesystem::is_regular_file(platform::PathFromUtf8(path), ec)) return false;
+    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
     if (!in.is_open()) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();

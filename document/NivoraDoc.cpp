@@ -7,6 +7,7 @@
 #include "evaluation/AbschnittListe.h"
 #include "evaluation/AbschnitteAusMessfahrt.h"
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 
@@ -17,8 +18,8 @@ namespace {
 bool OpenRegularFile(const std::string& path, std::ifstream& in)
 {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return false;
-    in.open(path, std::ios::binary);
+    if (path.empty() || !std::filesystem::is_regular_file(platform::PathFromUtf8(path), ec)) return false;
+    in.open(platform::PathFromUtf8(path), std::ios::binary);
     return in.is_open();
 }
 
@@ -27,10 +28,11 @@ bool OpenRegularFile(const std::string& path, std::ifstream& in)
 bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, std::ifstream& in)
 {
     if (pfad.empty() || messpfad.empty()) return false;
-    std::filesystem::path p(pfad);
-    if (p.is_absolute() || pfad.find(':') != std::string::npos || pfad[0] == '\\') return false;
-    std::filesystem::path beside = std::filesystem::path(messpfad).parent_path() / p;
-    return OpenRegularFile(beside.string(), in);
+    const std::filesystem::path p = platform::PathFromUtf8(pfad);
+    // A root ("/", "C:", "//server") on any system: the path names a place, not a file beside.
+    if (p.has_root_path() || pfad[0] == '/' || pfad.find(':') != std::string::npos) return false;
+    const std::filesystem::path beside = platform::PathFromUtf8(messpfad).parent_path() / p;
+    return OpenRegularFile(platform::Utf8FromPath(beside), in);
 }
 
 }  // namespace
@@ -195,7 +197,7 @@ void CNivoraDoc::LoadComparisonRuns(const std::string& messpfad)
         CMessFahrtDaten& run = vergleichsfahrten[n - 1];
         run.Clear();
         run.reihenfolgeUmkehren = false;
-        const std::string pfad = bs.VergleichPfad(n);
+        const std::string pfad = platform::StoredPathToUtf8(bs.VergleichPfad(n));
         run.vergleichsOffset = bs.VergleichOffset(n);
         const bool m = bs.VergleichSpiegeln(n);
         std::ifstream in;

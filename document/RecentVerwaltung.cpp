@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 
 namespace fs = std::filesystem;
 
@@ -17,9 +18,9 @@ bool CRecentVerwaltung::Load(const std::string& path, int& systemFehler)
     geladen = false;
     systemFehler = 0;
     std::error_code ec;
-    if (!fs::exists(fs::path(path), ec)) {
+    if (!fs::exists(platform::PathFromUtf8(path), ec)) {
         errno = 0;
-        std::ofstream neu(path, std::ios::binary);
+        std::ofstream neu(platform::PathFromUtf8(path), std::ios::binary);
         if (!neu) {
             systemFehler = errno != 0 ? errno : EIO;
             return false;
@@ -27,7 +28,7 @@ bool CRecentVerwaltung::Load(const std::string& path, int& systemFehler)
         geladen = true;
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
     LoadContent(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     geladen = true;
     return true;
@@ -50,7 +51,7 @@ void CRecentVerwaltung::LoadContent(const std::string& bytes)
 std::string PrepareEinstellungsOrdner(const std::string& appData)
 {
     if (appData.empty()) return {};
-    const fs::path basis(appData);
+    const fs::path basis = platform::PathFromUtf8(appData);
     const fs::path ordner = basis / "Nivora4";
     std::error_code ec;
     fs::create_directories(ordner, ec);
@@ -59,5 +60,5 @@ std::string PrepareEinstellungsOrdner(const std::string& appData)
         const fs::path alt = basis / "Nivora3" / "recent.txt";
         if (fs::is_regular_file(alt, ec)) fs::copy_file(alt, recent, fs::copy_options::skip_existing, ec);
     }
-    return recent.string();
+    return platform::Utf8FromPath(recent);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ void CUebersetzung::LoadBuiltIn()
 bool CUebersetzung::LoadFile(const std::string& path)
 {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return false;
-    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !std::filesystem::is_regular_file(platform::PathFromUtf8(path), ec)) return false;
+    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
     if (!in.is_open()) return false;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;

@@ -4,13 +4,14 @@
 #include <iterator>
 
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 #include "platform/Text.h"
 
 namespace platform {
 
 bool IniSettings::Load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) return false;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;

@@ -6,7 +6,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "document/ui/NivoraApp.h"
 #include "platform/Text.h"
@@ -58,6 +63,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     kontakt_->setReadOnly(true);
     kontakt_->setPlainText(Ui(hersteller::kName) + QLatin1Char('\n') + Ui(hersteller::kTelefon) + QLatin1Char('\n') +
                            Ui(hersteller::kFax) + QLatin1Char('\n') + Ui(hersteller::kEMail));
+    // All four lines: the text's margin and the frame come on top of the lines.
+    kontakt_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kontakt_->setFixedHeight(kontakt_->fontMetrics().lineSpacing() * 5);
 
     const QString adresse = Ui(hersteller::kEMailAdresse);
@@ -92,4 +99,17 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(knoepfe);
     // 292 x 208 dialog units.
     resize(438, 338);
+}
+
+void CAboutDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Sized to the four lines as they are laid out in the font they are shown with.
+    QTextCursor ende(kontakt_->document());
+    ende.movePosition(QTextCursor::End);
+    const int unten = kontakt_->cursorRect(ende).bottom() + kontakt_->verticalScrollBar()->value() +
+                      static_cast<int>(std::ceil(kontakt_->document()->documentMargin()));
+    const int hoehe = unten + 2 * kontakt_->frameWidth() + 2;
+    if (kontakt_->height() < hoehe) kontakt_->setFixedHeight(hoehe);
+    kontakt_->verticalScrollBar()->setValue(0);
 }

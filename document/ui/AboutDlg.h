@@ -15,6 +15,9 @@ public:
     QLabel* EMailLink() const { return email_; }
     QLabel* WebLink() const { return web_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPlainTextEdit* kontakt_;
     QLabel* email_;

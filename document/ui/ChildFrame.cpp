@@ -1,6 +1,10 @@
 #include "document/ui/ChildFrame.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "document/NivoraDoc.h"
+#include "document/ui/MainFrame.h"
 #include "document/ui/NivoraApp.h"
 #include "view/ui/NivoraView.h"
 
@@ -9,9 +13,23 @@ CChildFrame::CChildFrame(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidg
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(CNivoraApp::ProgrammSymbol());
-    view_ = new CNivoraView(app, doc_, this);
+    view_ = new CNivoraView(app, doc_, app.MainFrame(), this);
     setWidget(view_);
     setWindowTitle(CNivoraApp::PfadText(doc_->dokumentName));
+}
+
+bool CChildFrame::event(QEvent* event)
+{
+    // The page keys turn pages also when the frame itself, not its view, has the focus.
+    if (event->type() == QEvent::ShortcutOverride && CNivoraView::IstSeitenTaste(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && CNivoraView::IstSeitenTaste(*static_cast<QKeyEvent*>(event))) {
+        QApplication::sendEvent(view_, event);
+        return true;
+    }
+    return QMdiSubWindow::event(event);
 }
 
 CChildFrame::~CChildFrame() = default;

@@ -18,6 +18,9 @@ public:
     CNivoraView* View() const { return view_; }
     std::shared_ptr<CNivoraDoc> Document() const { return doc_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     std::shared_ptr<CNivoraDoc> doc_;
     CNivoraView* view_;

@@ -2,10 +2,13 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "document/NivoraDoc.h"
+#include "document/ui/ZeilenModell.h"
 #include "platform/qt/QtSurface.h"
 
 CNMDateiDlg::CNMDateiDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
@@ -15,32 +18,86 @@ CNMDateiDlg::CNMDateiDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
     // 265 x 246 dialog units of an 8-point dialog font.
     resize(398, 400);
 
-    text_ = new QPlainTextEdit(this);
-    text_->setReadOnly(true);
-    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text_->setFrameShape(QFrame::StyledPanel);
+    modell_ = new CZeilenModell(this);
+    liste_ = new QListView(this);
+    // Every row the height of one line: the view lays out a million rows without asking each.
+    liste_->setUniformItemSizes(true);
+    liste_->setLayoutMode(QListView::SinglePass);
+    liste_->setSelectionMode(QAbstractItemView::NoSelection);
+    liste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    liste_->setTextElideMode(Qt::ElideNone);
+    liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    liste_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    liste_->setFrameShape(QFrame::StyledPanel);
     QFont font(QString::fromStdString(platform::qt::QtSurface::ResolveFace("Courier New")));
     font.setPointSize(9);
     font.setBold(false);
     font.setStyleHint(QFont::TypeWriter);
-    text_->setFont(font);
-    QPalette pal = text_->palette();
+    liste_->setFont(font);
+    QPalette pal = liste_->palette();
     pal.setColor(QPalette::Base, QColor(0xBF, 0xBF, 0xBF));
     pal.setColor(QPalette::Text, Qt::black);
-    text_->setPalette(pal);
-    text_->setAutoFillBackground(true);
+    liste_->setPalette(pal);
+    liste_->setAutoFillBackground(true);
+    liste_->setModel(modell_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(text_);
+    layout->addWidget(liste_);
 }
 
-void CNMDateiDlg::SetInhalt(const QString& titel, const QString& text)
+CNMDateiDlg::~CNMDateiDlg() = default;
+
+void CNMDateiDlg::SetDokument(const QString& titel, std::shared_ptr<const CNivoraDoc> doc, const CZeilenListe* zeilen)
 {
     setWindowTitle(titel);
-    if (text == inhalt_) return;
-    inhalt_ = text;
-    text_->setPlainText(text);
+    doc_ = std::move(doc);
+    zeilen_ = zeilen;
+    text_.clear();
+    offen_ = true;
+    if (isVisible()) Anwenden();
+    // Hidden: nothing is filled; the lines of another document are let go at once.
+    else if (modell_->Zeilen() != zeilen_) modell_->SetText(QString());
+}
+
+void CNMDateiDlg::KeineDatei(const QString& text)
+{
+    setWindowTitle(text);
+    doc_.reset();
+    zeilen_ = nullptr;
+    text_ = text;
+    offen_ = true;
+    // A closed document is let go at once, shown or not.
+    Anwenden();
+}
+
+void CNMDateiDlg::Anwenden()
+{
+    if (!offen_) return;
+    offen_ = false;
+    if (zeilen_) {
+        // The document stays alive through the model; the viewer keeps no other hold on it.
+        modell_->SetZeilen(std::exchange(doc_, nullptr), zeilen_);
+        liste_->scrollToTop();
+    } else {
+        modell_->SetText(text_);
+    }
+}
+
+int CNMDateiDlg::ZeilenAnzahl() const
+{
+    return modell_->rowCount();
+}
+
+QString CNMDateiDlg::Zeile(int i) const
+{
+    return modell_->Zeile(i);
+}
+
+void CNMDateiDlg::showEvent(QShowEvent* event)
+{
+    Anwenden();
+    QDialog::showEvent(event);
 }
 
 void CNMDateiDlg::Zeigen()

@@ -17,6 +17,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 #include "document/Bearbeitungsstand.h"
@@ -325,7 +326,9 @@ void CMainFrame::FillRecentFiles(QMenu& menu, const QString& leerText)
     }
     for (int i = 0; i < dateien.size() && i < kLetzteDateiAnzahl; ++i) {
         const QString pfad = dateien[i];
-        auto* a = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(pfad).fileName()));
+        // "&1" to "&9", then "1&0": the tenth entry's mnemonic is not the first one's.
+        const QString nummer = i + 1 < 10 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        auto* a = menu.addAction(nummer + QLatin1Char(' ') + QFileInfo(pfad).fileName());
         a->setData(kLetzteDatei + i);
         a->setStatusTip(pfad);
         connect(a, &QAction::triggered, this, [this, pfad] { app_.OpenDocumentFile(pfad); });
@@ -371,7 +374,11 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* leiste = statusBar();
     promptPane_ = new QLabel(kBereit, leiste);
-    promptPane_->setFixedWidth(300);
+    // As wide as the longest prompt, never narrower than 300 pixels.
+    int breite = promptPane_->fontMetrics().horizontalAdvance(kBereit);
+    for (const auto& [id, a] : aktionen_) breite = std::max(breite, promptPane_->fontMetrics().horizontalAdvance(a->statusTip()));
+    const QMargins m = promptPane_->contentsMargins();
+    promptPane_->setFixedWidth(std::max(300, breite + m.left() + m.right() + 2 * promptPane_->margin() + 8));
     distanzPane_ = new QLabel(leiste);
     distanzPane_->setMinimumWidth(200);
     leiste->addWidget(promptPane_, 0);
@@ -446,9 +453,7 @@ void CMainFrame::OnCommand(int id)
     case kOeffnen: app_.OnFileOpen(); break;
     case kInfo: app_.OnAbout(); break;
     case kNeu: app_.NewDocument(); break;
-    case kSchliessen:
-        if (kind) kind->close();
-        break;
+    case kSchliessen: CloseDocument(); break;
     case kBeenden: close(); break;
     case kSymbolleiste: symbolleiste_->setVisible(!symbolleiste_->isVisibleTo(this)); break;
     case kStatusleiste: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
@@ -555,6 +560,15 @@ void CMainFrame::AddChild(CChildFrame* frame)
     ChildrenChanged();
 }
 
+void CMainFrame::CloseDocument()
+{
+    CChildFrame* kind = ActiveChild();
+    if (!kind) return;
+    const std::shared_ptr<CNivoraDoc> doc = kind->Document();
+    for (CChildFrame* k : Children())
+        if (k->Document() == doc) k->close();
+}
+
 void CMainFrame::ChildrenChanged()
 {
     const int nummer = Children().isEmpty() ? 128 : 129;
@@ -567,7 +581,11 @@ void CMainFrame::SubWindowActivated(QMdiSubWindow*)
     CChildFrame* kind = ActiveChild();
     if (kind != aktiveKind_) {
         aktiveKind_ = kind;
-        if (kind) kind->View()->OnActivate();
+        if (kind) {
+            // The keys go to the diagram, whatever had the focus before.
+            kind->View()->setFocus(Qt::ActiveWindowFocusReason);
+            kind->View()->OnActivate();
+        }
         else {
             UpdateFileViewer();
             ShowDistance(std::string(), std::string());
@@ -607,13 +625,40 @@ void CMainFrame::UpdateFileViewer()
 {
     CNivoraView* v = ActiveView();
     if (!v) {
-        const QString keine = Ui(shelltexte::kKeineDatei);
-        dateiViewer_->SetInhalt(keine, keine);
+        dateiViewer_->KeineDatei(Ui(shelltexte::kKeineDatei));
         return;
     }
     if (druckAktiv) return;
-    CNivoraDoc& doc = v->Doc();
-    dateiViewer_->SetInhalt(CNivoraApp::PfadText(doc.dokumentName), Ui(FoldUtf8Umlauts(doc.messfahrt.FileText())));
+    // The viewer reads the run's lines itself, only those it shows.
+    const std::shared_ptr<CNivoraDoc> doc = v->DocPtr();
+    dateiViewer_->SetDokument(CNivoraApp::PfadText(doc->dokumentName), doc, &doc->messfahrt.zeilen);
+}
+
+void CMainFrame::DruckerUebernehmen(const QPrinter& von, QPrinter& nach)
+{
+    if (von.outputFormat() == QPrinter::PdfFormat) {
+        nach.setOutputFormat(QPrinter::PdfFormat);
+        nach.setOutputFileName(von.outputFileName());
+    } else {
+        nach.setOutputFormat(QPrinter::NativeFormat);
+        nach.setPrinterName(von.printerName());
+    }
+    nach.setFullPage(von.fullPage());
+    nach.setPageLayout(von.pageLayout());
+    nach.setCopyCount(von.copyCount());
+    nach.setCollateCopies(von.collateCopies());
+    nach.setDuplex(von.duplex());
+    nach.setColorMode(von.colorMode());
+}
+
+void CMainFrame::DruckerVorbereiten(QPrinter& printer)
+{
+    DruckerUebernehmen(app_.Drucker(), printer);
+}
+
+void CMainFrame::DruckerMerken(const QPrinter& printer)
+{
+    DruckerUebernehmen(printer, app_.Drucker());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "view/ui/AnsichtRahmen.h"
+
 class CChildFrame;
 class CNMDateiDlg;
 class CNivoraApp;
@@ -19,19 +21,26 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 class QToolBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CAnsichtRahmen {
     Q_OBJECT
 public:
     explicit CMainFrame(CNivoraApp& app);
     ~CMainFrame() override;
 
     // Pane 1 of the status bar: the two picked stations (dm as decimal texts, a the newest).
-    void ShowDistance(const std::string& a, const std::string& b);
+    void ShowDistance(const std::string& a, const std::string& b) override;
     static std::string DistanzText(const std::string& a, const std::string& b);   // Windows-1252
-    // Title and text of the file viewer from the active view.
-    void UpdateFileViewer();
+    // Title and lines of the file viewer from the active view.
+    void UpdateFileViewer() override;
+    void SetDruckAktiv(bool aktiv) override { druckAktiv = aktiv; }
+    // The application's printer settings are what a job starts from and what it leaves.
+    void DruckerVorbereiten(QPrinter& printer) override;
+    void DruckerMerken(const QPrinter& printer) override;
+    // Printer, output, paper, orientation, copies from one printer to another; not the range.
+    static void DruckerUebernehmen(const QPrinter& von, QPrinter& nach);
 
     bool druckAktiv = false;            // set by the view while it prints
     bool dateiViewerSichtbar = false;
@@ -42,6 +51,8 @@ public:
     CNivoraView* ActiveView() const;
     // Puts a new document window into the MDI area and activates it.
     void AddChild(CChildFrame* frame);
+    // Closes every window of the active window's document (File Close).
+    void CloseDocument();
 
     // Commands.
     QAction* Aktion(int id) const;

@@ -4,6 +4,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "document/NivoraDoc.h"
@@ -26,6 +29,18 @@ Qt::Alignment Ausrichtung(CAbschnittsListeModell::Ausrichtung a)
 
 }  // namespace
 
+int CBreitenaendernDlg::KopfBreite(const QHeaderView& kopf, const QString& text)
+{
+    // What the header needs for the text, as it measures a section itself.
+    QStyleOptionHeader opt;
+    opt.initFrom(&kopf);
+    opt.text = text;
+    opt.fontMetrics = kopf.fontMetrics();
+    const QSize inhalt(kopf.fontMetrics().horizontalAdvance(text), kopf.fontMetrics().height());
+    return kopf.style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, inhalt, &kopf).width() +
+           2 * kopf.style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, &kopf);
+}
+
 CBreitenaendernDlg::CBreitenaendernDlg(const CNivoraDoc& doc, platform::SettingsStore* settings, QWidget* parent)
     : QDialog(parent), doc_(doc), modell_(CAbschnittsListeModell::FromDoc(doc))
 {
@@ -35,7 +50,9 @@ CBreitenaendernDlg::CBreitenaendernDlg(const CNivoraDoc& doc, platform::Settings
 
     liste_ = new CPersListCtrl(this);
     liste_->setObjectName("1067");
-    for (const auto& s : M::kSpalten) liste_->InsertColumn(s.titel, Ausrichtung(s.ausrichtung), s.breite);
+    // A built-in width never cuts its title; stored widths are the user's.
+    for (const auto& s : M::kSpalten)
+        liste_->InsertColumn(s.titel, Ausrichtung(s.ausrichtung), std::max(s.breite, KopfBreite(*liste_->header(), Q(s.titel))));
     liste_->Setup(settings, M::kProfilSection, M::kProfilEntry);
     liste_->header()->setSectionsMovable(false);
     for (int r = 0; r < modell_.Count(); ++r) {

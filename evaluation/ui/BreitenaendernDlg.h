@@ -8,7 +8,9 @@
 
 class CNivoraDoc;
 class CPersListCtrl;
+class QHeaderView;
 class QPushButton;
+class QString;
 namespace platform { class SettingsStore; }
 
 class CBreitenaendernDlg : public QDialog {
@@ -21,6 +23,9 @@ public:
     const CAbschnittsListeModell& Modell() const { return modell_; }
     CPersListCtrl* Liste() const { return liste_; }
     QPushButton* Button(int id) const;   // 1072, 1074, 1075, 1 or 2
+
+    // The width a header section needs to show a title whole.
+    static int KopfBreite(const QHeaderView& kopf, const QString& text);
 
     // "Bearbeiten" / double-click: the section dialog for the selected row, if any.
     void OnBearbeiten();

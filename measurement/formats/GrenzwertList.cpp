@@ -11,6 +11,7 @@
 #include "measurement/Util.h"
 #include "measurement/formats/LineTools.h"
 #include "measurement/formats/Reader.h"
+#include "platform/FilePath.h"
 
 namespace formats {
 
@@ -20,7 +21,7 @@ namespace {
 std::unordered_map<int, std::string> ReadRemarkFile(const std::string& path)
 {
     std::unordered_map<int, std::string> remarks;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
     if (!in) return remarks;
     bool inTable = false;
     std::string line;

@@ -4,6 +4,7 @@
 
 #include "document/NivoraDoc.h"
 #include "NivoraDocFixture.h"
+#include "platform/FilePath.h"
 
 namespace fs = std::filesystem;
 
@@ -12,14 +13,14 @@ namespace fs = std::filesystem;
 TEST(NivoraDocPath, IntegrityMessageNamesAFolderWithUmlautsCorrectly)
 {
     doctest::TempFolder tmp("umlaut");
-    const fs::path dir = tmp.path() / "Stra\xC3\x9F" "enm\xC3\xB6" "bel";
+    const fs::path dir = tmp.path() / platform::PathFromUtf8("Stra\xC3\x9F" "enm\xC3\xB6" "bel");
     fs::create_directories(dir);
     for (const char* name : {"f1002-pm01bs02-weidenweg.pbs", "f1002-pm01bs02-weidenweg.pbs.zi4"})
         fs::copy_file(fs::path(NIVORA_EXAMPLES) / name, dir / name);
 
     doctest::RecordingPrompts prompts;
     CNivoraDoc doc(VORGABEN(), &prompts);
-    ASSERT_TRUE(doc.OnOpenDocument((dir / "f1002-pm01bs02-weidenweg.pbs").string()));
+    ASSERT_TRUE(doc.OnOpenDocument(platform::Utf8FromPath(dir / "f1002-pm01bs02-weidenweg.pbs")));
     const auto messages = prompts.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.find("Stra\xDF" "enm\xF6" "bel"), std::string::npos) << messages[0].text;

@@ -73,6 +73,7 @@ TEST(NivoraDocReadOnly, OpeningChangesNoFile)
         }
         ExpectUnchanged(before, dir.path(), std::string("document ") + name);
 
+#ifdef NIVORA_CLI   // the Qt build only
         const std::string datei = "'" + (dir / name) + "'";
         for (const std::string& args : {"inspect " + datei,
                                         "inspect " + datei + " --summary --kilometrage '1000;1' --mirror",
@@ -81,5 +82,6 @@ TEST(NivoraDocReadOnly, OpeningChangesNoFile)
             EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
             ExpectUnchanged(before, dir.path(), args);
         }
+#endif
     }
 }

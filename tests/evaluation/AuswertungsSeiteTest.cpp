@@ -652,6 +652,7 @@ TEST(AuswertungsSeite, PrintEvaluationOfADocument)
     EXPECT_TRUE(keine.Pages().empty());
 }
 
+#ifdef NIVORA_CLI   // the Qt build only
 // The whole road: a measurement with its processing state opened by nivora-cli, the evaluation
 // pages 2 and 3 of 3 drawn into the draw log on a printable rectangle with margins.
 TEST(AuswertungsSeite, CliDrawsAPageRangeOfAFixture)
@@ -686,6 +687,7 @@ TEST(AuswertungsSeite, CliDrawsAPageRangeOfAFixture)
     EXPECT_TRUE(hat("\"text\":\"" + summe + U(" p\xB2 [mm]: 159       ") + summe +
                     U(" Abz\xFCge [EUR]: 1630.50       ") + "\""));
 }
+#endif
 
 // A line list set from outside (the members are public): pages are found by walking it, rows
 // that would not fit stop at the table's end, a page-end line without keys takes the defaults.

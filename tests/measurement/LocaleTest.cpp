@@ -41,13 +41,19 @@ std::string Snapshot()
     return s;
 }
 
+#ifdef _WIN32
+const char* const kGerman = "German_Germany.1252";   // Windows names locales by language and code page
+#else
+const char* const kGerman = "de_DE.UTF-8";
+#endif
+
 }  // namespace
 
 TEST(Locale, GermanLocaleChangesNothing)
 {
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
     std::string c = Snapshot();
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_FAIL() << "locale de_DE.UTF-8 missing (scripts/deps installs it)";
+    if (!std::setlocale(LC_ALL, kGerman)) GTEST_FAIL() << "locale " << kGerman << " missing (scripts/deps installs it)";
     // The locale really is German: the C library now writes a decimal comma.
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.1f", 1.5);

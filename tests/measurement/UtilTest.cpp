@@ -206,6 +206,8 @@ TEST(Numbers, AtofEqualsStrtodBitForBit)
         t += ";1";
         char* cEnd = nullptr;
         double want = std::strtod(t.c_str(), &cEnd);
+        // Where nothing is read ("-."), mingw-w64's strtod gives -0.0, glibc's 0.0; Atof gives 0.0.
+        if (cEnd == t.c_str()) want = 0.0;
         const char* end = nullptr;
         double got = Atof(t.c_str(), &end);
         ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;

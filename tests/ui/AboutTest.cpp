@@ -1,7 +1,10 @@
 // The about box: caption, program name, purpose, labels and the neutral contact block.
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 
 #include "UiFixture.h"
 #include "document/ui/AboutDlg.h"
@@ -23,6 +26,13 @@ TEST(AboutDlg, ShowsNameVersionPurposeAndContact)
     EXPECT_TRUE(dlg.Kontakt()->isReadOnly());
     const QStringList zeilen = dlg.Kontakt()->toPlainText().split('\n');
     EXPECT_EQ(zeilen, (QStringList{hersteller::kName, hersteller::kTelefon, hersteller::kFax, hersteller::kEMail}));
+    // The fourth line is shown whole, without scrolling.
+    dlg.show();
+    QApplication::processEvents();
+    QTextCursor ende(dlg.Kontakt()->document());
+    ende.movePosition(QTextCursor::End);
+    EXPECT_LE(dlg.Kontakt()->cursorRect(ende).bottom(), dlg.Kontakt()->viewport()->height());
+    EXPECT_EQ(dlg.Kontakt()->verticalScrollBar()->maximum(), 0);
 
     EXPECT_TRUE(dlg.EMailLink()->text().contains(QStringLiteral("mailto:") + hersteller::kEMailAdresse));
     EXPECT_TRUE(dlg.WebLink()->text().contains(hersteller::kWebAdresse));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -59,7 +60,10 @@ TEST_F(DialogAbschnitteFenster, ListShowsTheSections)
     ASSERT_EQ(l->columnCount(), CAbschnittsListeModell::kSpaltenAnzahl);
     for (int c = 0; c < l->columnCount(); ++c) {
         EXPECT_EQ(Cp(l->headerItem()->text(c)), CAbschnittsListeModell::kSpalten[c].titel);
-        EXPECT_EQ(l->header()->sectionSize(c), CAbschnittsListeModell::kSpalten[c].breite);
+        // The built-in width, wider where the title would be cut.
+        const int titel = CBreitenaendernDlg::KopfBreite(*l->header(), l->headerItem()->text(c));
+        EXPECT_EQ(l->header()->sectionSize(c), std::max(CAbschnittsListeModell::kSpalten[c].breite, titel));
+        EXPECT_GE(l->header()->sectionSize(c), l->fontMetrics().horizontalAdvance(l->headerItem()->text(c)));
         for (int r = 0; r < 3; ++r) EXPECT_EQ(Cp(l->topLevelItem(r)->text(c)), d.Modell().CellText(r, c));
     }
     EXPECT_EQ(Cp(l->topLevelItem(1)->text(2)), "nein");
@@ -81,10 +85,12 @@ TEST_F(DialogAbschnitteFenster, ColumnWidthsKeptUnderTheirEntry)
 {
     {
         CBreitenaendernDlg d(doc, &settings);
+        for (int c = 0; c < d.Liste()->columnCount(); ++c) d.Liste()->header()->resizeSection(c, 50 + c);
         d.Liste()->header()->resizeSection(7, 140);
     }
-    EXPECT_EQ(settings.GetText("Spaltenbreiten", "BreitenaendernDlg", ""), "50;50;50;70;80;60;70;140;80;80;");
+    EXPECT_EQ(settings.GetText("Spaltenbreiten", "BreitenaendernDlg", ""), "50;51;52;53;54;55;56;140;58;59;");
     CBreitenaendernDlg wieder(doc, &settings);
+    EXPECT_EQ(wieder.Liste()->header()->sectionSize(1), 51);   // stored widths are kept, even narrow ones
     EXPECT_EQ(wieder.Liste()->header()->sectionSize(7), 140);
 }
 

@@ -1,10 +1,11 @@
-// The file viewer: the raw text of the active measurement with UTF-8 umlauts folded, its
+// The file viewer: the lines of the active measurement with UTF-8 umlauts folded, its
 // look, where it first appears, and how it follows the main window.
 
 #include <QGuiApplication>
+#include <QListView>
 #include <QMdiArea>
-#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 
 #include "UiFixture.h"
 #include "document/NivoraDoc.h"
@@ -28,12 +29,24 @@ protected:
         Start();
     }
     CNMDateiDlg& Viewer() { return Frame().DateiViewer(); }
+    // Every row shown, each with a line end, as the file's text reads.
+    QString Inhalt()
+    {
+        QString text;
+        for (int i = 0; i < Viewer().ZeilenAnzahl(); ++i) text += Viewer().Zeile(i) + QLatin1Char('\n');
+        return text;
+    }
+    void Zeigen()
+    {
+        if (!Frame().dateiViewerSichtbar) Frame().OnCommand(kDateiViewer);
+        ProcessEvents();
+    }
 };
 
 TEST_F(FileViewer, WithoutDocumentSaysSo)
 {
     EXPECT_EQ(Viewer().windowTitle(), QStringLiteral("keine Datei geladen"));
-    EXPECT_EQ(Viewer().Inhalt(), QStringLiteral("keine Datei geladen"));
+    EXPECT_EQ(Inhalt(), QStringLiteral("keine Datei geladen\n"));
     EXPECT_FALSE(Viewer().isVisible());
 }
 
@@ -42,12 +55,15 @@ TEST_F(FileViewer, ShowsTheFileTextWithUtf8UmlautsFolded)
     // This file carries "groß" in UTF-8; the viewer shows it as one letter.
     CChildFrame* frame = Open(Example("f1001-pm01bs01-nordheim.txt"));
     ASSERT_NE(frame, nullptr);
+    Zeigen();
     CNivoraDoc& doc = frame->View()->Doc();
     const QString erwartet = QString::fromStdString(platform::FromCp1252(FoldUtf8Umlauts(doc.messfahrt.FileText())));
-    EXPECT_EQ(Viewer().Inhalt(), erwartet);
-    EXPECT_EQ(Viewer().TextBox()->toPlainText(), erwartet);
-    EXPECT_TRUE(Viewer().Inhalt().contains(QString::fromUtf8("Schlagloch groß")));
-    EXPECT_FALSE(Viewer().Inhalt().contains(QString::fromUtf8("Ã")));
+    EXPECT_EQ(Viewer().ZeilenAnzahl(), static_cast<int>(doc.messfahrt.zeilen.size()));
+    EXPECT_EQ(Inhalt(), erwartet);
+    // The list view shows the model's rows.
+    EXPECT_EQ(Viewer().Liste()->model()->rowCount(), Viewer().ZeilenAnzahl());
+    EXPECT_TRUE(Inhalt().contains(QString::fromUtf8("Schlagloch groß")));
+    EXPECT_FALSE(Inhalt().contains(QString::fromUtf8("Ã")));
     EXPECT_EQ(Viewer().windowTitle(), QStringLiteral("f1001-pm01bs01-nordheim.txt"));
 
     // Activating another document shows its file; closing all says there is none.
@@ -57,15 +73,40 @@ TEST_F(FileViewer, ShowsTheFileTextWithUtf8UmlautsFolded)
     Frame().MdiArea()->setActiveSubWindow(frame);
     ProcessEvents();
     EXPECT_EQ(Viewer().windowTitle(), QStringLiteral("f1001-pm01bs01-nordheim.txt"));
+    EXPECT_EQ(Viewer().Zeile(0), Viewer().Liste()->model()->index(0, 0).data().toString());
+    EXPECT_EQ(Viewer().Zeile(0).toStdString(), platform::FromCp1252(FoldUtf8Umlauts(std::string(doc.messfahrt.zeilen[0]))));
     Frame().MdiArea()->closeAllSubWindows();
     ProcessEvents();
-    EXPECT_EQ(Viewer().Inhalt(), QStringLiteral("keine Datei geladen"));
+    EXPECT_EQ(Inhalt(), QStringLiteral("keine Datei geladen\n"));
 }
 
-TEST_F(FileViewer, IsReadOnlyCourierNewNinePointOnGrey)
+TEST_F(FileViewer, HiddenItFillsNothingAndLetsAClosedDocumentGo)
 {
-    const QPlainTextEdit* box = Viewer().TextBox();
-    EXPECT_TRUE(box->isReadOnly());
+    CChildFrame* erste = Open(Example("f7-lindenallee.txt"));
+    ASSERT_NE(erste, nullptr);
+    Zeigen();
+    ASSERT_GT(Viewer().ZeilenAnzahl(), 1);
+    std::weak_ptr<CNivoraDoc> ersteDoc = erste->Document();
+    Frame().OnCommand(kDateiViewer);   // hidden
+    ASSERT_FALSE(Viewer().isVisible());
+
+    CChildFrame* zweite = Open(Example("f3-birkenweg.txt"));
+    ASSERT_NE(zweite, nullptr);
+    EXPECT_EQ(Viewer().windowTitle(), QStringLiteral("f3-birkenweg.txt"));
+    EXPECT_EQ(Viewer().ZeilenAnzahl(), 0);   // noted, not filled
+    erste->close();
+    ProcessEvents();
+    EXPECT_TRUE(ersteDoc.expired());
+
+    Zeigen();
+    EXPECT_EQ(Viewer().ZeilenAnzahl(), static_cast<int>(zweite->View()->Doc().messfahrt.zeilen.size()));
+}
+
+TEST_F(FileViewer, IsAReadOnlyListOfUniformRowsInCourierNewNinePointOnGrey)
+{
+    const QListView* box = Viewer().Liste();
+    EXPECT_EQ(box->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(box->uniformItemSizes());
     EXPECT_EQ(box->font().pointSize(), 9);
     EXPECT_FALSE(box->font().bold());
     EXPECT_EQ(box->font().family(), QStringLiteral("Liberation Mono"));
@@ -113,9 +154,12 @@ TEST_F(FileViewer, KeepsItsTextWhilePrinting)
 {
     CChildFrame* erste = Open(Example("f7-lindenallee.txt"));
     ASSERT_NE(erste, nullptr);
+    Zeigen();
+    const int zeilen = Viewer().ZeilenAnzahl();
     Frame().druckAktiv = true;
     ASSERT_NE(Open(Example("f3-birkenweg.txt")), nullptr);
     EXPECT_EQ(Viewer().windowTitle(), QStringLiteral("f7-lindenallee.txt"));
+    EXPECT_EQ(Viewer().ZeilenAnzahl(), zeilen);
     Frame().druckAktiv = false;
 }
 

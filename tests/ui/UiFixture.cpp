@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include "DialogTestApp.h"
 #include "document/ui/ChildFrame.h"
@@ -16,6 +17,15 @@ void EnsureUiApp()
 QString Example(const char* name)
 {
     return QDir(QStringLiteral(NIVORA_EXAMPLES)).filePath(QString::fromUtf8(name));
+}
+
+int PdfPages(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray d = f.readAll();
+    return static_cast<int>(d.count("/Type /Page\n") + d.count("/Type /Page\r") + d.count("/Type /Page ") +
+                            d.count("/Type /Page/") + d.count("/Type /Page>"));
 }
 
 void UiTest::SetUp()

@@ -22,6 +22,8 @@ void EnsureUiApp();
 
 // The example measurements, and a file's path as a QString.
 QString Example(const char* name);
+// Pages of a PDF as Qt writes them (uncompressed page objects); -1 without the file.
+int PdfPages(const QString& pfad);
 
 struct AufgezeichneteMeldung {
     QMessageBox::Icon icon;

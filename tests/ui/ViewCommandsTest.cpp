@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QScrollBar>
 #include <QSettings>
@@ -315,16 +316,6 @@ TEST_F(ViewCommands, EvaluationAndSectionDialogsAreThere)
     EXPECT_TRUE(erstesLadenVerdrahtet_);
 }
 
-// Pages of a PDF as Qt writes them (uncompressed page objects).
-int PdfPages(const QString& pfad)
-{
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray d = f.readAll();
-    return static_cast<int>(d.count("/Type /Page\n") + d.count("/Type /Page\r") + d.count("/Type /Page ") +
-                            d.count("/Type /Page/") + d.count("/Type /Page>"));
-}
-
 TEST_F(ViewCommands, PrintingPreparesFactorOneAndPrintsThePagesOfItsKind)
 {
     view_->SetZoomLevel(-1);
@@ -401,6 +392,78 @@ TEST_F(ViewCommands, PreviewOpensAtThePageShownAndLeavesFactorOne)
     EXPECT_DOUBLE_EQ(A().zoomFaktor, 1.0);
     EXPECT_EQ(app_->Drucker().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(meldungen_.empty());
+}
+
+// A run of two points 1000 km apart: thousands of diagram pages.
+QString LangerLauf(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write("14.05.2024 09:32:10\r\n0.0;1.0;3.50;0;\r\n1000000.0;1.0;3.50;0;\r\n");
+    return pfad;
+}
+
+TEST_F(ViewCommands, PrintingThousandsOfPagesAsksFirstAndADeclineDrawsNothing)
+{
+    CChildFrame* frame = Open(LangerLauf(TempPath(QStringLiteral("lang.txt"))));
+    ASSERT_NE(frame, nullptr);
+    CNivoraView& v = *frame->View();
+    const QString pdf = TempPath(QStringLiteral("lang.pdf"));
+    app_->Drucker().setOutputFileName(pdf);
+    QStringList fragen;
+    v.fragen = [&](const QString& text) {
+        fragen << text;
+        return false;
+    };
+    for (int befehl : {kDruckenDirekt, kDruckvorschau}) {
+        fragen.clear();
+        v.OnCommand(befehl);
+        ASSERT_EQ(fragen.size(), 1) << "command " << befehl;
+        EXPECT_GT(v.Ansicht().seitenAnzahl, CNivoraView::kSeitenOhneFrage);
+        EXPECT_TRUE(fragen[0].contains(QString::number(v.Ansicht().seitenAnzahl)));
+        EXPECT_GT(v.letzterAuftrag.von, v.letzterAuftrag.bis);   // nothing drawn
+        EXPECT_FALSE(v.letzterAuftrag.vorschau);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // The two pages of the example do not ask.
+    fragen.clear();
+    view_->fragen = v.fragen;
+    Frame().MdiArea()->setActiveSubWindow(frame_);
+    view_->OnCommand(kDruckenDirekt);
+    EXPECT_TRUE(fragen.isEmpty());
+    EXPECT_EQ(PdfPages(pdf), 2);
+}
+
+TEST_F(ViewCommands, LongPrintoutsShowTheirProgress)
+{
+    view_->Doc().bearbeitungsstand.SetMassstab(100);   // 1 : 100, many short strips
+    Paint(*view_);
+    const int seiten = view_->PreparePrinting();
+    ASSERT_GT(seiten, 3);
+    view_->seitenOhneFortschritt = 2;
+    view_->fortschrittNachMs = 0;
+    const QString pdf = TempPath(QStringLiteral("fortschritt.pdf"));
+    app_->Drucker().setOutputFileName(pdf);
+    QStringList texte;
+    int hoechsterWert = -1, maximum = -1;
+    QTimer beobachter;
+    QObject::connect(&beobachter, &QTimer::timeout, [&] {
+        for (QProgressDialog* d : Frame().findChildren<QProgressDialog*>()) {
+            if (!d->isVisible()) continue;
+            if (texte.isEmpty() || texte.back() != d->labelText()) texte << d->labelText();
+            hoechsterWert = std::max(hoechsterWert, d->value());
+            maximum = d->maximum();
+        }
+    });
+    beobachter.start(0);
+    view_->OnCommand(kDruckenDirekt);
+    beobachter.stop();
+    EXPECT_EQ(PdfPages(pdf), seiten);
+    EXPECT_EQ(maximum, seiten);
+    EXPECT_GE(hoechsterWert, seiten - 1);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Seite %1 von %1").arg(seiten))) << texte.join('|').toStdString();
+    EXPECT_TRUE(Frame().findChildren<QProgressDialog*>().isEmpty());   // gone afterwards
 }
 
 TEST(PrintableRect, MapsThePaintAreaOfTheSheetToLogicalUnits)

@@ -1,7 +1,12 @@
 #include "view/ui/NivoraView.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -14,19 +19,44 @@
 #include <cmath>
 
 #include "document/NivoraDoc.h"
-#include "document/ui/MainFrame.h"
 #include "document/ui/NivoraApp.h"
 #include "evaluation/AuswertungsSeite.h"
 #include "measurement/Util.h"
+#include "platform/StatefulSurface.h"
+#include "platform/TeeSurface.h"
 #include "platform/qt/QtSettings.h"
 #include "platform/qt/QtSurface.h"
 #include "resources/Befehle.h"
 #include "view/DiagrammDruck.h"
+#include "view/ui/AnsichtRahmen.h"
 
 using namespace befehl;
 
-CNivoraView::CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidget* parent)
-    : QAbstractScrollArea(parent), app_(app), doc_(std::move(doc)), ansicht_(*doc_, &app.Kontext())
+namespace {
+
+// Draws nothing; tells when a page begins (the progress of a printout).
+class SeitenBeobachter : public platform::StatefulSurface {
+public:
+    explicit SeitenBeobachter(std::function<void(int)> seite) : seite_(std::move(seite)) {}
+    void BeginPage(int number) override { seite_(number); }
+    void EndPage() override {}
+    void Line(int, int, int, int) override {}
+    void Rect(int, int, int, int) override {}
+    void Polygon(const std::vector<platform::Point>&) override {}
+    void Text(int, int, const std::string&) override {}
+    void TextRect(int, int, int, int, const std::string&, platform::HAlign, platform::VAlign) override {}
+    platform::Size TextExtent(const std::string&) override { return {0, 0}; }
+
+private:
+    std::function<void(int)> seite_;
+};
+
+const char* const kNichtsZuDrucken = "Dieses Dokument hat keine Seiten zum Drucken.";
+
+}  // namespace
+
+CNivoraView::CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, CAnsichtRahmen* rahmen, QWidget* parent)
+    : QAbstractScrollArea(parent), app_(app), rahmen_(rahmen), doc_(std::move(doc)), ansicht_(*doc_, &app.Kontext())
 {
     prozessStarten = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
@@ -232,14 +262,13 @@ void CNivoraView::ResetWindowLayout()
 
 void CNivoraView::OnActivate()
 {
-    if (CMainFrame* frame = app_.MainFrame()) frame->UpdateFileViewer();
+    if (rahmen_) rahmen_->UpdateFileViewer();
     ShowStatus();
 }
 
 void CNivoraView::ShowStatus()
 {
-    if (CMainFrame* frame = app_.MainFrame())
-        frame->ShowDistance(doc_->klickStationen.At(0), doc_->klickStationen.At(1));
+    if (rahmen_) rahmen_->ShowDistance(doc_->klickStationen.At(0), doc_->klickStationen.At(1));
 }
 
 QString CNivoraView::TitelText() const
@@ -336,8 +365,30 @@ void CNivoraView::mousePressEvent(QMouseEvent* event)
     QAbstractScrollArea::mousePressEvent(event);
 }
 
+bool CNivoraView::IstSeitenTaste(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::NoModifier && (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown);
+}
+
+bool CNivoraView::event(QEvent* event)
+{
+    // The page keys are ours before any shortcut: they arrive here as key presses whether the
+    // main window is active or not, and the scroll area never sees them.
+    if (event->type() == QEvent::ShortcutOverride && IstSeitenTaste(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void CNivoraView::keyPressEvent(QKeyEvent* event)
 {
+    if (IstSeitenTaste(*event)) {
+        OnCommand(event->key() == Qt::Key_PageUp ? kSeiteZurueckTaste : kSeiteWeiterTaste);
+        event->accept();
+        return;
+    }
     // The plus and minus keys of the keypad and of the main keyboard; the key goes on.
     if (event->key() == Qt::Key_Plus) ZoomIn();
     else if (event->key() == Qt::Key_Minus) ZoomOut();
@@ -392,46 +443,106 @@ platform::qt::LogicalRect CNivoraView::PrintableRect(const QPrinter& printer)
 
 bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::LogicalRect& r, int von, int bis)
 {
-    CMainFrame* frame = app_.MainFrame();
-    if (frame) frame->druckAktiv = true;
+    if (rahmen_) rahmen_->SetDruckAktiv(true);
     SetTitle(CNivoraApp::PfadText(doc_->dokumentName));
+    letzterAuftrag.von = von;
+    letzterAuftrag.bis = bis;
+
+    // Long printouts show how far they are; the pages are drawn in one go.
+    std::unique_ptr<QProgressDialog> fortschritt;
+    const int anzahl = bis - von + 1;
+    if (anzahl > seitenOhneFortschritt) {
+        // Above a preview that asked for the pages.
+        QWidget* oben = QApplication::activeModalWidget();
+        fortschritt = std::make_unique<QProgressDialog>(oben ? oben : this);
+        fortschritt->setWindowTitle(QStringLiteral("Drucken"));
+        fortschritt->setCancelButton(nullptr);
+        fortschritt->setRange(0, anzahl);
+        fortschritt->setMinimumDuration(fortschrittNachMs);
+        fortschritt->setWindowModality(Qt::WindowModal);
+        fortschritt->setAutoClose(false);
+        fortschritt->setValue(0);
+    }
+    SeitenBeobachter beobachter([&](int seite) {
+        if (!fortschritt) return;
+        fortschritt->setLabelText(QStringLiteral("Seite %1 von %2").arg(seite).arg(bis));
+        fortschritt->setValue(std::clamp(seite - von, 0, anzahl));
+    });
 
     platform::qt::PageOutput output;
     std::string fehler;
     bool ok = output.Open(device, r, fehler);
     if (ok) {
+        platform::TeeSurface surface(output.GetSurface(), beobachter);
         const SeitenRechteck bereich{r.left, r.top, r.right, r.bottom};
         if (auswertungsModus) {
             AuswertungsDruckOptionen o;
             o.druckbereich = bereich;
             o.vonSeite = von;
             o.bisSeite = bis;
-            PrintEvaluation(output.GetSurface(), *doc_, o);
+            PrintEvaluation(surface, *doc_, o);
         } else {
             DiagrammDruckOptionen o;
             o.druckbereich = bereich;
             o.vonSeite = von;
             o.bisSeite = bis;
-            CDiagrammDruck(*doc_, app_.Kontext()).Print(output.GetSurface(), o, ansicht_);
+            CDiagrammDruck(*doc_, app_.Kontext()).Print(surface, o, ansicht_);
         }
         ok = output.Close(fehler);
     }
-    if (frame) frame->druckAktiv = false;
+    fortschritt.reset();
+    if (rahmen_) rahmen_->SetDruckAktiv(false);
     if (!ok) app_.Prompts().Message(platform::MessageKind::Error, fehler);
     return ok;
 }
 
+bool CNivoraView::Fragen(const QString& text)
+{
+    if (fragen) return fragen(text);
+    return QMessageBox::question(this, QStringLiteral("Nivora"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 void CNivoraView::Drucken(DruckWeg weg)
 {
+    letzterAuftrag = {};
     const int seiten = PreparePrinting();
-    QPrinter& printer = app_.Drucker();
+    auto fertig = [this] {
+        UpdateScrollBars();
+        Repaint();
+    };
+    if (seiten <= 0) {
+        // Nothing of another document, no empty sheet.
+        app_.Prompts().Message(platform::MessageKind::Information, kNichtsZuDrucken);
+        fertig();
+        return;
+    }
+    // A printer of this job only: the range always starts as all pages of the kind.
+    QPrinter printer(QPrinter::HighResolution);
+    if (rahmen_) rahmen_->DruckerVorbereiten(printer);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(1, seiten);
+
     if (weg == DruckWeg::Vorschau) {
+        if (seiten > kSeitenOhneFrage &&
+            !Fragen(QStringLiteral("Die Seitenansicht umfasst %1 Seiten.\nSoll sie trotzdem ge\u00f6ffnet werden?").arg(seiten))) {
+            fertig();
+            return;
+        }
         QPrintPreviewDialog dlg(&printer, this);
         connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
                 [this, seiten](QPrinter* p) { PrintPages(*p, PrintableRect(*p), 1, seiten); });
-        // The preview opens at the page shown on screen.
+        letzterAuftrag.vorschau = true;
+        // Large, at the width of the page, so that text reads well; at the page shown on screen.
+        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            const QRect r = screen->availableGeometry();
+            const QSize gross(r.width() * 9 / 10, r.height() * 9 / 10);
+            dlg.resize(gross);
+            dlg.move(r.x() + (r.width() - gross.width()) / 2, r.y() + (r.height() - gross.height()) / 2);
+        }
         if (auto* vorschau = dlg.findChild<QPrintPreviewWidget*>()) {
-            const int seite = ansicht_.aktuelleSeite;
+            vorschau->setZoomMode(QPrintPreviewWidget::FitToWidth);
+            const int seite = std::clamp(ansicht_.aktuelleSeite, 1, seiten);
             auto verbindung = std::make_shared<QMetaObject::Connection>();
             *verbindung = connect(vorschau, &QPrintPreviewWidget::previewChanged, vorschau, [vorschau, seite, verbindung] {
                 QObject::disconnect(*verbindung);
@@ -439,24 +550,32 @@ void CNivoraView::Drucken(DruckWeg weg)
             });
         }
         dlg.exec();
-    } else {
-        int von = 1;
-        int bis = seiten;
-        if (weg == DruckWeg::Dialog) {
-            QPrintDialog dlg(&printer, this);
-            dlg.setMinMax(1, std::max(1, seiten));
-            dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
-            if (dlg.exec() != QDialog::Accepted) {
-                Repaint();
-                return;
-            }
-            if (printer.printRange() == QPrinter::PageRange) {
-                von = printer.fromPage();
-                bis = printer.toPage();
-            }
-        }
-        if (seiten > 0) PrintPages(printer, PrintableRect(printer), von, bis);
+        fertig();
+        return;
     }
-    UpdateScrollBars();
-    Repaint();
+
+    int von = 1;
+    int bis = seiten;
+    if (weg == DruckWeg::Dialog) {
+        QPrintDialog dlg(&printer, this);
+        dlg.setMinMax(1, seiten);
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dlg.exec() != QDialog::Accepted) {
+            fertig();
+            return;
+        }
+        if (printer.printRange() == QPrinter::PageRange) {
+            von = std::max(1, printer.fromPage());
+            bis = std::min(seiten, printer.toPage());
+        }
+        if (rahmen_) rahmen_->DruckerMerken(printer);
+    }
+    const int anzahl = bis - von + 1;
+    if (anzahl > kSeitenOhneFrage &&
+        !Fragen(QStringLiteral("Der Ausdruck umfasst %1 Seiten.\nSollen wirklich alle gedruckt werden?").arg(anzahl))) {
+        fertig();
+        return;
+    }
+    if (anzahl > 0) PrintPages(printer, PrintableRect(printer), von, bis);
+    fertig();
 }

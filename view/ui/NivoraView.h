@@ -15,8 +15,10 @@
 #include "platform/qt/PageOutput.h"
 #include "view/DiagrammAnsicht.h"
 
+class CAnsichtRahmen;
 class CNivoraApp;
 class CNivoraDoc;
+class QKeyEvent;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -35,7 +37,9 @@ struct AnsichtDialoge {
 class CNivoraView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidget* parent = nullptr);
+    // rahmen: the window around the view (distance pane, file viewer, printer settings); may
+    // be null.
+    CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, CAnsichtRahmen* rahmen, QWidget* parent = nullptr);
     ~CNivoraView() override;
 
     // Command routing: whether this view carries out a command, does it, its check mark.
@@ -45,6 +49,9 @@ public:
 
     // The view became the active one: file viewer and distance text of its document.
     void OnActivate();
+    // Page Up / Page Down without modifiers: they turn pages wherever the focus is in the
+    // document window, never scroll.
+    static bool IstSeitenTaste(const QKeyEvent& event);
 
     CDiagrammAnsicht& Ansicht() { return ansicht_; }
     const CDiagrammAnsicht& Ansicht() const { return ansicht_; }
@@ -67,8 +74,23 @@ public:
     void Klick(const QPoint& punkt, Qt::KeyboardModifiers modifiers);
 
     enum class DruckWeg { Dialog, Direkt, Vorschau };
-    // Print or preview in the current kind.
+    // Print or preview in the current kind. Every job starts from a printer of its own with
+    // all pages of the kind; a document without pages prints and previews nothing.
     void Drucken(DruckWeg weg);
+    // Jobs of more pages than this ask first.
+    static constexpr int kSeitenOhneFrage = 2000;
+    // Jobs of more pages than this show their progress, once they take longer than the delay.
+    int seitenOhneFortschritt = 20;
+    int fortschrittNachMs = 300;
+    // Asks a yes/no question (UTF-8); replaceable for tests. Unset: a message box.
+    std::function<bool(const QString& text)> fragen;
+    // The pages the last job drew (von > bis: none), and whether a preview was opened.
+    struct Auftrag {
+        int von = 0;
+        int bis = -1;
+        bool vorschau = false;
+    };
+    Auftrag letzterAuftrag;
     // Before the dialog or preview: zoom level 5 at factor 1.0; the page count of the kind.
     int PreparePrinting();
     // The pages von..bis of the current kind onto a device whose paint area is the logical
@@ -100,6 +122,7 @@ signals:
     void zustandGeaendert();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -118,7 +141,10 @@ private:
     void OpenEditor();
     void ResetWindowLayout();
 
+    bool Fragen(const QString& text);
+
     CNivoraApp& app_;
+    CAnsichtRahmen* rahmen_;
     std::shared_ptr<CNivoraDoc> doc_;
     CDiagrammAnsicht ansicht_;
     bool ersteAnzeige_ = true;
