@@ -11,9 +11,16 @@
 // memory back to its host they come cold and cost several times more; they are not asked for.
 //
 // Include this header in exactly one source file of a program (it defines, not declares).
-// Without Linux, or in sanitizer builds (which replace operator new themselves), it is empty.
+// Without Linux, or in sanitizer builds (which replace operator new themselves), it is empty
+// and NIVORA_LARGE_BLOCKS is 0: the library's operator new serves, pages are faulted as used.
 
 #if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#define NIVORA_LARGE_BLOCKS 1
+#else
+#define NIVORA_LARGE_BLOCKS 0
+#endif
+
+#if NIVORA_LARGE_BLOCKS
 
 #include <sys/mman.h>
 
