@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QListView>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "document/NivoraDoc.h"
@@ -18,46 +20,53 @@ CNMDateiDlg::CNMDateiDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
     // 265 x 246 dialog units of an 8-point dialog font.
     resize(398, 400);
 
-    modell_ = new CZeilenModell(this);
-    liste_ = new QListView(this);
-    // Every row the height of one line: the view lays out a million rows without asking each.
-    liste_->setUniformItemSizes(true);
-    liste_->setLayoutMode(QListView::SinglePass);
-    liste_->setSelectionMode(QAbstractItemView::NoSelection);
-    liste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    liste_->setTextElideMode(Qt::ElideNone);
-    liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    liste_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    liste_->setFrameShape(QFrame::StyledPanel);
+    stapel_ = new QStackedWidget(this);
+    keine_ = NeueListe();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stapel_);
+}
+
+CNMDateiDlg::~CNMDateiDlg() = default;
+
+CNMDateiDlg::Seite CNMDateiDlg::NeueListe()
+{
+    Seite l;
+    l.modell = new CZeilenModell(this);
+    l.view = new QListView(stapel_);
+    // Every row the height of one line: the view lays out a million rows without asking each
+    // for its size, and in steps, so that the first rows show at once.
+    l.view->setUniformItemSizes(true);
+    l.view->setLayoutMode(QListView::Batched);
+    l.view->setBatchSize(50000);
+    l.view->setSelectionMode(QAbstractItemView::NoSelection);
+    l.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l.view->setTextElideMode(Qt::ElideNone);
+    l.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    l.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    l.view->setFrameShape(QFrame::StyledPanel);
     QFont font(QString::fromStdString(platform::qt::QtSurface::ResolveFace("Courier New")));
     font.setPointSize(9);
     font.setBold(false);
     font.setStyleHint(QFont::TypeWriter);
-    liste_->setFont(font);
-    QPalette pal = liste_->palette();
+    l.view->setFont(font);
+    QPalette pal = l.view->palette();
     pal.setColor(QPalette::Base, QColor(0xBF, 0xBF, 0xBF));
     pal.setColor(QPalette::Text, Qt::black);
-    liste_->setPalette(pal);
-    liste_->setAutoFillBackground(true);
-    liste_->setModel(modell_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(liste_);
+    l.view->setPalette(pal);
+    l.view->setAutoFillBackground(true);
+    l.view->setModel(l.modell);
+    stapel_->addWidget(l.view);
+    return l;
 }
-
-CNMDateiDlg::~CNMDateiDlg() = default;
 
 void CNMDateiDlg::SetDokument(const QString& titel, std::shared_ptr<const CNivoraDoc> doc, const CZeilenListe* zeilen)
 {
     setWindowTitle(titel);
     doc_ = std::move(doc);
     zeilen_ = zeilen;
-    text_.clear();
     offen_ = true;
     if (isVisible()) Anwenden();
-    // Hidden: nothing is filled; the lines of another document are let go at once.
-    else if (modell_->Zeilen() != zeilen_) modell_->SetText(QString());
 }
 
 void CNMDateiDlg::KeineDatei(const QString& text)
@@ -65,33 +74,62 @@ void CNMDateiDlg::KeineDatei(const QString& text)
     setWindowTitle(text);
     doc_.reset();
     zeilen_ = nullptr;
-    text_ = text;
-    offen_ = true;
-    // A closed document is let go at once, shown or not.
-    Anwenden();
+    offen_ = false;
+    keine_.modell->SetText(text);
+    stapel_->setCurrentWidget(keine_.view);
+}
+
+void CNMDateiDlg::Behalten(const std::vector<const CNivoraDoc*>& offen)
+{
+    for (auto it = listen_.begin(); it != listen_.end();) {
+        if (std::find(offen.begin(), offen.end(), it->first) != offen.end()) {
+            ++it;
+            continue;
+        }
+        if (stapel_->currentWidget() == it->second.view) stapel_->setCurrentWidget(keine_.view);
+        delete it->second.view;
+        delete it->second.modell;   // lets the document go
+        it = listen_.erase(it);
+    }
+    if (doc_ && std::find(offen.begin(), offen.end(), doc_.get()) == offen.end()) {
+        doc_.reset();
+        zeilen_ = nullptr;
+        offen_ = false;
+    }
 }
 
 void CNMDateiDlg::Anwenden()
 {
-    if (!offen_) return;
+    if (!offen_ || !doc_) return;
     offen_ = false;
-    if (zeilen_) {
-        // The document stays alive through the model; the viewer keeps no other hold on it.
-        modell_->SetZeilen(std::exchange(doc_, nullptr), zeilen_);
-        liste_->scrollToTop();
-    } else {
-        modell_->SetText(text_);
+    auto it = listen_.find(doc_.get());
+    if (it == listen_.end()) {
+        // Made once per document, in constant time; the view lays it out when it is shown.
+        Seite l = NeueListe();
+        const CNivoraDoc* schluessel = doc_.get();
+        l.modell->SetZeilen(doc_, zeilen_);
+        it = listen_.emplace(schluessel, l).first;
     }
+    doc_.reset();
+    stapel_->setCurrentWidget(it->second.view);
+}
+
+QListView* CNMDateiDlg::Liste() const
+{
+    return qobject_cast<QListView*>(stapel_->currentWidget());
 }
 
 int CNMDateiDlg::ZeilenAnzahl() const
 {
-    return modell_->rowCount();
+    const QListView* l = Liste();
+    return l && l->model() ? l->model()->rowCount() : 0;
 }
 
 QString CNMDateiDlg::Zeile(int i) const
 {
-    return modell_->Zeile(i);
+    const QListView* l = Liste();
+    const auto* m = l ? qobject_cast<const CZeilenModell*>(l->model()) : nullptr;
+    return m ? m->Zeile(i) : QString();
 }
 
 void CNMDateiDlg::showEvent(QShowEvent* event)

@@ -1,16 +1,20 @@
 #pragma once
 // The file viewer: a modeless tool window with the lines of the active measurement file,
 // read only, in a fixed-pitch font on grey. The lines come through a model over the run's
-// line list; while the window is hidden only the document to show is noted.
+// line list, one list view per open document, so that switching documents only switches the
+// list shown; while the window is hidden only the document to show is noted.
 
 #include <QDialog>
 #include <QString>
+#include <map>
 #include <memory>
+#include <vector>
 
 class CNivoraDoc;
 class CZeilenListe;
 class CZeilenModell;
 class QListView;
+class QStackedWidget;
 
 class CNMDateiDlg : public QDialog {
     Q_OBJECT
@@ -18,16 +22,19 @@ public:
     explicit CNMDateiDlg(QWidget* parent = nullptr);
     ~CNMDateiDlg() override;
 
-    // Title and the lines of a document (held alive while they are shown).
+    // Title and the lines of a document (held alive while its list exists).
     void SetDokument(const QString& titel, std::shared_ptr<const CNivoraDoc> doc, const CZeilenListe* zeilen);
     // Title and the only row: no document.
     void KeineDatei(const QString& text);
+    // The lists of documents not named here are let go.
+    void Behalten(const std::vector<const CNivoraDoc*>& offen);
 
-    // Rows as the viewer shows them (once it is shown: the document noted while hidden).
+    // The list shown and its rows (once the window is shown: a document noted while hidden).
+    QListView* Liste() const;
     int ZeilenAnzahl() const;
     QString Zeile(int i) const;
-    QListView* Liste() const { return liste_; }
-    CZeilenModell* Modell() const { return modell_; }
+    // Whether the viewer holds a list of this document.
+    bool HatListe(const CNivoraDoc* doc) const { return listen_.count(doc) > 0; }
 
     // Shows the window; the first time at the bottom right of the screen, 4 pixels from its
     // right and bottom edges, keeping its size.
@@ -44,14 +51,19 @@ protected:
     void reject() override;
 
 private:
+    struct Seite {
+        QListView* view = nullptr;
+        CZeilenModell* modell = nullptr;
+    };
+    Seite NeueListe();
     void Anwenden();
 
-    QListView* liste_;
-    CZeilenModell* modell_;
+    QStackedWidget* stapel_;
+    Seite keine_;   // the one-row list without a document
+    std::map<const CNivoraDoc*, Seite> listen_;
     // What to show next; applied when the window is shown.
     std::shared_ptr<const CNivoraDoc> doc_;
     const CZeilenListe* zeilen_ = nullptr;
-    QString text_;
-    bool offen_ = false;   // doc_/text_ not applied yet
+    bool offen_ = false;   // doc_ not applied yet
     bool schonGezeigt_ = false;
 };

@@ -571,6 +571,10 @@ void CMainFrame::CloseDocument()
 
 void CMainFrame::ChildrenChanged()
 {
+    // The file viewer lets the lines of closed documents go.
+    std::vector<const CNivoraDoc*> offen;
+    for (CChildFrame* k : Children()) offen.push_back(k->Document().get());
+    dateiViewer_->Behalten(offen);
     const int nummer = Children().isEmpty() ? 128 : 129;
     if (nummer != menueNummer_) BuildMenu(nummer);
     SubWindowActivated(mdi_->currentSubWindow());

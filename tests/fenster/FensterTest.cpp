@@ -304,14 +304,20 @@ TEST_F(Fenster, SwitchingWindowsWithAMillionPointRunShowsItsLinesThroughAModel)
     // No text box holds a copy of the file.
     EXPECT_EQ(viewer.findChild<QPlainTextEdit*>(), nullptr);
     EXPECT_EQ(viewer.findChild<QTextEdit*>(), nullptr);
-    auto* liste = viewer.findChild<QListView*>();
-    ASSERT_NE(liste, nullptr);
-    EXPECT_TRUE(liste->uniformItemSizes());
-
+    // The list the viewer shows.
+    auto gezeigt = [&viewer]() -> QListView* {
+        for (QListView* l : viewer.findChildren<QListView*>())
+            if (l->isVisible()) return l;
+        return nullptr;
+    };
+    QListView* liste = nullptr;
     for (int i = 0; i < 6; ++i) {
         CChildFrame* kind = i % 2 == 0 ? grossFenster : klein;
         F().MdiArea()->setActiveSubWindow(kind);
         ProcessEvents();
+        liste = gezeigt();
+        ASSERT_NE(liste, nullptr);
+        EXPECT_TRUE(liste->uniformItemSizes());
         const CZeilenListe& zeilen = kind->View()->Doc().messfahrt.zeilen;
         ASSERT_EQ(liste->model()->rowCount(), static_cast<int>(zeilen.size()));
         const int letzte = static_cast<int>(zeilen.size()) - 1;
@@ -320,11 +326,17 @@ TEST_F(Fenster, SwitchingWindowsWithAMillionPointRunShowsItsLinesThroughAModel)
         EXPECT_TRUE(viewer.windowTitle().startsWith(kind == klein ? QStringLiteral("f7-lindenallee")
                                                                   : QStringLiteral("f7-1m")));
     }
-    // The last row can be shown.
-    const QModelIndex letzte = liste->model()->index(liste->model()->rowCount() - 1, 0);
-    liste->scrollTo(letzte);
+    // The last row of the large run can be shown.
+    F().MdiArea()->setActiveSubWindow(grossFenster);
     ProcessEvents();
-    EXPECT_TRUE(liste->viewport()->rect().intersects(liste->visualRect(letzte)));
+    liste = gezeigt();
+    ASSERT_NE(liste, nullptr);
+    const QModelIndex letzte = liste->model()->index(liste->model()->rowCount() - 1, 0);
+    // The rows are laid out in steps; the last can be scrolled to once they are.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        liste->scrollTo(letzte);
+        return liste->viewport()->rect().intersects(liste->visualRect(letzte));
+    }, 10000));
     EXPECT_EQ(liste->indexAt(liste->visualRect(letzte).center()), letzte);
     Paint(*grossFenster->View());
     EXPECT_TRUE(grossFenster->windowTitle().contains(QStringLiteral("Seite 1 von")));

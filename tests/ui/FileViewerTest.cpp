@@ -93,7 +93,7 @@ TEST_F(FileViewer, HiddenItFillsNothingAndLetsAClosedDocumentGo)
     CChildFrame* zweite = Open(Example("f3-birkenweg.txt"));
     ASSERT_NE(zweite, nullptr);
     EXPECT_EQ(Viewer().windowTitle(), QStringLiteral("f3-birkenweg.txt"));
-    EXPECT_EQ(Viewer().ZeilenAnzahl(), 0);   // noted, not filled
+    EXPECT_FALSE(Viewer().HatListe(&zweite->View()->Doc()));   // noted, not filled
     erste->close();
     ProcessEvents();
     EXPECT_TRUE(ersteDoc.expired());
