@@ -82,11 +82,11 @@ bool ParseOptions(const std::string& command, const std::vector<std::string>& ar
                     return Fail(command, "--printable takes four whole numbers");
             if (o.printableRect[2] <= o.printableRect[0] || o.printableRect[1] <= o.printableRect[3])
                 return Fail(command, "--printable: right must exceed left and top must exceed bottom");
-            o.printable = true;
+            o.printable = true;   // inside the sheet: checked below, once the kind is known
         } else if (withRender && a == "--kind") {
             if (!value(o.kind)) return false;
-            if (o.kind != "diagram" && o.kind != "evaluation")
-                return Fail(command, "--kind takes diagram or evaluation");
+            if (o.kind != "diagram" && o.kind != "evaluation" && o.kind != "report")
+                return Fail(command, "--kind takes diagram, evaluation or report");
         } else if (withRender && a == "--out") {
             if (!value(o.out)) return false;
         } else if (withRender && a == "--log") {
@@ -104,24 +104,68 @@ bool ParseOptions(const std::string& command, const std::vector<std::string>& ar
             o.pages = true;
             o.pageFrom = from;
             o.pageTo = to;
+        } else if (withRender && (a == "--max-pages" || a == "--jobs")) {
+            if (!value(v)) return false;
+            int n = 0;
+            if (!ParseInt(v, n) || n < 1) return Fail(command, a + " takes a whole number of at least 1");
+            (a == "--jobs" ? o.jobs : o.maxPages) = n;
+        } else if (withRender && a == "--quiet") {
+            o.quiet = true;
+        } else if (withRender && a == "-") {
+            o.files.push_back(a);
         } else if (!a.empty() && a[0] == '-') {
             return Fail(command, "unknown option " + a);
+        } else if (withRender) {
+            o.files.push_back(a);
+            if (o.file.empty()) o.file = a;
         } else if (o.file.empty()) {
             o.file = a;
         } else {
             return Fail(command, "only one FILE");
         }
     }
+    if (withRender) return CheckRenderOptions(command, o);
     if (o.file.empty()) return Fail(command, "FILE missing");
-    if (withRender) {
-        if (o.kind.empty()) return Fail(command, "--kind diagram|evaluation missing");
-        if (o.out.empty() && !o.log) return Fail(command, "--out PATH, --log or both");
-        if (!o.out.empty()) {
-            std::string ext = o.out.size() >= 4 ? o.out.substr(o.out.size() - 4) : std::string();
-            for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            if (ext != ".pdf" && ext != ".svg" && ext != ".png")
-                return Fail(command, "--out must end in .pdf, .svg or .png");
-        }
+    return true;
+}
+
+bool Batch(const CliOptions& o)
+{
+    return o.files.size() > 1 || (o.files.size() == 1 && o.files[0] == "-");
+}
+
+bool CheckRenderOptions(const std::string& command, const CliOptions& o)
+{
+    if (o.files.empty()) return Fail(command, "FILE missing");
+    // The rectangle must lie on every sheet it is used for, so the page frame stays on the page.
+    if (o.printable) {
+        const bool landscape = o.kind != "evaluation";
+        const bool portrait = o.kind != "diagram";
+        const int* r = o.printableRect;
+        auto inside = [&](int width, int height) {
+            return r[0] >= 0 && r[3] >= 0 && r[2] <= width && r[1] <= height;
+        };
+        if ((landscape && !inside(29700, 21000)) || (portrait && !inside(21000, 29700)))
+            return Fail(command, std::string("--printable must lie inside the sheet (") +
+                                     (landscape && portrait ? "0,21000,21000,0 for both kinds"
+                                      : landscape           ? "landscape 0,21000,29700,0"
+                                                            : "portrait 0,29700,21000,0") +
+                                     ")");
+    }
+    if (Batch(o)) {
+        if (o.out.empty()) return Fail(command, "several files need --out FOLDER");
+        if (o.log) return Fail(command, "--log takes one FILE");
+        if (o.pages) return Fail(command, "--pages takes one FILE");
+        return true;
+    }
+    if (o.kind.empty()) return Fail(command, "--kind diagram|evaluation|report missing");
+    if (o.kind == "report" && o.pages) return Fail(command, "--pages does not go with --kind report");
+    if (o.out.empty() && !o.log) return Fail(command, "--out PATH, --log or both");
+    if (!o.out.empty()) {
+        std::string ext = o.out.size() >= 4 ? o.out.substr(o.out.size() - 4) : std::string();
+        for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (ext != ".pdf" && ext != ".svg" && ext != ".png")
+            return Fail(command, "--out must end in .pdf, .svg or .png");
     }
     return true;
 }

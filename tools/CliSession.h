@@ -27,8 +27,12 @@ struct CliOptions {
     bool grid2m = false;
     bool printable = false;
     int printableRect[4] = {0, 0, 0, 0};   // left, top, right, bottom
-    std::string kind;
+    std::string kind;       // diagram, evaluation or report; several files: empty for both
     std::string out;
+    std::vector<std::string> files;   // render: every FILE as given ("-": paths on stdin)
+    int maxPages = 2000;    // render refuses a printout of more pages
+    int jobs = 0;           // several files: workers at once (0: one per core)
+    bool quiet = false;
     bool log = false;
     bool pages = false;
     int pageFrom = 1;
@@ -39,6 +43,11 @@ struct CliOptions {
 // withRender admits the render options.
 bool ParseOptions(const std::string& command, const std::vector<std::string>& args, bool withRender,
                   CliOptions& options);
+
+// Several files (or "-"): render writes into the folder --out names.
+bool Batch(const CliOptions& options);
+// The render options that depend on each other; prints the reason and returns false.
+bool CheckRenderOptions(const std::string& command, const CliOptions& options);
 
 // Answers the first-load question from --kilometrage and --mirror, as a user would tick and
 // type in the dialog before pressing OK.

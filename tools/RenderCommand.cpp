@@ -1,9 +1,13 @@
 #include "tools/RenderCommand.h"
 
 #include <QGuiApplication>
+#include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+
+#include <unistd.h>
 
 #include "evaluation/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
@@ -11,7 +15,9 @@
 #include "platform/Text.h"
 #include "platform/qt/PageOutput.h"
 #include "platform/qt/QtSetup.h"
+#include "tools/BatchCommand.h"
 #include "tools/CliSession.h"
+#include "view/DiagrammAnsicht.h"
 #include "view/DiagrammDruck.h"
 
 namespace cli {
@@ -21,36 +27,129 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: nivora-cli render FILE --kind diagram|evaluation [--out PATH.pdf|PATH.svg|PATH.png]\n"
-                 "                  [--log] [--pages A-B] [--date DD.MM.YYYY] [--strips 2|3] [--grid2m]\n"
-                 "                  [--printable LEFT,TOP,RIGHT,BOTTOM] [--kilometrage \"START;DIR\"] [--mirror]\n"
-                 "                  [--settings FILE.ini] [--lang FILE]\n");
+                 "usage: nivora-cli render FILE --kind diagram|evaluation|report [--out PATH.pdf|PATH.svg|PATH.png]\n"
+                 "                  [--log] [--pages A-B] [--max-pages N] [--quiet] [--date DD.MM.YYYY]\n"
+                 "                  [--strips 2|3] [--grid2m] [--printable LEFT,TOP,RIGHT,BOTTOM]\n"
+                 "                  [--kilometrage \"START;DIR\"] [--mirror] [--settings FILE.ini] [--lang FILE]\n"
+                 "       nivora-cli render FILE... | - --out FOLDER [--kind diagram|evaluation|report] [--jobs N] ...\n");
     return 2;
 }
 
+// First and last page of a range over `count` pages; none when from > to.
+struct Bereich {
+    int von = 1;
+    int bis = 0;
+    int Anzahl() const { return bis >= von ? bis - von + 1 : 0; }
+};
+
+Bereich Clamp(const CliOptions& o, int count)
+{
+    Bereich b;
+    b.von = o.pages ? o.pageFrom : 1;
+    b.bis = o.pages ? std::min(o.pageTo, count) : count;
+    return b;
+}
+
+// "page 12 of 3400" on a terminal while a long printout is written.
+class Fortschritt {
+public:
+    explicit Fortschritt(bool an) : an_(an), start_(std::chrono::steady_clock::now()) {}
+    ~Fortschritt() { Done(); }
+    void Done()
+    {
+        if (shown_) std::fprintf(stderr, "\r\033[K");
+        shown_ = false;
+    }
+    void Page(int n, int total)
+    {
+        if (!an_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start_ < std::chrono::milliseconds(500) || now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        shown_ = true;
+        std::fprintf(stderr, "\rnivora-cli render: page %d of %d, %.1f s", n, total,
+                     std::chrono::duration<double>(now - start_).count());
+        std::fflush(stderr);
+    }
+
+private:
+    bool an_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_{};
+};
+
 }  // namespace
 
-int RunRender(int argc, char** argv, const std::vector<std::string>& args)
+std::vector<std::string> InputFiles(const CliSession& session)
 {
-    CliOptions options;
-    if (!ParseOptions("render", args, true, options)) return Usage();
+    std::vector<std::string> files{session.options.file, session.options.file + ".zi4"};
+    // A comparison run's stored path, as it stands, in the file system's encoding, and beside
+    // the measurement: every name the open flow may have read it under.
+    if (session.doc)
+        for (int n = 1; n <= 4; ++n) {
+            const std::string pfad = session.doc->bearbeitungsstand.VergleichPfad(n);
+            if (pfad.empty()) continue;
+            for (const std::string& p : {pfad, platform::FromCp1252(pfad)}) {
+                files.push_back(p);
+                files.push_back((std::filesystem::path(session.options.file).parent_path() / p).string());
+            }
+        }
+    if (!session.options.settings.empty()) files.push_back(session.options.settings);
+    if (!session.options.lang.empty()) files.push_back(session.options.lang);
+    return files;
+}
 
-    platform::qt::UseOffscreenPlatformByDefault();
-    QGuiApplication app(argc, argv);
-    platform::qt::ResetNumericLocale();
-
-    CliSession session(options);
-    if (int rc = session.Open(); rc != 0) return rc;
+int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vector<std::string>& files)
+{
+    const CliOptions& options = session.options;
     CNivoraDoc& doc = *session.doc;
+    const bool mitDiagramm = auftrag.kind != "evaluation";
+    const bool mitAuswertung = auftrag.kind != "diagram";
 
-    const bool diagram = options.kind == "diagram";
-    const auto orientation = diagram ? platform::qt::Orientation::Landscape : platform::qt::Orientation::Portrait;
+    // Count first: a printout far longer than anyone prints is refused before a page is drawn.
+    CDiagrammAnsicht ansicht(doc, &session.kontext);
+    ansicht.SetStreifenProSeite(session.kontext.diagrammeProSeite);
+    ansicht.raster2m = options.grid2m;
+    Bereich diagramm{1, 0}, auswertung{1, 0};
+    int diagrammSeiten = 0, auswertungsSeiten = 0;
+    if (mitDiagramm) {
+        ansicht.ComputePages();
+        diagrammSeiten = ansicht.seitenAnzahl;
+        diagramm = Clamp(options, diagrammSeiten);
+    }
+    if (mitAuswertung) {
+        if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
+        doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
+        auswertungsSeiten = doc.auswertungsDruck.PageCount();
+        auswertung = Clamp(options, auswertungsSeiten);
+    }
+    const int seiten = diagramm.Anzahl() + auswertung.Anzahl();
+    if (seiten > options.maxPages) {
+        std::fprintf(stderr,
+                     "nivora-cli render: %s: the printout would have %d pages, more than %d; choose pages with "
+                     "--pages A-B or raise the limit with --max-pages N\n",
+                     options.file.c_str(), seiten, options.maxPages);
+        return 1;
+    }
+    if (seiten == 0) {
+        const int alle = diagrammSeiten + auswertungsSeiten;
+        std::fprintf(stderr, "nivora-cli render: the printout has %d page%s, none in the range asked for\n", alle,
+                     alle == 1 ? "" : "s");
+        return 1;
+    }
 
+    const auto landscape = platform::qt::Orientation::Landscape;
+    const auto portrait = platform::qt::Orientation::Portrait;
     std::string error;
     std::unique_ptr<platform::qt::PageOutput> output;
-    if (!options.out.empty()) {
+    if (!auftrag.out.empty()) {
         output = std::make_unique<platform::qt::PageOutput>();
-        if (!output->Open(options.out, orientation, error)) {
+        std::vector<std::string> schutz = InputFiles(session);
+        schutz.insert(schutz.end(), auftrag.schutz.begin(), auftrag.schutz.end());
+        output->Protect(schutz);
+        if (auftrag.seite) output->OnPage([&auftrag, seiten](int n) { auftrag.seite(n, seiten); });
+        if (!output->Open(auftrag.out, mitAuswertung ? portrait : landscape, error)) {
             std::fprintf(stderr, "nivora-cli render: %s\n", platform::FromCp1252(error).c_str());
             return 1;
         }
@@ -76,53 +175,71 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
         surface = recorder.get();
     }
 
-    SeitenRechteck bereich = diagram ? SeitenRechteck{} : kAuswertungsBlatt;
-    if (options.printable)
-        bereich = SeitenRechteck{options.printableRect[0], options.printableRect[1], options.printableRect[2],
-                                 options.printableRect[3]};
+    auto bereich = [&](bool quer) {
+        if (options.printable)
+            return SeitenRechteck{options.printableRect[0], options.printableRect[1], options.printableRect[2],
+                                  options.printableRect[3]};
+        return quer ? SeitenRechteck{} : kAuswertungsBlatt;
+    };
 
-    int seiten = 0, gedruckt = 0;
-    if (diagram) {
-        DiagrammDruckOptionen o;
-        o.streifenProSeite = session.kontext.diagrammeProSeite;
-        o.raster2m = options.grid2m;
-        o.datum = options.date;
-        o.druckbereich = bereich;
-        if (options.pages) {
-            o.vonSeite = options.pageFrom;
-            o.bisSeite = options.pageTo;
-        }
-        CDiagrammDruck druck(doc, session.kontext);
-        DiagrammDruckErgebnis r = druck.Print(*surface, o);
-        seiten = r.seitenAnzahl;
-        gedruckt = r.Gedruckt();
-    } else {
+    if (mitAuswertung) {
         AuswertungsDruckOptionen o;
-        o.druckbereich = bereich;
-        if (options.pages) {
-            o.vonSeite = options.pageFrom;
-            o.bisSeite = options.pageTo;
-        }
-        AuswertungsDruckErgebnis r = PrintEvaluation(*surface, doc, o);
-        seiten = r.seitenAnzahl;
-        gedruckt = r.bisSeite >= r.vonSeite ? r.bisSeite - r.vonSeite + 1 : 0;
+        o.druckbereich = bereich(false);
+        o.vonSeite = auswertung.von;
+        o.bisSeite = auswertung.bis;
+        PrintEvaluation(*surface, doc, o);
+    }
+    if (mitDiagramm) {
+        if (output) output->SetOrientation(landscape);
+        DiagrammDruckOptionen o;
+        o.datum = options.date;
+        o.druckbereich = bereich(true);
+        o.vonSeite = diagramm.von;
+        o.bisSeite = diagramm.bis;
+        CDiagrammDruck(doc, session.kontext).Print(*surface, o, ansicht);
     }
     if (recorder) recorder->Flush();
     std::cout.flush();
 
-    bool ok = true;
-    if (output && !output->Close(error)) {
-        std::fprintf(stderr, "nivora-cli render: %s\n", platform::FromCp1252(error).c_str());
-        ok = false;
+    if (output) {
+        const bool ok = output->Close(error);
+        files = output->Files();
+        if (!ok) {
+            std::fprintf(stderr, "nivora-cli render: %s\n", platform::FromCp1252(error).c_str());
+            return 1;
+        }
     }
-    if (gedruckt == 0) {
-        std::fprintf(stderr, "nivora-cli render: the printout has %d page%s, none in the range asked for\n", seiten,
-                     seiten == 1 ? "" : "s");
+    if (options.log && !std::cout) {
+        std::fprintf(stderr, "nivora-cli render: the log could not be written\n");
         return 1;
     }
-    if (output)
-        for (const std::string& f : output->Files()) std::fprintf(stderr, "wrote %s\n", f.c_str());
-    return ok ? 0 : 1;
+    return 0;
+}
+
+int RunRender(int argc, char** argv, const std::vector<std::string>& args)
+{
+    CliOptions options;
+    if (!ParseOptions("render", args, true, options)) return Usage();
+    platform::qt::UseOffscreenPlatformByDefault();
+    if (Batch(options)) return RunBatch(argc, argv, options);
+
+    QGuiApplication app(argc, argv);
+    platform::qt::ResetNumericLocale();
+
+    CliSession session(options);
+    if (int rc = session.Open(); rc != 0) return rc;
+
+    Fortschritt fortschritt(!options.quiet && !options.out.empty() && ::isatty(2));
+    RenderAuftrag auftrag;
+    auftrag.kind = options.kind;
+    auftrag.out = options.out;
+    auftrag.seite = [&](int n, int total) { fortschritt.Page(n, total); };
+    std::vector<std::string> files;
+    const int rc = RenderDocument(session, auftrag, files);
+    fortschritt.Done();
+    if (rc == 0)
+        for (const std::string& f : files) std::fprintf(stderr, "wrote %s\n", f.c_str());
+    return rc;
 }
 
 }  // namespace cli

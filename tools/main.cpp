@@ -1,10 +1,12 @@
 // nivora-cli: the headless driver. Each command lives in its own file; main only dispatches.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/InspectCommand.h"
+#include "tools/ExportCommand.h"
 #include "tools/KennungCommand.h"
 #include "tools/RenderCommand.h"
 
@@ -14,7 +16,12 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: nivora-cli inspect FILE [--summary] [OPEN OPTIONS]\n"
-                 "       nivora-cli render  FILE --kind diagram|evaluation [--out PATH] [--log] [--pages A-B] [OPEN OPTIONS]\n"
+                 "       nivora-cli render  FILE --kind diagram|evaluation|report [--out PATH] [--log] [--pages A-B]\n"
+                 "                          [--max-pages N] [--quiet] [OPEN OPTIONS]\n"
+                 "       nivora-cli render  FILE... | - --out FOLDER [--kind diagram|evaluation|report] [--jobs N] [--quiet]\n"
+                 "                          [OPEN OPTIONS]\n"
+                 "       nivora-cli export  FILE --what exceedances|sections|points [--out FILE.csv]\n"
+                 "                          [--decimal comma|point] [OPEN OPTIONS]\n"
                  "       nivora-cli kennung FILE.zi4\n"
                  "       nivora-cli --version\n");
     return 2;
@@ -25,6 +32,10 @@ int Usage()
 int main(int argc, char** argv)
 {
     if (argc < 2) return Usage();
+    // A file-size limit makes a write fail with an error the writer reports, not end the program.
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::string command = argv[1];
     if (command == "--version") {
         std::printf("nivora-cli %d.%d.%d.%d\n", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
@@ -35,5 +46,6 @@ int main(int argc, char** argv)
     if (command == "inspect") return cli::RunInspect(args);
     if (command == "kennung") return cli::RunKennung(args);
     if (command == "render") return cli::RunRender(argc, argv, args);
+    if (command == "export") return cli::RunExport(argc, argv, args);
     return Usage();
 }

@@ -8,6 +8,7 @@
 
 class CNivoraDoc;
 class CExListCtrl;
+class UeberschreitungsVerwaltung;
 namespace platform { class SettingsStore; }
 
 class CAuswertungDlg : public QDialog {
@@ -20,7 +21,16 @@ public:
     const CAuswertungsDialogModell& Modell() const { return modell_; }
     CExListCtrl* Liste() const { return liste_; }
 
+    // Ctrl+C: the selected rows, or every row when none is selected, as tab-separated text
+    // with a header line onto the clipboard; the columns are those of the exceedance CSV.
+    void CopyRows();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    const UeberschreitungsVerwaltung& verwaltung_;
     CAuswertungsDialogModell modell_;
     CExListCtrl* liste_ = nullptr;
 };

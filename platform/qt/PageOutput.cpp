@@ -10,7 +10,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QCoreApplication>
+#include <QFile>
 #include <QSvgGenerator>
+
+#include <filesystem>
+#include <system_error>
 
 #include "measurement/Util.h"
 #include "platform/Text.h"
@@ -29,9 +34,132 @@ QString ToQString(const std::string& utf8)
     return QString::fromUtf8(ValidUtf8(utf8));
 }
 
-std::string CannotWrite(const std::string& path)
+// reason: the system's text (UTF-8), when a write failed after the file was opened.
+std::string CannotWrite(const std::string& path, const QString& reason = {})
 {
-    return Sprintf("Die Datei %s kann nicht geschrieben werden.", ToCp1252(ValidUtf8(path)).c_str());
+    if (reason.isEmpty())
+        return Sprintf("Die Datei %s kann nicht geschrieben werden.", ToCp1252(ValidUtf8(path)).c_str());
+    return Sprintf("Die Datei %s kann nicht geschrieben werden (%s).", ToCp1252(ValidUtf8(path)).c_str(),
+                   ToCp1252(reason.toStdString()).c_str());
+}
+
+std::string IsAnInput(const std::string& path)
+{
+    return Sprintf("Die Datei %s ist eine der gelesenen Dateien und wird nicht ersetzt.",
+                   ToCp1252(ValidUtf8(path)).c_str());
+}
+
+// A file written under a temporary name beside its target and renamed into place by Commit,
+// so that the final name never holds half a file. Every write is checked (Qt's own file
+// classes let a short write through, such as one cut by a file-size limit).
+class CheckedFile : public QIODevice {
+public:
+    explicit CheckedFile(const std::string& target) : target_(target) {}
+    ~CheckedFile() override { Cancel(); }
+
+    bool Start()
+    {
+        if (QFileInfo(ToQString(target_)).isDir()) return false;
+        const size_t slash = target_.find_last_of("/\\");
+        const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string tmp = dir + "." + name + "." + std::to_string(QCoreApplication::applicationPid()) +
+                                    "-" + std::to_string(++counter_) + ".tmp";
+            file_.setFileName(ToQString(tmp));
+            if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+                temp_ = std::filesystem::u8path(tmp);
+                return open(QIODevice::WriteOnly);
+            }
+            if (file_.error() != QFileDevice::OpenError || !QFile::exists(file_.fileName())) return false;
+        }
+        return false;
+    }
+
+    // Flushes, closes and renames; false with the system's reason when any of it failed.
+    bool Commit(QString& reason)
+    {
+        if (!file_.isOpen()) {
+            reason = error_;
+            return false;
+        }
+        Flush();
+        file_.close();
+        if (error_.isEmpty() && file_.error() != QFileDevice::NoError) error_ = file_.errorString();
+        close();
+        if (error_.isEmpty()) {
+            std::error_code ec;
+            std::filesystem::rename(temp_, std::filesystem::u8path(target_), ec);
+            if (ec) error_ = QString::fromStdString(ec.message());
+        }
+        if (!error_.isEmpty()) {
+            reason = error_;
+            Remove();
+            return false;
+        }
+        temp_.clear();
+        return true;
+    }
+
+    QString Error() const { return error_; }
+
+    // Drops what was written.
+    void Cancel()
+    {
+        if (file_.isOpen()) file_.close();
+        if (isOpen()) close();
+        Remove();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (!error_.isEmpty()) return -1;
+        buffer_.append(data, static_cast<size_t>(len));
+        if (buffer_.size() >= kBuffer) Flush();
+        return error_.isEmpty() ? len : -1;
+    }
+
+private:
+    static constexpr size_t kBuffer = 1 << 16;
+
+    void Flush()
+    {
+        size_t done = 0;
+        while (error_.isEmpty() && done < buffer_.size()) {
+            const qint64 n = file_.write(buffer_.data() + done, static_cast<qint64>(buffer_.size() - done));
+            if (n <= 0) error_ = file_.error() != QFileDevice::NoError ? file_.errorString() : QStringLiteral("write failed");
+            else done += static_cast<size_t>(n);
+        }
+        buffer_.clear();
+    }
+    void Remove()
+    {
+        if (temp_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+        temp_.clear();
+    }
+
+    std::string target_;
+    std::filesystem::path temp_;
+    QFile file_;
+    std::string buffer_;
+    QString error_;
+    static inline int counter_ = 0;
+};
+
+std::unique_ptr<CheckedFile> StartFile(const std::string& path)
+{
+    auto file = std::make_unique<CheckedFile>(path);
+    if (!file->Start()) return nullptr;
+    return file;
+}
+
+bool Commit(CheckedFile& file, QString& reason)
+{
+    return file.Commit(reason);
 }
 
 std::string LowerExtension(const std::string& path)
@@ -88,6 +216,7 @@ public:
         pdf.reset();
         device = nullptr;
         svg.reset();
+        file.reset();
         image = QImage();
         pageFile.clear();
         numbers.clear();
@@ -96,11 +225,22 @@ public:
         failed = false;
         error.clear();
         files.clear();
+        orientationChanged = false;
     }
 
     std::string TargetError() const
     {
         return kind == Kind::Device ? std::string("Die Seiten konnten nicht gedruckt werden.") : CannotWrite(path);
+    }
+
+    // The final path is not one of the files this run reads.
+    bool Allowed(const std::string& target) const
+    {
+        std::error_code ec;
+        const std::filesystem::path t = std::filesystem::u8path(target);
+        for (const std::string& input : inputs)
+            if (std::filesystem::equivalent(t, std::filesystem::u8path(input), ec)) return false;
+        return true;
     }
 
     void StartPage(int number);
@@ -110,7 +250,8 @@ public:
     Kind kind = Kind::None;
     std::string path;
     LogicalRect sheet;
-    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<CheckedFile> file;   // the file being written (PDF, or the page file)
+    std::unique_ptr<QPdfWriter> pdf;   // writes into file, so it goes first
     QPagedPaintDevice* device = nullptr;
     std::unique_ptr<QSvgGenerator> svg;
     QImage image;
@@ -124,6 +265,10 @@ public:
     bool failed = false;
     std::string error;
     std::vector<std::string> files;
+    std::vector<std::string> inputs;   // never replaced
+    std::function<void(int)> observer;
+    Orientation orientation = Orientation::Landscape;
+    bool orientationChanged = false;
 };
 
 void PageOutput::Impl::StartPage(int number)
@@ -135,13 +280,21 @@ void PageOutput::Impl::StartPage(int number)
     if (number <= 0 || numbers.count(number)) number = numbers.empty() ? 1 : *numbers.rbegin() + 1;
     numbers.insert(number);
     ++pages;
+    if (observer) observer(pages);
 
+    if (kind == Kind::Pdf) sheet = SheetRect(orientation);
     const int width = sheet.right - sheet.left;
     const int height = sheet.top - sheet.bottom;
     switch (kind) {
     case Kind::Pdf:
     case Kind::Device: {
         QPagedPaintDevice* target = kind == Kind::Pdf ? pdf.get() : device;
+        if (kind == Kind::Pdf && orientationChanged) {
+            // Takes effect with the next page; the pages before keep theirs.
+            pdf->setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+            orientationChanged = false;
+        }
         if (!painter.isActive()) {
             if (!painter.begin(target)) return Fail(TargetError());
         } else if (!target->newPage()) {
@@ -152,8 +305,11 @@ void PageOutput::Impl::StartPage(int number)
     }
     case Kind::Svg:
         pageFile = PagePath(path, number);
+        if (!Allowed(pageFile)) return Fail(IsAnInput(pageFile));
+        file = StartFile(pageFile);
+        if (!file) return Fail(CannotWrite(pageFile));
         svg = std::make_unique<QSvgGenerator>();
-        svg->setFileName(ToQString(pageFile));
+        svg->setOutputDevice(file.get());
         // One SVG unit per logical unit: the viewBox is the page in 0.01 mm.
         svg->setResolution(2540);
         svg->setSize(QSize(width, height));
@@ -164,6 +320,7 @@ void PageOutput::Impl::StartPage(int number)
         break;
     case Kind::Png: {
         pageFile = PagePath(path, number);
+        if (!Allowed(pageFile)) return Fail(IsAnInput(pageFile));
         const double s = ScaleForDpi(kPngDpi);
         image = QImage(SaturateToInt(width * s + 0.5), SaturateToInt(height * s + 0.5), QImage::Format_RGB32);
         if (image.isNull()) return Fail(CannotWrite(pageFile));
@@ -189,13 +346,25 @@ void PageOutput::Impl::FinishPage()
     if (kind == Kind::Svg) {
         const bool ended = painter.end();
         svg.reset();
-        if (!ended || !QFileInfo(ToQString(pageFile)).isFile()) return Fail(CannotWrite(pageFile));
+        QString reason;
+        const bool committed = Commit(*file, reason);
+        file.reset();
+        if (!ended || !committed) return Fail(CannotWrite(pageFile, reason));
         files.push_back(pageFile);
     } else if (kind == Kind::Png) {
         painter.end();
-        const bool saved = image.save(ToQString(pageFile), "PNG");
+        file = StartFile(pageFile);
+        if (!file) {
+            image = QImage();
+            return Fail(CannotWrite(pageFile));
+        }
+        const bool saved = image.save(file.get(), "PNG");
         image = QImage();
-        if (!saved) return Fail(CannotWrite(pageFile));
+        QString reason;
+        if (!saved) reason = file->Error();
+        const bool committed = saved && Commit(*file, reason);
+        file.reset();
+        if (!saved || !committed) return Fail(CannotWrite(pageFile, reason));
         files.push_back(pageFile);
     }
 }
@@ -206,21 +375,26 @@ bool PageOutput::Impl::Close(std::string& message)
     if (painter.isActive()) {
         const bool ended = painter.end();
         if (kind == Kind::Pdf) {
-            pdf.reset();   // the writer closes its file
-            const QFileInfo info(ToQString(path));
-            if (!ended || !info.isFile() || info.size() == 0) Fail(CannotWrite(path));
+            pdf.reset();   // the writer has written everything into the file
+            QString reason;
+            const bool committed = ended && Commit(*file, reason);
+            file.reset();
+            if (!ended || !committed) Fail(CannotWrite(path, reason));
             else files.push_back(path);
         } else if (!ended) {
             Fail(TargetError());
         }
     }
+    file.reset();   // opened, never finished: nothing is written
     surface.Attach(nullptr, mapping);
     message = failed ? error : std::string();
     const bool ok = !failed;
     std::vector<std::string> written = std::move(files);
+    std::vector<std::string> kept = std::move(inputs);
     const int count = pages;
     Reset();
     files = std::move(written);   // still asked for after closing
+    inputs = std::move(kept);
     pages = count;
     return ok;
 }
@@ -251,10 +425,20 @@ bool PageOutput::Open(const std::string& path, Orientation orientation, std::str
         error = CannotWrite(probe);
         return false;
     }
+    if (kind == Kind::Pdf && !d.Allowed(path)) {
+        error = IsAnInput(path);
+        return false;
+    }
     d.path = path;
     d.sheet = SheetRect(orientation);
+    d.orientation = orientation;
     if (kind == Kind::Pdf) {
-        d.pdf = std::make_unique<QPdfWriter>(ToQString(path));
+        d.file = StartFile(path);
+        if (!d.file) {
+            error = CannotWrite(path);
+            return false;
+        }
+        d.pdf = std::make_unique<QPdfWriter>(d.file.get());
         d.pdf->setResolution(kPdfDpi);
         d.pdf->setCreator(QStringLiteral("Nivora"));
         d.pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
@@ -278,6 +462,25 @@ bool PageOutput::Open(QPagedPaintDevice& device, const LogicalRect& logical, std
     d.sheet = logical;
     error.clear();
     return true;
+}
+
+void PageOutput::SetOrientation(Orientation orientation)
+{
+    Impl& d = *impl_;
+    if (d.kind == Kind::Device || d.orientation == orientation) return;
+    d.orientation = orientation;
+    d.orientationChanged = true;
+    if (d.kind != Kind::Pdf) d.sheet = SheetRect(orientation);
+}
+
+void PageOutput::Protect(const std::vector<std::string>& inputs)
+{
+    impl_->inputs = inputs;
+}
+
+void PageOutput::OnPage(std::function<void(int)> observer)
+{
+    impl_->observer = std::move(observer);
 }
 
 QtSurface& PageOutput::GetSurface()

@@ -8,11 +8,15 @@
 // 0,29700,21000,0. A page file is written when its page ends (the PDF when the output is
 // closed); nothing is written before the first BeginPage.
 //
+// A file is written under a temporary name beside the target and renamed into place after a
+// checked close; a file that fails is removed, pages already finished stay.
+//
 // Failures are returned, not thrown: Open and Close give false with the message for the user
 // (Windows-1252). After a failure the remaining drawing goes nowhere and Close reports it.
 //
 // Needs a QGuiApplication (fonts); the caller creates it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +48,17 @@ public:
     // A device the caller has set up and keeps alive, such as a printer; the logical rectangle
     // is laid over its whole paint area.
     bool Open(QPagedPaintDevice& device, const LogicalRect& logical, std::string& error);
+
+    // The pages begun from now on take this orientation (one PDF may mix both; SVG and PNG
+    // pages get the sheet of their own orientation). No effect on a device.
+    void SetOrientation(Orientation orientation);
+    // Files that must never be replaced, such as the files the pages are made from: an output
+    // that is one of them (the same file, by identity, whatever its name) is refused. Kept
+    // across Open and Close; call before Open.
+    void Protect(const std::vector<std::string>& inputs);
+
+    // Called whenever a page begins, with the number of pages begun so far.
+    void OnPage(std::function<void(int)> observer);
 
     // The surface to draw on. Its text extents are the same for every target.
     QtSurface& GetSurface();

@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,13 +30,14 @@ inline std::string Quote(const std::string& s)
     return q + "'";
 }
 
-// args are passed through the shell as written; quote paths with Quote.
-inline Result RunCli(const std::string& args)
+// A shell command line with the program's stderr (the last command's, in a pipe) kept apart;
+// write the program as Cli().
+inline Result RunShell(const std::string& line)
 {
     static int zaehler = 0;
     const std::string errFile = ::testing::TempDir() + "nivora-tools-" + std::to_string(::getpid()) + "-" +
                                 std::to_string(++zaehler) + ".err";
-    const std::string cmd = Quote(NIVORA_CLI) + " " + args + " 2>" + Quote(errFile);
+    const std::string cmd = "{ " + line + " ; } 2>" + Quote(errFile);
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -49,6 +52,42 @@ inline Result RunCli(const std::string& args)
     }
     std::remove(errFile.c_str());
     return r;
+}
+
+inline std::string Cli() { return Quote(NIVORA_CLI); }
+
+// args are passed through the shell as written; quote paths with Quote.
+inline Result RunCli(const std::string& args)
+{
+    return RunShell(Cli() + " " + args);
+}
+
+// A fresh folder under the test's temporary folder, removed with everything in it at the end.
+class Ordner {
+public:
+    explicit Ordner(const std::string& name)
+        : path_(std::filesystem::path(::testing::TempDir()) /
+                ("nivora-tools-" + std::to_string(::getpid()) + "-" + name))
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~Ordner() { std::filesystem::remove_all(path_); }
+    Ordner(const Ordner&) = delete;
+    Ordner& operator=(const Ordner&) = delete;
+    std::string operator/(const std::string& n) const { return (path_ / n).string(); }
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::set<std::string> Names(const std::filesystem::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
 }
 
 inline std::string Example(const std::string& name) { return std::string(NIVORA_EXAMPLES) + "/" + name; }

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QHeaderView>
+#include <QTest>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include "DialogTestApp.h"
 #include "document/NivoraDoc.h"
+#include "evaluation/AuswertungsCsv.h"
 #include "evaluation/ui/AuswertungDlg.h"
 #include "evaluation/ui/ExListCtrl.h"
 #include "platform/MemorySettings.h"
@@ -175,3 +178,60 @@ TEST_F(DialogAuswertungFenster, EmptyDocumentAndClosingKeys)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> ClipboardLines()
+{
+    std::vector<std::string> lines;
+    for (const QString& l : QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        lines.push_back(l.toStdString());
+    return lines;
+}
+
+std::string CsvHeader()
+{
+    std::string h;
+    for (const std::string& c : CAuswertungsCsv::ExceedanceColumns()) h += (h.empty() ? "" : "\t") + c;
+    return h;
+}
+
+}  // namespace
+
+TEST_F(DialogAuswertungFenster, CtrlCCopiesTheSelectedRowOrAllRowsWithTheCsvColumns)
+{
+    CAuswertungDlg d(doc, &settings);
+    const size_t kinder = d.findChildren<QWidget*>().size();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    CExListCtrl* liste = d.Liste();
+    liste->setFocus();
+    ASSERT_EQ(liste->topLevelItemCount(), 6);   // 500, range, 700, sum, 1500, sum
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    QTest::keyClick(liste, Qt::Key_C, Qt::ControlModifier);
+    const std::string zeile700 = "2\t0,0700\t4,5\t2\t4\tnein\t51,5\t\t1\t\t\t";
+    EXPECT_EQ(ClipboardLines(),
+              (std::vector<std::string>{CsvHeader(), "1\t0,0500\t5,2\t3\t9\tja\t48,0\t\"Schacht\nlinks\"\t1\t\t\t",
+                                        "2\t0,0600 - 0,0650\t\t--\t--\t\t--\tBr\xC3\xBC" "cke\t1\t\t\t", zeile700,
+                                        "\t\t\t\t\t\t\t\t1\t9\t101,25\tEUR",
+                                        "3\t0,1500\t7,1\t4\t16\tja\t\t\t2\t\t\t",
+                                        "\t\t\t\t\t\t\t\t2\t16\t\t"}))
+        << "all rows when none is selected; no deduction with k 0";
+
+    // One row selected with the mouse: that row under the header.
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(2)).center());
+    ASSERT_EQ(liste->selectedItems().size(), 1);
+    QTest::keyClick(liste, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardLines(), (std::vector<std::string>{CsvHeader(), zeile700}));
+
+    // The focus on the button: the same.
+    auto* schliessen = d.findChild<QPushButton*>("1");
+    ASSERT_TRUE(schliessen);
+    schliessen->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(schliessen, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardLines(), (std::vector<std::string>{CsvHeader(), zeile700}));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.findChildren<QWidget*>().size(), kinder) << "no control added";
+}

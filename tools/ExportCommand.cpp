@@ -1,0 +1,160 @@
+#include "tools/ExportCommand.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "evaluation/AuswertungsCsv.h"
+#include "tools/CliSession.h"
+#include "tools/RenderCommand.h"
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: nivora-cli export FILE --what exceedances|sections|points [--out FILE.csv]\n"
+                 "                  [--decimal comma|point] [--kilometrage \"START;DIR\"] [--mirror]\n"
+                 "                  [--settings FILE.ini] [--lang FILE]\n");
+    return 2;
+}
+
+bool WriteAll(int fd, const std::string& data)
+{
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes data to a temporary file beside path and renames it into place after a checked
+// close; a failure removes the temporary file and says why.
+bool WriteFile(const std::string& path, const std::string& data, const std::vector<std::string>& inputs,
+               std::string& error)
+{
+    std::error_code ec;
+    for (const std::string& input : inputs)
+        if (fs::equivalent(path, input, ec)) {
+            error = path + " is one of the files read and is not replaced";
+            return false;
+        }
+    if (fs::is_directory(path, ec)) {
+        error = path + " is a folder";
+        return false;
+    }
+    fs::path dir = fs::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    std::string tmp = (dir / ("." + fs::path(path).filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, data);
+    int err = ok ? 0 : errno;
+    // mkstemp makes the file private; a new file normally gets 0666 less the umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        error = "cannot write " + path + ": " + std::strerror(err);
+    }
+    return ok;
+}
+
+}  // namespace
+
+int RunExport(int argc, char** argv, const std::vector<std::string>& args)
+{
+    (void)argc;
+    (void)argv;
+    std::string what, out, decimal = "comma";
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--what" || a == "--out" || a == "--decimal") {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "nivora-cli export: %s needs a value\n", a.c_str());
+                return Usage();
+            }
+            (a == "--what" ? what : a == "--out" ? out : decimal) = args[++i];
+        } else if (a == "--summary") {
+            std::fprintf(stderr, "nivora-cli export: unknown option %s\n", a.c_str());
+            return Usage();
+        } else {
+            rest.push_back(a);
+        }
+    }
+    CliOptions options;
+    if (!ParseOptions("export", rest, false, options)) return Usage();
+    if (what != "exceedances" && what != "sections" && what != "points") {
+        std::fprintf(stderr, "nivora-cli export: --what takes exceedances, sections or points\n");
+        return Usage();
+    }
+    if (decimal != "comma" && decimal != "point") {
+        std::fprintf(stderr, "nivora-cli export: --decimal takes comma or point\n");
+        return Usage();
+    }
+
+    CliSession session(options);
+    if (int rc = session.Open(); rc != 0) return rc;
+    CNivoraDoc& doc = *session.doc;
+    const CAuswertungsCsv csv(decimal == "comma" ? CAuswertungsCsv::Art::Semikolon : CAuswertungsCsv::Art::Komma);
+    std::string text;
+    if (what == "points") {
+        text = csv.Points(doc.messfahrt);
+    } else {
+        if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
+        doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
+        text = what == "exceedances" ? csv.Exceedances(doc.auswertungsDruck, doc.ueberschreitungen)
+                                     : csv.Sections(doc.auswertungsDruck, doc.ueberschreitungen);
+    }
+
+    if (out.empty()) {
+        const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+        if (!ok) std::fprintf(stderr, "nivora-cli export: stdout: %s\n", std::strerror(errno));
+        return ok ? 0 : 1;
+    }
+    std::string error;
+    if (!WriteFile(out, text, InputFiles(session), error)) {
+        std::fprintf(stderr, "nivora-cli export: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    // A large run takes longer to free than to write; the process ends anyway.
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(stderr);
+    std::_Exit(0);
+#endif
+    return 0;
+}
+
+}  // namespace cli
