@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 
 #include "document/Kennung.h"
 #include "evaluation/Gruppen.h"
 #include "measurement/Util.h"
-#include "platform/FilePath.h"
+#include "platform/ReadOnlyFile.h"
 
 const char* const Strassenoberflaechen[61] = {
     "---",          "AC 5 D DSH-V", "AC 5 D L",    "AC 5 D LOA",  "AC 5 D LW",      "AC 8 D DSH-V",
@@ -90,16 +88,6 @@ void SplitGroupNumber(const std::string& field, std::string& text, int& gruppe)
     gruppe = Atoi(field.c_str() + lt + 1);
 }
 
-bool ReadRegularFile(const std::string& path, std::string& out)
-{
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(platform::PathFromUtf8(path), ec)) return false;
-    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
-    if (!in.is_open()) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }  // namespace
 
 // ---- escaping -----------------------------------------------------------------
@@ -170,6 +158,7 @@ CBearbeitungsstand::CBearbeitungsstand() = default;
 void CBearbeitungsstand::Reset()
 {
     vorhanden = true;
+    zuGross = false;
     werte.clear();
     vorgaben.SetDefaults();
     fahrbahnIndex = 0;
@@ -205,8 +194,11 @@ void CBearbeitungsstand::ParseContent(const std::string& bytes, std::map<std::st
 bool CBearbeitungsstand::Open(const std::string& measurementPath, const VORGABEN& applicationDefaults)
 {
     std::string content;
-    const bool found = ReadRegularFile(measurementPath + ".zi4", content);
-    return OpenContent(measurementPath, found ? &content : nullptr, applicationDefaults);
+    const platform::ReadFault fault = platform::ReadWholeFile(measurementPath + ".zi4", content);
+    const bool found = fault == platform::ReadFault::None;
+    const bool ok = OpenContent(measurementPath, found ? &content : nullptr, applicationDefaults);
+    zuGross = fault == platform::ReadFault::TooLarge;
+    return ok;
 }
 
 bool CBearbeitungsstand::OpenContent(const std::string& measurementPath, const std::string* content,
@@ -420,24 +412,27 @@ void CBearbeitungsstand::EnsureSections() const
     abschnitte.clear();
     gruppenVon_.clear();
     gruppenBreite_.clear();
-    const std::vector<std::string> groups = SplitGroups(text);
-    abschnitte.reserve(groups.size());
-    gruppenVon_.reserve(groups.size());
-    gruppenBreite_.reserve(groups.size());
-    for (const std::string& g : groups) {
-        const std::vector<std::string> f = SplitFields(g, '|');
+    // A field the previous group had already (nested groups share them) is not parsed again.
+    GruppenLeser leser(text, '|', 11);
+    int zahl[4] = {};
+    double faktorK = 0.0, einheitspreis = 0.0;
+    while (leser.Next()) {
+        for (size_t k = 0; k < 4; ++k)
+            if (!leser.SameAsBefore(k)) zahl[k] = AtoiView(leser.Field(k));
+        if (!leser.SameAsBefore(4)) faktorK = AtofView(leser.Field(4));
+        if (!leser.SameAsBefore(5)) einheitspreis = ParseDecimal(leser.Field(5));
         ABSCHNITT a;
-        a.von = Atoi(FieldAt(f, 0));
-        a.breite = Atoi(FieldAt(f, 1));
-        a.grenzwert = Atoi(FieldAt(f, 2));
-        a.hilfswert = Atoi(FieldAt(f, 3));
-        a.faktorK = Atof(FieldAt(f, 4));
-        a.einheitspreis = ParseDecimal(FieldAt(f, 5));
-        a.auswerten = FieldAt(f, 6) == "1";
-        a.fahrbahnoberflaeche = FieldAt(f, 7);
-        a.mittlereGeschw = FieldAt(f, 8);
-        a.standardabweichung = FieldAt(f, 9);
-        a.varK = FieldAt(f, 10);
+        a.von = zahl[0];
+        a.breite = zahl[1];
+        a.grenzwert = zahl[2];
+        a.hilfswert = zahl[3];
+        a.faktorK = faktorK;
+        a.einheitspreis = einheitspreis;
+        a.auswerten = leser.Field(6) == "1";
+        a.fahrbahnoberflaeche = leser.Field(7);
+        a.mittlereGeschw = leser.Field(8);
+        a.standardabweichung = leser.Field(9);
+        a.varK = leser.Field(10);
         if (!a.auswerten) a.grenzwert = 0;
         gruppenVon_.push_back(a.von);
         gruppenBreite_.push_back(a.breite);

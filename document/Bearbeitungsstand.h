@@ -47,6 +47,8 @@ class CBearbeitungsstand {
 public:
     CBearbeitungsstand();
 
+    // A ".zi4" that is no regular file, cannot be read or holds more than 16 MiB counts as
+    // not found; zuGross tells the last of these apart, for a message.
     bool Open(const std::string& measurementPath, const VORGABEN& applicationDefaults);
     // The same from already read bytes of the ".zi4" file; content null: no file was found.
     bool OpenContent(const std::string& measurementPath, const std::string* content,
@@ -129,6 +131,7 @@ public:
     int massstab = 400;
     int fahrbahnIndex = 0;
     bool vorhanden = false;
+    bool zuGross = false;
     std::string pfad;
     // Every key and value. Read it freely; change it only through Set so that the section
     // table follows.

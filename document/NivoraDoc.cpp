@@ -1,7 +1,7 @@
 #include "document/NivoraDoc.h"
 
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <map>
 
 #include "evaluation/AbschnittListe.h"
@@ -9,30 +9,34 @@
 #include "measurement/Util.h"
 #include "platform/FilePath.h"
 #include "platform/Prompts.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/Text.h"
 
 namespace {
 
-// Opens a file for reading only when it is a regular file; a directory "opens" as a stream on
-// some systems and must not be taken for a measurement.
-bool OpenRegularFile(const std::string& path, std::ifstream& in)
-{
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(platform::PathFromUtf8(path), ec)) return false;
-    in.open(platform::PathFromUtf8(path), std::ios::binary);
-    return in.is_open();
-}
-
 // A comparison path without folder, or relative, that does not name a file from the working
 // folder is looked for beside the measurement, so that a measurement folder can be moved whole.
-bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, std::ifstream& in)
+bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, platform::ReadOnlyFile& datei)
 {
     if (pfad.empty() || messpfad.empty()) return false;
     const std::filesystem::path p = platform::PathFromUtf8(pfad);
     // A root ("/", "C:", "//server") on any system: the path names a place, not a file beside.
     if (p.has_root_path() || pfad[0] == '/' || pfad.find(':') != std::string::npos) return false;
     const std::filesystem::path beside = platform::PathFromUtf8(messpfad).parent_path() / p;
-    return OpenRegularFile(platform::Utf8FromPath(beside), in);
+    return datei.Open(platform::Utf8FromPath(beside));
+}
+
+// A stored comparison path is Windows-1252 with "\" separators; it is opened in the program's
+// form (UTF-8, "/"). A path that was stored in UTF-8 already is tried with its bytes as well.
+bool OpenComparisonFile(const std::string& gespeichert, const std::string& messpfad, platform::ReadOnlyFile& datei)
+{
+    if (gespeichert.empty()) return false;
+    const std::string utf8 = platform::StoredPathToUtf8(gespeichert);
+    if (datei.Open(utf8) || OpenBesideMeasurement(utf8, messpfad, datei)) return true;
+    std::string roh = gespeichert;
+    for (char& c : roh)
+        if (c == '\\') c = '/';
+    return roh != utf8 && (datei.Open(roh) || OpenBesideMeasurement(roh, messpfad, datei));
 }
 
 }  // namespace
@@ -58,11 +62,15 @@ void CNivoraDoc::Message(int kind, const std::string& text)
 bool CNivoraDoc::OnOpenDocument(const std::string& path)
 {
     letzterFehler = OpenError::None;
-    std::ifstream in;
-    if (!OpenRegularFile(path, in)) {
+    letzterFehlerGrund.clear();
+    platform::ReadOnlyFile datei;
+    if (!datei.Open(path)) {
         letzterFehler = OpenError::CannotOpen;
+        letzterFehlerGrund = datei.Reason();
         return false;
     }
+    platform::ReadOnlyFileBuf puffer(datei);
+    std::istream in(&puffer);
     DeleteContents();
     if (!Serialize(in, path)) {
         letzterFehler = OpenError::InvalidFormat;
@@ -82,6 +90,11 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
         if (prompts_) prompts_->Busy(false, std::string());
         return false;
     }
+    // An oversized state is not read; the run opens as if it had none, and the user knows why.
+    if (bs.zuGross)
+        Message(static_cast<int>(platform::MessageKind::Warning),
+                Sprintf("Die Datei:\r\n  %s ist gr\xF6\xDF" "er als 16 MiB und wird nicht gelesen.",
+                        platform::ToCp1252(bs.pfad).c_str()));
 
     if (neu) {
         // The binary-record reader leaves the range at 0 ... 0; the question must be given the
@@ -197,13 +210,15 @@ void CNivoraDoc::LoadComparisonRuns(const std::string& messpfad)
         CMessFahrtDaten& run = vergleichsfahrten[n - 1];
         run.Clear();
         run.reihenfolgeUmkehren = false;
-        const std::string pfad = platform::StoredPathToUtf8(bs.VergleichPfad(n));
+        const std::string pfad = bs.VergleichPfad(n);
         run.vergleichsOffset = bs.VergleichOffset(n);
         const bool m = bs.VergleichSpiegeln(n);
-        std::ifstream in;
-        if (!OpenRegularFile(pfad, in) && !OpenBesideMeasurement(pfad, messpfad, in)) continue;
+        platform::ReadOnlyFile datei;
+        if (!OpenComparisonFile(pfad, messpfad, datei)) continue;
+        platform::ReadOnlyFileBuf puffer(datei);
+        std::istream in(&puffer);
         run.ReadFile(in);
-        in.close();
+        datei.Close();
         run.kilometrierungAngepasst = bs.KilometrierungAngepasst();
         if (m != spiegeln) run.MirrorStations();
         run.reihenfolgeUmkehren = spiegeln;

@@ -39,6 +39,8 @@ public:
     // Why the last OnOpenDocument failed, for the framework's message.
     enum class OpenError { None, CannotOpen, InvalidFormat };
     OpenError letzterFehler = OpenError::None;
+    // For CannotOpen: why, in the system's words ("no such file", "is a directory", ...).
+    std::string letzterFehlerGrund;
 
     CMessFahrtDaten messfahrt;
     CMessFahrtDaten vergleichsfahrten[4];

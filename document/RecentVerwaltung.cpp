@@ -8,6 +8,7 @@
 
 #include "measurement/Util.h"
 #include "platform/FilePath.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,10 @@ bool CRecentVerwaltung::Load(const std::string& path, int& systemFehler)
     listen.clear();
     geladen = false;
     systemFehler = 0;
-    std::error_code ec;
-    if (!fs::exists(platform::PathFromUtf8(path), ec)) {
+    std::string bytes;
+    int fehler = 0;
+    const platform::ReadFault fault = platform::ReadWholeFile(path, bytes, platform::kCompanionFileLimit, nullptr, &fehler);
+    if (fault == platform::ReadFault::Missing) {
         errno = 0;
         std::ofstream neu(platform::PathFromUtf8(path), std::ios::binary);
         if (!neu) {
@@ -28,8 +31,12 @@ bool CRecentVerwaltung::Load(const std::string& path, int& systemFehler)
         geladen = true;
         return true;
     }
-    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
-    LoadContent(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    // A folder, FIFO or device of that name, or an unreadable or huge file, holds no lists.
+    if (fault != platform::ReadFault::None) {
+        systemFehler = fehler != 0 ? fehler : fault == platform::ReadFault::TooLarge ? EFBIG : EINVAL;
+        return false;
+    }
+    LoadContent(bytes);
     geladen = true;
     return true;
 }

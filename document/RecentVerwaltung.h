@@ -7,8 +7,9 @@
 
 class CRecentVerwaltung {
 public:
-    // Creates the file empty when it does not exist. False when that fails; systemFehler is
-    // then the system's error code and the lists stay empty.
+    // Creates the file empty when it does not exist. False when that fails, or when the file
+    // cannot be read (no regular file, over 16 MiB); systemFehler is then the system's error
+    // code and the lists stay empty.
     bool Load(const std::string& path, int& systemFehler);
     // One list per line: "[" name "]" "[" text "]"; lines with an empty name are skipped, a
     // later line replaces an earlier one of the same name. Windows-1252 bytes.

@@ -1,12 +1,9 @@
 #include "document/Uebersetzung.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "measurement/Util.h"
-#include "platform/FilePath.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace {
 
@@ -56,12 +53,8 @@ void CUebersetzung::LoadBuiltIn()
 
 bool CUebersetzung::LoadFile(const std::string& path)
 {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(platform::PathFromUtf8(path), ec)) return false;
-    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
-    if (!in.is_open()) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    std::string bytes;
+    if (platform::ReadWholeFile(path, bytes) != platform::ReadFault::None) return false;
     LoadContent(bytes);
     return true;
 }

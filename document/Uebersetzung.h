@@ -12,7 +12,8 @@ public:
     // The built-in table: key and German text of every line.
     void LoadBuiltIn();
     // Key and third column of every line of the file replace the stored texts. A file that
-    // cannot be read changes nothing; returns whether it was read.
+    // cannot be read (missing, no regular file, over 16 MiB) changes nothing; returns whether
+    // it was read.
     bool LoadFile(const std::string& path);
     // The same from already read bytes.
     void LoadContent(const std::string& bytes);

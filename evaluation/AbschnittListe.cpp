@@ -7,22 +7,38 @@
 #include "evaluation/Gruppen.h"
 #include "measurement/Util.h"
 
+namespace {
+
+// The section of the reader's current group; numbers of fields the previous group had already
+// (nested groups share them) come from prev.
+Abschnitt ParseAbschnitt(const GruppenLeser& f, const Abschnitt* prev)
+{
+    auto zahl = [&](size_t k, int Abschnitt::*feld) {
+        return prev && f.SameAsBefore(k) ? prev->*feld : AtoiView(f.Field(k));
+    };
+    Abschnitt a;
+    a.von = zahl(0, &Abschnitt::von);
+    a.breite = zahl(1, &Abschnitt::breite);
+    a.grenzwert = zahl(2, &Abschnitt::grenzwert);
+    a.hilfswert = zahl(3, &Abschnitt::hilfswert);
+    a.faktorK = f.Field(4);
+    a.einheitspreis = f.Field(5);
+    a.auswerten = (prev && f.SameAsBefore(6) ? prev->auswerten : AtoiView(f.Field(6)) != 0);
+    a.fahrbahnoberflaeche = f.Field(7);
+    a.mittlereGeschw = f.Field(8);
+    a.standardabweichung = f.Field(9);
+    a.varK = f.Field(10);
+    return a;
+}
+
+}  // namespace
+
 Abschnitt ParseAbschnitt(const std::string& group)
 {
-    const std::vector<std::string> f = SplitFields(group, '|');
-    Abschnitt a;
-    a.von = Atoi(FieldAt(f, 0));
-    a.breite = Atoi(FieldAt(f, 1));
-    a.grenzwert = Atoi(FieldAt(f, 2));
-    a.hilfswert = Atoi(FieldAt(f, 3));
-    a.faktorK = FieldAt(f, 4);
-    a.einheitspreis = FieldAt(f, 5);
-    a.auswerten = Atoi(FieldAt(f, 6)) != 0;
-    a.fahrbahnoberflaeche = FieldAt(f, 7);
-    a.mittlereGeschw = FieldAt(f, 8);
-    a.standardabweichung = FieldAt(f, 9);
-    a.varK = FieldAt(f, 10);
-    return a;
+    const std::string list = "[" + group + "]";
+    GruppenLeser f(list, '|', 11);
+    f.Next();
+    return ParseAbschnitt(f, nullptr);
 }
 
 std::string GroupText(const Abschnitt& a)
@@ -44,7 +60,8 @@ void AbschnittListe::SetRange(int rangeStart, int rangeEnd)
 void AbschnittListe::Parse(const std::string& text, int rangeStart, int rangeEnd)
 {
     SetRange(rangeStart, rangeEnd);
-    for (const std::string& g : SplitGroups(text)) abschnitte.push_back(ParseAbschnitt(g));
+    GruppenLeser f(text, '|', 11);
+    while (f.Next()) abschnitte.push_back(ParseAbschnitt(f, abschnitte.empty() ? nullptr : &abschnitte.back()));
     Normalize();
 }
 

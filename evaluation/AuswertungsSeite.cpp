@@ -102,8 +102,9 @@ public:
         unterschrift_ = map_.Flag("UNTERSCHRIFT");
         nummerierung_ = q_.stand.vorgaben.Nummerierung != 0;
         varK_ = q_.stand.vorgaben.VarKanzeigen != 0;
-        const std::vector<std::string> gruppen = SplitGroups(q_.stand.KopfFussDaten());
-        if (gruppen.size() > 1) felder_ = SplitFields(gruppen[1], '\xBF');
+        const std::string kopfFuss = q_.stand.KopfFussDaten();
+        GruppenLeser gruppen(kopfFuss, '\xBF', 1);
+        if (gruppen.Next() && gruppen.Next()) felder_ = SplitFields(std::string(gruppen.Group()), '\xBF');
 
         xL = r.left + 2000;
         xR = r.right - 1000;

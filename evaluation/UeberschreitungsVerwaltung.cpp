@@ -25,10 +25,15 @@ void UeberschreitungsVerwaltung::ReadExceedances(const std::string& daten1)
 {
     ueberschreitungen.clear();
     sortierenNoetig = false;
-    for (const std::string& g : SplitGroups(daten1)) {
-        const std::vector<std::string> f = SplitFields(g, ';');
-        Add(Atoi(FieldAt(f, 0)), Atoi(FieldAt(f, 1)), Atoi(FieldAt(f, 2)), FieldAt(f, 5) != "0",
-            ParseDecimal(FieldAt(f, 7)));
+    // A field the previous group had already (nested groups share them) is not parsed again.
+    GruppenLeser f(daten1, ';', 8);
+    int zahl[3] = {};
+    double geschw = 0.0;
+    while (f.Next()) {
+        for (size_t k = 0; k < 3; ++k)
+            if (!f.SameAsBefore(k)) zahl[k] = AtoiView(f.Field(k));
+        if (!f.SameAsBefore(7)) geschw = ParseDecimal(f.Field(7));
+        Add(zahl[0], zahl[1], zahl[2], f.Field(5) != "0", geschw);
     }
 }
 
@@ -43,10 +48,13 @@ void UeberschreitungsVerwaltung::ReadParameters(const std::string& daten2, int w
 void UeberschreitungsVerwaltung::ReadRemarks(const std::string& daten4)
 {
     bemerkungen.clear();
-    for (const std::string& g : SplitGroups(daten4)) {
-        const size_t sep = g.find(kTrenner);
-        if (sep == std::string::npos) continue;   // no remark in it
-        bemerkungen[g.substr(0, sep)] = g.substr(sep + 1);
+    GruppenLeser f(daten4, kTrenner, 1);
+    while (f.Next()) {
+        // A group holding a "[" is damaged: it runs on into the next group, whose remark it
+        // would copy under a key no station has.
+        if (f.Nested()) continue;
+        if (!f.HasField(1)) continue;   // no remark in it
+        bemerkungen[std::string(f.Field(0))] = std::string(f.Rest(1));
     }
 }
 

@@ -250,9 +250,27 @@ int Atoi(const char* s, const char** end)
     return SaturateToInt(neg ? -v : v);
 }
 
-double ParseDecimal(const std::string& text)
+int AtoiView(std::string_view s)
 {
-    std::string copy = text;
+    const char* p = s.data();
+    const char* const e = p + s.size();
+    while (p < e && IsSpaceByte(static_cast<unsigned char>(*p))) ++p;
+    bool neg = false;
+    if (p < e && (*p == '+' || *p == '-')) {
+        neg = (*p == '-');
+        ++p;
+    }
+    long long v = 0;
+    while (p < e && *p >= '0' && *p <= '9') {
+        if (v < (1LL << 40)) v = v * 10 + (*p - '0');
+        ++p;
+    }
+    return SaturateToInt(neg ? -v : v);
+}
+
+double ParseDecimal(std::string_view text)
+{
+    std::string copy(text);
     for (char& c : copy) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u == '\t' || (u >= 0x41 && u <= 0x7F)) break;

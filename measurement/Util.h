@@ -24,7 +24,7 @@ int CountFields(const std::string& text, char c);
 std::string Bracketed(const std::string& text, const std::string& open, const std::string& close, int n);
 
 // Numbers.
-double ParseDecimal(const std::string& text);
+double ParseDecimal(std::string_view text);
 std::string FormatFixed(double x, int d);
 // Appends FormatFixed(x, d) without building a temporary; for per-point loops.
 void AppendFixed(std::string& out, double x, int d);
@@ -70,6 +70,9 @@ double AtofRange(const char* first, const char* last, const char** end = nullptr
 inline double Atof(const std::string& s) { return Atof(s.c_str()); }
 int Atoi(const char* s, const char** end = nullptr);      // like strtol, saturated to 32 bits
 inline int Atoi(const std::string& s) { return Atoi(s.c_str()); }
+// The same on a view that need not end in NUL: only its own bytes are read.
+int AtoiView(std::string_view s);
+inline double AtofView(std::string_view s) { return AtofRange(s.data(), s.data() + s.size()); }
 // SaturateToInt: measurement/Saturate.h.
 
 // printf without the locale: %d %i %u %ld %lld %x %X %c %s %f %lf %e %g %% with flags,

@@ -1,20 +1,15 @@
 #include "platform/IniSettings.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "measurement/Util.h"
-#include "platform/FilePath.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/Text.h"
 
 namespace platform {
 
-bool IniSettings::Load(const std::string& path)
+bool IniSettings::Load(const std::string& path, std::string* reason)
 {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    if (!in) return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    std::string text;
+    if (ReadWholeFile(path, text, kCompanionFileLimit, reason) != ReadFault::None) return false;
     LoadText(text);
     return true;
 }

@@ -18,8 +18,9 @@ namespace platform {
 
 class IniSettings : public MemorySettings {
 public:
-    // Reads the file; false when it cannot be opened (the settings then stay empty).
-    bool Load(const std::string& path);
+    // Reads the file; false when it is no regular file, cannot be read or holds more than
+    // 16 MiB (the settings then stay empty, and *reason, when given, says why).
+    bool Load(const std::string& path, std::string* reason = nullptr);
     // Reads INI text as if it were the file's contents.
     void LoadText(const std::string& text);
 

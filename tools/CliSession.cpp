@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "document/AnwendungsEinstellungen.h"
+#include "document/OeffnenZiel.h"
 #include "document/VorabanpassungenModell.h"
 #include "measurement/Util.h"
 
@@ -189,8 +190,10 @@ int CliSession::Open()
 {
     const platform::SettingsStore* store = nullptr;
     if (!options.settings.empty()) {
-        if (!settings.Load(options.settings)) {
-            std::fprintf(stderr, "nivora-cli: cannot read the settings file %s\n", options.settings.c_str());
+        std::string why;
+        if (!settings.Load(options.settings, &why)) {
+            std::fprintf(stderr, "nivora-cli: cannot read the settings file %s: %s\n", options.settings.c_str(),
+                         why.c_str());
             return 1;
         }
         store = &settings;
@@ -198,14 +201,17 @@ int CliSession::Open()
     LoadAnwendungsKontext(kontext, store, options.lang);
     if (options.strips) kontext.diagrammeProSeite = options.strips;
 
+    // A ".zi4" stands for the measurement beside it.
+    const OeffnenZiel ziel = ZielZumOeffnen(options.file);
+    if (!ziel.Oeffnen()) {
+        prompts.Message(platform::MessageKind::Error, ziel.meldung);
+        return 1;
+    }
+    options.file = ziel.pfad;
     doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
     if (doc->OnOpenDocument(options.file)) return 0;
     if (doc->letzterFehler == CNivoraDoc::OpenError::CannotOpen) {
-        std::error_code ec;
-        const char* why = !std::filesystem::exists(options.file, ec) ? "no such file"
-                          : std::filesystem::is_directory(options.file, ec) ? "is a directory"
-                                                                              : "cannot be read";
-        std::fprintf(stderr, "nivora-cli: %s: %s\n", options.file.c_str(), why);
+        std::fprintf(stderr, "nivora-cli: %s: %s\n", options.file.c_str(), doc->letzterFehlerGrund.c_str());
     } else {
         prompts.Message(platform::MessageKind::Error, "Unerwartetes Dateiformat.");
     }

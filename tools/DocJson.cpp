@@ -1,6 +1,7 @@
 #include "tools/DocJson.h"
 
 #include "document/NivoraDoc.h"
+#include "platform/Text.h"
 #include "tools/Json.h"
 #include "tools/RunJson.h"
 
@@ -44,7 +45,8 @@ void WriteStand(JsonWriter& json, const CBearbeitungsstand& bs)
     json.Int("fahrbahnIndex", bs.fahrbahnIndex);
     json.Key("werte");
     json.BeginObject();
-    for (const auto& [k, v] : bs.werte) json.Cp1252(k, v);
+    // Keys are Windows-1252 texts of the file like the values.
+    for (const auto& [k, v] : bs.werte) json.Cp1252(platform::FromCp1252(k), v);
     json.EndObject();
     json.Key("vorgaben");
     WriteVorgaben(json, bs.vorgaben);
@@ -125,7 +127,7 @@ void WriteDocumentMembers(JsonWriter& json, CNivoraDoc& doc, const DocJsonOption
 
     json.Key("bemerkungen");
     json.BeginObject();
-    for (const auto& [k, v] : uv.bemerkungen) json.Cp1252(k, v);
+    for (const auto& [k, v] : uv.bemerkungen) json.Cp1252(platform::FromCp1252(k), v);
     json.EndObject();
     json.Cp1252("auswertungsParameter", uv.auswertungsParameter);
 

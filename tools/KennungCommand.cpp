@@ -1,11 +1,9 @@
 #include "tools/KennungCommand.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "document/Bearbeitungsstand.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace cli {
 
@@ -16,16 +14,9 @@ int RunKennung(const std::vector<std::string>& args)
         return 2;
     }
     const std::string& path = args[0];
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        std::fprintf(stderr, "nivora-cli: cannot open %s\n", path.c_str());
-        return 1;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::fprintf(stderr, "nivora-cli: cannot read %s\n", path.c_str());
+    std::string bytes, why;
+    if (platform::ReadWholeFile(path, bytes, platform::kCompanionFileLimit, &why) != platform::ReadFault::None) {
+        std::fprintf(stderr, "nivora-cli: cannot read %s: %s\n", path.c_str(), why.c_str());
         return 1;
     }
     std::printf("%s\n", CBearbeitungsstand::KennungOfContent(bytes).c_str());

@@ -1,19 +1,36 @@
 #include "document/ui/EinzelInstanz.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
 
 namespace {
 
-const QByteArray kAktivieren = QByteArrayLiteral("aktivieren\n");
+// What a second start sends: this tag, then the file names.
+const QString kUebergabe = QStringLiteral("nivora-uebergabe-1");
+const QByteArray kQuittung = QByteArrayLiteral("ok\n");
+// More than any list of file names; garbage on the channel is dropped.
+constexpr qint64 kGroessteNachricht = 4 * 1024 * 1024;
+// How long a second start waits for a first one that is still starting, or busy.
+constexpr int kWarteMs = 10000;
+
+QString Benutzer()
+{
+    QString b = qEnvironmentVariable("USER");
+    if (b.isEmpty()) b = qEnvironmentVariable("USERNAME");
+    return b;
+}
 
 }  // namespace
 
 CEinzelInstanz::CEinzelInstanz(const QString& name, const QString& ordner, QObject* parent)
-    : QObject(parent), name_(name), ordner_(ordner)
+    : QObject(parent), name_(name), ordner_(ordner.isEmpty() ? StandardOrdner() : ordner), warteMs_(kWarteMs)
 {
 }
 
@@ -23,42 +40,61 @@ CEinzelInstanz::~CEinzelInstanz()
     if (sperre_) sperre_->unlock();
 }
 
-QString CEinzelInstanz::KanalName() const
+QString CEinzelInstanz::StandardOrdner()
 {
-    // Local socket names are shared by all users on some systems; the folder is per user.
-    const QByteArray schluessel = QDir(ordner_).absolutePath().toUtf8();
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(schluessel, QCryptographicHash::Sha1).toHex().left(16));
-    QString basis = name_;
-    basis.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return basis + QLatin1Char('-') + hash;
+    const QString laufzeit = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return laufzeit.isEmpty() ? QDir::tempPath() : laufzeit;
 }
 
-CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben()
+QString CEinzelInstanz::DateiName(const QString& endung) const
 {
-    QDir().mkpath(ordner_);
     QString datei = name_;
     datei.replace(QLatin1Char(' '), QLatin1Char('_'));
-    sperre_ = std::make_unique<QLockFile>(QDir(ordner_).filePath(datei + QStringLiteral(".lock")));
+    // The temporary folder is shared by all users; the runtime folder is not, but the name
+    // costs nothing there.
+    const QString benutzer = Benutzer();
+    if (!benutzer.isEmpty()) datei += QLatin1Char('-') + benutzer;
+    return datei + endung;
+}
+
+QString CEinzelInstanz::KanalName() const
+{
+#ifndef Q_OS_WIN
+    // A socket in the per-user folder, so that only this user can reach it.
+    const QString pfad = QDir(ordner_).absoluteFilePath(DateiName(QStringLiteral(".socket")));
+    if (QFile::encodeName(pfad).size() < 100) return pfad;
+#endif
+    // Too long for a socket path, or a named pipe: a name unique per user and folder.
+    const QByteArray schluessel = (QDir(ordner_).absolutePath() + QLatin1Char('|') + Benutzer()).toUtf8();
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(schluessel, QCryptographicHash::Sha1).toHex().left(16));
+    return DateiName(QString()) + QLatin1Char('-') + hash;
+}
+
+CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben(const QStringList& dateien)
+{
+    if (!QDir().mkpath(ordner_)) {
+        fehlerText_ = QStringLiteral("cannot create %1").arg(ordner_);
+        return Ergebnis::Fehler;
+    }
+    sperre_ = std::make_unique<QLockFile>(QDir(ordner_).filePath(DateiName(QStringLiteral(".lock"))));
     // Never stale by age, as the program runs for hours; the lock of a process that died is
     // taken over all the same.
     sperre_->setStaleLockTime(0);
     if (!sperre_->tryLock(0)) {
         const bool andere = sperre_->error() == QLockFile::LockFailedError;
         sperre_.reset();
-        if (!andere) return Ergebnis::Fehler;
-        QLocalSocket socket;
-        socket.connectToServer(KanalName());
-        if (socket.waitForConnected(2000)) {
-            socket.write(kAktivieren);
-            socket.waitForBytesWritten(2000);
-            socket.disconnectFromServer();
+        if (!andere) {
+            fehlerText_ = QStringLiteral("cannot create the lock file in %1").arg(ordner_);
+            return Ergebnis::Fehler;
         }
-        return Ergebnis::LaeuftSchon;
+        return Uebergeben(dateien);
     }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(KanalName());   // left behind by a process that died
     if (!server_->listen(KanalName())) {
+        fehlerText_ = server_->errorString();
         delete server_;
         server_ = nullptr;
         sperre_->unlock();
@@ -69,14 +105,67 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben()
     return Ergebnis::Erste;
 }
 
+CEinzelInstanz::Ergebnis CEinzelInstanz::Uebergeben(const QStringList& dateien)
+{
+    QByteArray nachricht;
+    {
+        QDataStream out(&nachricht, QIODevice::WriteOnly);
+        out << kUebergabe << dateien;
+    }
+    // The first instance may hold the lock a moment before its channel listens.
+    const QDeadlineTimer frist(warteMs_);
+    QLocalSocket socket;
+    for (;;) {
+        socket.connectToServer(KanalName());
+        if (socket.waitForConnected(static_cast<int>(qMax<qint64>(1, frist.remainingTime())))) break;
+        if (frist.hasExpired()) {
+            fehlerText_ = QStringLiteral("the running instance does not answer: %1").arg(socket.errorString());
+            return Ergebnis::Fehler;
+        }
+        QThread::msleep(50);
+    }
+    socket.write(nachricht);
+    // The files only count as handed over when the first one has read them.
+    QByteArray antwort;
+    while (!antwort.endsWith('\n') && !frist.hasExpired()) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(static_cast<int>(qMax<qint64>(1, frist.remainingTime()))))
+            break;
+        antwort += socket.readAll();
+    }
+    socket.disconnectFromServer();
+    if (antwort != kQuittung) {
+        fehlerText_ = QStringLiteral("the running instance did not take the files");
+        return Ergebnis::Fehler;
+    }
+    return Ergebnis::Uebergeben;
+}
+
 void CEinzelInstanz::NeueVerbindung()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto lesen = [this, socket] {
-            if (socket->readAll().contains(kAktivieren.trimmed())) emit aktivierungGewuenscht();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, lesen);
-        if (socket->bytesAvailable() > 0) lesen();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Lesen(socket); });
+        if (socket->bytesAvailable() > 0) Lesen(socket);
     }
+}
+
+void CEinzelInstanz::Lesen(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() > kGroessteNachricht) {
+        socket->abort();
+        return;
+    }
+    QDataStream in(socket);
+    in.startTransaction();
+    QString tag;
+    QStringList dateien;
+    in >> tag >> dateien;
+    if (!in.commitTransaction()) return;   // the rest is still on its way
+    if (tag != kUebergabe) {
+        socket->abort();
+        return;
+    }
+    socket->write(kQuittung);
+    socket->flush();
+    emit aktivierungGewuenscht(dateien);
 }

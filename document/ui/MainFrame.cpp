@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
@@ -159,6 +162,14 @@ QIcon Symbol(int id)
     return QIcon(pm);
 }
 
+// "&1 text" to "&9 text", then "1&0 text", "1&1 text": the tenth entry's mnemonic is not the
+// first one's.
+QString Nummeriert(int n, const QString& text)
+{
+    const QString nummer = n < 10 ? QStringLiteral("&%1").arg(n) : QStringLiteral("%1&%2").arg(n / 10).arg(n % 10);
+    return nummer + QLatin1Char(' ') + text;
+}
+
 bool IstUmschalter(int id)
 {
     return id == kSymbolleiste || id == kStatusleiste || id == kDateiViewer || id == kRaster2m;
@@ -174,6 +185,7 @@ CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
+    setAcceptDrops(true);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::SubWindowActivated);
 
     CreateActions();
@@ -326,9 +338,7 @@ void CMainFrame::FillRecentFiles(QMenu& menu, const QString& leerText)
     }
     for (int i = 0; i < dateien.size() && i < kLetzteDateiAnzahl; ++i) {
         const QString pfad = dateien[i];
-        // "&1" to "&9", then "1&0": the tenth entry's mnemonic is not the first one's.
-        const QString nummer = i + 1 < 10 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-        auto* a = menu.addAction(nummer + QLatin1Char(' ') + QFileInfo(pfad).fileName());
+        auto* a = menu.addAction(Nummeriert(i + 1, QFileInfo(pfad).fileName()));
         a->setData(kLetzteDatei + i);
         a->setStatusTip(pfad);
         connect(a, &QAction::triggered, this, [this, pfad] { app_.OpenDocumentFile(pfad); });
@@ -347,7 +357,7 @@ void CMainFrame::FillWindowList(QMenu& menu)
     fensterListe_.append(menu.addSeparator());
     for (int i = 0; i < kinder.size(); ++i) {
         CChildFrame* kind = kinder[i];
-        QAction* a = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(kind->windowTitle()));
+        QAction* a = menu.addAction(Nummeriert(i + 1, kind->windowTitle()));
         a->setCheckable(true);
         a->setChecked(kind == ActiveChild());
         connect(a, &QAction::triggered, this, [this, kind] { mdi_->setActiveSubWindow(kind); });
@@ -678,6 +688,17 @@ bool CMainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Shown the first time, the window asks to be the active one, so that keys, accelerators
+    // and menu mnemonics reach it before the first click (a window manager may decline).
+    if (erstesZeigen_) {
+        erstesZeigen_ = false;
+        activateWindow();
+    }
+}
+
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
@@ -701,4 +722,43 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     roh.setValue(QStringLiteral("Fensterlayout/Zustand"), saveState());
     dateiViewer_->hide();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files from outside: drops, and a second start that handed over its files.
+
+void CMainFrame::InDenVordergrund()
+{
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+QStringList CMainFrame::GezogeneDateien(const QMimeData& daten)
+{
+    QStringList dateien;
+    if (!daten.hasUrls()) return dateien;
+    for (const QUrl& url : daten.urls())
+        if (url.isLocalFile()) dateien.append(url.toLocalFile());
+    return dateien;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && !GezogeneDateien(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() && !GezogeneDateien(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList dateien = event->mimeData() ? GezogeneDateien(*event->mimeData()) : QStringList();
+    if (dateien.isEmpty()) return;
+    event->acceptProposedAction();
+    // After the drop has ended: the source must not wait for our message boxes.
+    QTimer::singleShot(0, this, [this, dateien] { app_.OpenDocumentFiles(dateien); });
 }

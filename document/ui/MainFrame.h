@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <map>
 #include <string>
 
@@ -20,6 +21,10 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMimeData;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMenu;
 class QPrinter;
 class QToolBar;
@@ -72,11 +77,21 @@ public:
     // Algorithms of the pop-up menus: removes the entries whose switch is off.
     static void FilterMenu(QMenu& menu);
 
+    // Restores the window, raises it and asks for the focus (a second start handed over).
+    void InDenVordergrund();
+    // The local files of a drag (URLs of other schemes are left out).
+    static QStringList GezogeneDateien(const QMimeData& daten);
+
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override;
+    // Files dropped onto the window open.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateActions();
@@ -103,5 +118,6 @@ private:
     int menueNummer_ = 0;
     bool titelVerfolgt_ = false;
     bool viewerVorMinimieren_ = false;
+    bool erstesZeigen_ = true;
     QPointer<CChildFrame> aktiveKind_;
 };

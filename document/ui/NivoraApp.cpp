@@ -5,16 +5,22 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QTranslator>
 #include <cstdio>
+#include <utility>
 
 #include "document/AnwendungsEinstellungen.h"
 #include "document/NivoraDoc.h"
+#include "document/OeffnenZiel.h"
 #include "document/ui/AboutDlg.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/EinzelInstanz.h"
@@ -46,6 +52,7 @@ const QString kLetzteDateienGruppe = QStringLiteral("Letzte Dateien");
 
 CNivoraApp::CNivoraApp(const AnwendungsOptionen& optionen) : optionen_(optionen)
 {
+    LoadQtTranslations();
     if (optionen_.einstellungsDatei.isEmpty()) {
         einstellungen_ = std::make_unique<platform::qt::QtSettings>();
         rohEinstellungen_ = std::make_unique<QSettings>(QStringLiteral("Quendar GmbH"), QStringLiteral("Nivora"));
@@ -139,14 +146,41 @@ void CNivoraApp::PrepareSettings()
 
 bool CNivoraApp::InitInstance(const QStringList& arguments)
 {
-    if (optionen_.einzelInstanz) {
-        QString ordner = EinstellungsOrdner();
-        if (ordner.isEmpty()) ordner = QDir::tempPath();
-        einzelInstanz_ = std::make_unique<CEinzelInstanz>(Ui(shelltexte::kEinzelInstanzName), ordner);
-        switch (einzelInstanz_->Erwerben()) {
-        case CEinzelInstanz::Ergebnis::Erste: break;
-        case CEinzelInstanz::Ergebnis::LaeuftSchon: ohneFehlerBeendet_ = true; return false;
+    // The command line: files to open; "/p FILE" prints it, "/pt FILE PRINTER" on a printer.
+    QStringList dateien;
+    bool drucken = false;
+    QString druckerName;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if ((a == QLatin1String("/p") || a == QLatin1String("-p")) && i + 1 < arguments.size()) {
+            drucken = true;
+            dateien = {arguments[++i]};
+        } else if ((a == QLatin1String("/pt") || a == QLatin1String("-pt")) && i + 1 < arguments.size()) {
+            drucken = true;
+            dateien = {arguments[++i]};
+            if (i + 1 < arguments.size()) druckerName = arguments[++i];
+        } else if (!drucken) {
+            dateien.append(a);
+        }
+    }
+
+    // Printing from the command line shows no window and ends: it needs no guard, and so
+    // works while the program runs.
+    if (optionen_.einzelInstanz && !drucken) {
+        QStringList absolut;
+        for (const QString& d : dateien) absolut.append(QFileInfo(d).absoluteFilePath());
+        einzelInstanz_ = std::make_unique<CEinzelInstanz>(Ui(shelltexte::kEinzelInstanzName),
+                                                          optionen_.einzelInstanzOrdner);
+        switch (einzelInstanz_->Erwerben(absolut)) {
+        case CEinzelInstanz::Ergebnis::Erste:
+            // Queued: the files open after the channel has answered, outside its handler.
+            // What arrives before the main window exists waits for it.
+            connect(einzelInstanz_.get(), &CEinzelInstanz::aktivierungGewuenscht, this, &CNivoraApp::Uebernehmen,
+                    Qt::QueuedConnection);
+            break;
+        case CEinzelInstanz::Ergebnis::Uebergeben: ohneFehlerBeendet_ = true; return false;
         case CEinzelInstanz::Ergebnis::Fehler:
+            std::fprintf(stderr, "nivora: single-instance guard: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error, shelltexte::kFensterklasseFehlt);
             return false;
         }
@@ -157,45 +191,30 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
     prompts_.SetParent(mainFrame_.get());
-    if (einzelInstanz_) {
-        connect(einzelInstanz_.get(), &CEinzelInstanz::aktivierungGewuenscht, this, [this] {
-            if (!mainFrame_) return;
-            if (mainFrame_->isMinimized()) mainFrame_->showNormal();
-            mainFrame_->show();
-            mainFrame_->raise();
-            mainFrame_->activateWindow();
-        });
-    }
-
-    // The command line: a file to open; "/p FILE" prints it, "/pt FILE PRINTER" on a printer.
-    QString datei;
-    bool drucken = false;
-    QString druckerName;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if ((a == QLatin1String("/p") || a == QLatin1String("-p")) && i + 1 < arguments.size()) {
-            drucken = true;
-            datei = arguments[++i];
-        } else if ((a == QLatin1String("/pt") || a == QLatin1String("-pt")) && i + 1 < arguments.size()) {
-            drucken = true;
-            datei = arguments[++i];
-            if (i + 1 < arguments.size()) druckerName = arguments[++i];
-        } else if (datei.isEmpty()) {
-            datei = a;
-        }
-    }
 
     if (!drucken) mainFrame_->show();
     SetPrinterLandscape();
-    if (datei.isEmpty()) return true;
-    CChildFrame* frame = OpenDocumentFile(datei);
-    if (!frame) return false;
-    if (drucken) {
-        PrintFromCommandLine(*frame, druckerName);
-        ohneFehlerBeendet_ = true;
-        return false;
+    if (!drucken) {
+        const bool geoeffnet = dateien.isEmpty() || OpenDocumentFiles(dateien) > 0;
+        if (!uebergebenVorStart_.isEmpty())
+            QTimer::singleShot(0, this, [this] { Uebernehmen(std::exchange(uebergebenVorStart_, {})); });
+        return geoeffnet || !uebergebenVorStart_.isEmpty();
     }
-    return true;
+    CChildFrame* frame = OpenDocumentFile(dateien.first());
+    if (!frame) return false;
+    PrintFromCommandLine(*frame, druckerName);
+    ohneFehlerBeendet_ = true;
+    return false;
+}
+
+void CNivoraApp::Uebernehmen(const QStringList& dateien)
+{
+    if (!mainFrame_) {
+        uebergebenVorStart_ += dateien;
+        return;
+    }
+    mainFrame_->InDenVordergrund();
+    OpenDocumentFiles(dateien);
 }
 
 void CNivoraApp::PrintFromCommandLine(CChildFrame& frame, const QString& drucker)
@@ -232,11 +251,23 @@ void CNivoraApp::LetzteDateiMerken(const QString& path)
     emit letzteDateienGeaendert();
 }
 
+int CNivoraApp::OpenDocumentFiles(const QStringList& paths)
+{
+    int geoeffnet = 0;
+    for (const QString& p : paths) geoeffnet += OpenDocumentFile(p) != nullptr;
+    return geoeffnet;
+}
+
 CChildFrame* CNivoraApp::OpenDocumentFile(const QString& path)
 {
     if (!mainFrame_) return nullptr;
-    const QString absolut = QFileInfo(path).absoluteFilePath();
-    const std::string nativ = NativerPfad(absolut);
+    const OeffnenZiel ziel = ZielZumOeffnen(NativerPfad(QFileInfo(path).absoluteFilePath()));
+    if (!ziel.Oeffnen()) {
+        prompts_.Message(platform::MessageKind::Error, ziel.meldung);
+        return nullptr;
+    }
+    const QString absolut = PfadText(ziel.pfad);
+    const std::string& nativ = ziel.pfad;
     for (CChildFrame* kind : mainFrame_->Children()) {
         if (kind->Document()->dokumentPfad == nativ) {
             mainFrame_->MdiArea()->setActiveSubWindow(kind);
@@ -307,6 +338,26 @@ void CNivoraApp::OnAbout()
 {
     CAboutDlg dlg(mainFrame_.get());
     dlg.exec();
+}
+
+bool CNivoraApp::LoadQtTranslations()
+{
+    static const bool geladen = [] {
+        auto* uebersetzer = new QTranslator(QCoreApplication::instance());
+        const QLocale deutsch(QLocale::German, QLocale::Germany);
+        // Debian's translations, or a "translations" folder beside the program (Windows).
+        for (const QString& ordner : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                      QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+            if (uebersetzer->load(deutsch, QStringLiteral("qtbase"), QStringLiteral("_"), ordner)) {
+                QCoreApplication::installTranslator(uebersetzer);
+                return true;
+            }
+        }
+        delete uebersetzer;
+        std::fprintf(stderr, "nivora: Qt's German translations (qtbase_de.qm) are not installed\n");
+        return false;
+    }();
+    return geladen;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,8 @@ struct AnwendungsOptionen {
     bool appDatenBekannt = true;
     QString langDatei = QStringLiteral("lang.txt");
     bool einzelInstanz = true;
+    // The per-user folder of the single-instance guard; empty: the runtime folder.
+    QString einzelInstanzOrdner;
     // No user at the screen: messages go to stderr, the first-load question is answered with
     // OK without changes.
     bool ohneBenutzer = false;
@@ -57,9 +59,16 @@ public:
     std::function<QString(QWidget* parent, const QString& vorschlag)> dateiAuswahl = &CNivoraApp::DateiDialog;
     static QString DateiDialog(QWidget* parent, const QString& vorschlag);
     void OnAbout();
-    // Opens a file, or activates its window when it is open already. Null when it could not
-    // be opened (the message has been shown).
+    // Opens a file, or activates its window when it is open already; a processing-state file
+    // ("FILE.zi4") opens the measurement beside it. Null when it could not be opened (the
+    // message has been shown).
     CChildFrame* OpenDocumentFile(const QString& path);
+    // Opens files one after the other (command line, drop, hand-over from a second start);
+    // how many were opened.
+    int OpenDocumentFiles(const QStringList& paths);
+    // Qt's own German texts for the framework's dialogs and buttons, whatever the locale;
+    // once per process. False when they are not installed.
+    static bool LoadQtTranslations();
     // An empty document window.
     CChildFrame* NewDocument();
     // A further window on the document of a frame.
@@ -103,6 +112,8 @@ signals:
 private:
     void PrepareSettings();
     void PrintFromCommandLine(CChildFrame& frame, const QString& drucker);
+    // A second start handed over files: open them and come to the front.
+    void Uebernehmen(const QStringList& dateien);
 
     AnwendungsOptionen optionen_;
     AnwendungsKontext kontext_;
@@ -112,6 +123,8 @@ private:
     CQtPrompts prompts_;
     std::unique_ptr<QPrinter> drucker_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    // Files handed over while start-up was still under way (a message box of it was open).
+    QStringList uebergebenVorStart_;
     int neueDokumente_ = 0;
     bool ohneFehlerBeendet_ = false;
 };

@@ -3,7 +3,7 @@
 // come from a companion file beside it: the path without its last four characters plus
 // ".PGC", holding TAB-separated lines between a "table" and a "/table" line.
 
-#include <fstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "measurement/MessFahrtDaten.h"
@@ -11,21 +11,33 @@
 #include "measurement/Util.h"
 #include "measurement/formats/LineTools.h"
 #include "measurement/formats/Reader.h"
-#include "platform/FilePath.h"
+#include "platform/Prompts.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/Text.h"
 
 namespace formats {
 
 namespace {
 
-// Station (dm) -> remark from the companion file. A file that cannot be opened gives none.
-std::unordered_map<int, std::string> ReadRemarkFile(const std::string& path)
+// Station (dm) -> remark from the companion file. A file that cannot be opened gives none;
+// one past the size limit gives none either, and the user is told.
+std::unordered_map<int, std::string> ReadRemarkFile(const std::string& path, platform::Prompts* prompts)
 {
     std::unordered_map<int, std::string> remarks;
-    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
-    if (!in) return remarks;
+    std::string bytes;
+    const platform::ReadFault fault = platform::ReadWholeFile(path, bytes);
+    if (fault == platform::ReadFault::TooLarge && prompts)
+        prompts->Message(platform::MessageKind::Warning,
+                         "Die Bemerkungsdatei\n  " + platform::ToCp1252(path) +
+                             "\nist gr\xF6\xDF" "er als 16 MiB; ihre Bemerkungen werden nicht gelesen.");
+    if (fault != platform::ReadFault::None) return remarks;
     bool inTable = false;
     std::string line;
-    while (std::getline(in, line)) {
+    for (size_t pos = 0; pos < bytes.size();) {
+        size_t nl = bytes.find('\n', pos);
+        if (nl == std::string::npos) nl = bytes.size();
+        line.assign(bytes, pos, nl - pos);
+        pos = nl + 1;
         // The file is read as text: the line ends at LF, a CR before it and anything behind
         // a NUL byte are no part of it.
         size_t nul = line.find('\0');
@@ -76,7 +88,7 @@ bool ReadGrenzwertList(CMessFahrtDaten& run)
     // A comparison run has no path; its remarks are not looked for in the working folder.
     if (!run.dateipfad.empty()) {
         std::string path = run.dateipfad.substr(0, run.dateipfad.size() >= 4 ? run.dateipfad.size() - 4 : 0) + ".PGC";
-        std::unordered_map<int, std::string> remarks = ReadRemarkFile(path);
+        std::unordered_map<int, std::string> remarks = ReadRemarkFile(path, run.prompts);
         if (!remarks.empty())
             for (MESSUNG& m : run.messungen) {
                 auto it = remarks.find(m.station);

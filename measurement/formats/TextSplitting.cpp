@@ -49,6 +49,23 @@ const char* EndOfLineBytes(const char* p, const char* end)
     }
 }
 
+// The first byte of [p, end) that is a line byte, or end: a run of control bytes, skipped
+// eight at a time (a file of NUL bytes or of bare line ends goes at memory speed).
+const char* EndOfControlBytes(const char* p, const char* end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    while (end - p >= 8) {
+        const std::uint64_t x = LoadLittle(p);
+        // Every byte below 0x20 and none a TAB.
+        const std::uint64_t t = x ^ (0x09 * kOnes);
+        const bool tab = ((t - kOnes) & ~t & (0x80 * kOnes)) != 0;
+        if ((x & (0xE0 * kOnes)) != 0 || tab) break;
+        p += 8;
+    }
+    while (p < end && !IsLineByte(*p)) ++p;
+    return p;
+}
+
 // The first five bytes of a line made of cur and piece are the separator line.
 bool StartsWithSeparator(const std::string& cur, const char* piece, size_t pieceLen)
 {
@@ -126,15 +143,12 @@ void LineSplitter::Decide()
 
 void LineSplitter::Reserve(std::string_view firstBytes)
 {
-    // Lines per byte as in the first piece; a file of bare line ends reserves little.
+    // Only the size of the first byte block: every byte a line holds comes from the file, but
+    // for the CR LF that Finish adds. The line list itself grows by doubling with the lines
+    // that are kept, so a file of blank lines or NUL bytes, whose lines are all dropped,
+    // commits no memory for them.
     if (sizeHint_ == 0 || firstBytes.empty()) return;
-    size_t lf = static_cast<size_t>(std::count(firstBytes.begin(), firstBytes.end(), '\n'));
-    double perByte = static_cast<double>(lf) / static_cast<double>(firstBytes.size());
-    size_t estimate = static_cast<size_t>(perByte * static_cast<double>(sizeHint_) * 1.02) + 16;
-    // A record is at least 42 bytes, while its number bytes may hold more LFs.
-    if (way_ == Splitting::BinaryRecords) estimate = std::min(estimate, sizeHint_ / 42 + lf + 16);
-    // Every byte a line holds comes from the file, but for the CR LF that Finish adds.
-    zeilen_.reserve(zeilen_.size() + std::min(estimate, sizeHint_ / 2 + 16), sizeHint_ + 16);
+    zeilen_.reserve(zeilen_.size(), sizeHint_ + 16);
 }
 
 void LineSplitter::Stop(bool overlong)
@@ -160,6 +174,11 @@ void LineSplitter::SplitText(std::string_view bytes)
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
+        // Between lines every control byte is dropped without a trace, CR and LF included.
+        if (cur_.empty()) {
+            i = static_cast<size_t>(EndOfControlBytes(data + i, data + n) - data);
+            if (i >= n) break;
+        }
         size_t j = static_cast<size_t>(EndOfLineBytes(data + i, data + n) - data);
         if (j > i) {
             if (cur_.size() + (j - i) > kMaxLineBytes) return Stop(true);

@@ -79,3 +79,68 @@ TEST(LineSplitter, WaysAndTheirLines)
     ASSERT_EQ(binary.zeilen.size(), 3u);
     EXPECT_EQ(binary.zeilen[2].size(), 42u);   // the LF among the number bytes did not end the record
 }
+
+// Runs of control bytes between lines are dropped as a whole, whatever their length and
+// wherever a piece ends; inside a line they keep their meaning.
+TEST(LineSplitter, RunsOfControlBytes)
+{
+    const std::string nuls(37, '\0');
+    struct Case {
+        std::string content;
+        std::vector<std::string> zeilen;
+    } cases[] = {
+        {nuls + "a" + nuls + "\n" + nuls + "b\r\n", {"a", "b"}},
+        {std::string(1000, '\n') + "x\t" + std::string(1000, '\r'), {"x\t"}},
+        {"\x01\x02\x03\x1F\x1A\x7F", {"\x7F"}},                             // DEL is a line byte
+        {"\t\0\0\0\0\0\0\0\0\tz"s, {"\t\tz"}},                              // TAB starts a line
+        {"ab" + nuls + "cd\n", {"abcd"}},                                    // a short line drops them
+        {std::string(130, 'L') + nuls + "rest\n", {std::string(130, 'L'), "rest"}},
+        {"\n\n\x1A\r\n" + std::string(15, '\x0B') + "\xFF\n", {"\xFF"}},
+    };
+    for (const Case& c : cases) {
+        for (size_t piece : {1, 3, 7, 8, 9, 16, 4096}) {
+            const Split s = InPieces(c.content, piece, false);
+            EXPECT_EQ(s.zeilen.ToStrings(), c.zeilen) << "piece " << piece << " of " << c.content.substr(0, 12);
+        }
+    }
+}
+
+// A file whose lines are all dropped reserves no room for them, however dense its line ends.
+TEST(LineSplitter, DroppedLinesReserveNothing)
+{
+    const size_t size = size_t{16} << 20;
+    struct Case {
+        const char* name;
+        std::string content;
+        size_t zeilen;
+    } cases[] = {
+        {"LF", std::string(size, '\n'), 0},
+        {"CR LF", [&] {
+             std::string s;
+             for (size_t i = 0; i < size / 2; ++i) s += "\r\n";
+             return s;
+         }(),
+         0},
+        {"NUL", std::string(size, '\0'), 0},
+        {"one line, then blank", "a\n" + std::string(size, '\n'), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Split s;
+        formats::LineSplitter splitter(s.zeilen, false, c.content.size());
+        for (size_t i = 0; i < c.content.size(); i += size_t{1} << 20)
+            splitter.Feed(std::string_view(c.content).substr(i, size_t{1} << 20));
+        splitter.Finish();
+        EXPECT_EQ(s.zeilen.size(), c.zeilen);
+        EXPECT_LE(s.zeilen.capacity(), 64u);
+    }
+    // A file of real lines still gets a list that fits it.
+    std::string lines;
+    for (int i = 0; i < 100000; ++i) lines += "1;2;3;4;5\r\n";
+    Split s;
+    formats::LineSplitter splitter(s.zeilen, false, lines.size());
+    splitter.Feed(lines);
+    splitter.Finish();
+    EXPECT_EQ(s.zeilen.size(), 100000u);
+    EXPECT_LE(s.zeilen.capacity(), 2 * s.zeilen.size());
+}

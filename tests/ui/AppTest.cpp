@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "UiFixture.h"
+#include "ZweiterStart.h"
 #include "document/RecentVerwaltung.h"
 #include "document/ui/EinzelInstanz.h"
 #include "document/ui/MainFrame.h"
@@ -147,10 +148,7 @@ TEST(EinzelInstanz, ASecondStartIsRefusedAndAsksTheFirstToComeForward)
     CEinzelInstanz erste(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
     ASSERT_EQ(erste.Erwerben(), CEinzelInstanz::Ergebnis::Erste);
     QSignalSpy gerufen(&erste, &CEinzelInstanz::aktivierungGewuenscht);
-    {
-        CEinzelInstanz zweite(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
-        EXPECT_EQ(zweite.Erwerben(), CEinzelInstanz::Ergebnis::LaeuftSchon);
-    }
+    EXPECT_EQ(ZweiterStart(dir.path(), {}), CEinzelInstanz::Ergebnis::Uebergeben);
     EXPECT_TRUE(gerufen.count() > 0 || gerufen.wait(5000));
 
     // Another user (another settings folder) has an instance of its own.

@@ -44,7 +44,8 @@ void UiTest::Start(AnwendungsOptionen optionen)
     Stop();
     if (optionen.einstellungsDatei.isEmpty()) optionen.einstellungsDatei = SettingsFile();
     if (optionen.appDatenOrdner.isEmpty()) optionen.appDatenOrdner = AppData();
-    optionen.einzelInstanz = false;
+    // The guard stays on, in a folder of this test, so that tests never meet each other.
+    if (optionen.einzelInstanzOrdner.isEmpty()) optionen.einzelInstanzOrdner = GuardFolder();
     if (optionen.langDatei == QStringLiteral("lang.txt")) optionen.langDatei = TempPath(QStringLiteral("lang.txt"));
     app_ = std::make_unique<CNivoraApp>(optionen);
     // The first-load window would wait for a user: OK without changes.
@@ -52,6 +53,7 @@ void UiTest::Start(AnwendungsOptionen optionen)
     app_->Prompts().erstesLaden = nullptr;
     app_->Prompts().anzeigen = [this](QMessageBox& box) {
         meldungen_.push_back({box.icon(), box.windowTitle(), box.text()});
+        if (beiMeldung_) beiMeldung_();
     };
     ASSERT_TRUE(app_->InitInstance({}));
     ProcessEvents();

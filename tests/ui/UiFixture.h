@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,9 +53,12 @@ protected:
     QString SettingsFile() const { return dir_.filePath(QStringLiteral("settings.ini")); }
     QString AppData() const { return dir_.filePath(QStringLiteral("appdata")); }
     QString TempPath(const QString& name) const { return dir_.filePath(name); }
+    QString GuardFolder() const { return dir_.filePath(QStringLiteral("laufzeit")); }
 
     QTemporaryDir dir_;
     std::unique_ptr<CNivoraApp> app_;
     std::vector<AufgezeichneteMeldung> meldungen_;
     bool erstesLadenVerdrahtet_ = false;   // the application had the first-load window
+    // Runs while a message box is "open" (after it was recorded).
+    std::function<void()> beiMeldung_;
 };

@@ -1,0 +1,30 @@
+#pragma once
+// A second start's guard, run on a thread of its own while this one serves the first
+// instance's channel (both in one thread would wait for each other).
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+#include "document/ui/EinzelInstanz.h"
+
+inline CEinzelInstanz::Ergebnis ZweiterStart(const QString& ordner, const QStringList& dateien, int warteMs = 10000)
+{
+    std::atomic<bool> fertig{false};
+    CEinzelInstanz::Ergebnis ergebnis = CEinzelInstanz::Ergebnis::Fehler;
+    std::thread t([&] {
+        CEinzelInstanz zweite(QStringLiteral("Nivora 4.5.51 Class"), ordner);
+        zweite.SetWartezeit(warteMs);
+        ergebnis = zweite.Erwerben(dateien);
+        fertig = true;
+    });
+    while (!fertig) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    t.join();
+    return ergebnis;
+}
