@@ -421,6 +421,7 @@ void CBearbeitungsstand::EnsureSections() const
             if (!leser.SameAsBefore(k)) zahl[k] = AtoiView(leser.Field(k));
         if (!leser.SameAsBefore(4)) faktorK = AtofView(leser.Field(4));
         if (!leser.SameAsBefore(5)) einheitspreis = ParseDecimal(leser.Field(5));
+        if (leser.Overlap()) continue;
         ABSCHNITT a;
         a.von = zahl[0];
         a.breite = zahl[1];

@@ -61,7 +61,14 @@ void AbschnittListe::Parse(const std::string& text, int rangeStart, int rangeEnd
 {
     SetRange(rangeStart, rangeEnd);
     GruppenLeser f(text, '|', 11);
-    while (f.Next()) abschnitte.push_back(ParseAbschnitt(f, abschnitte.empty() ? nullptr : &abschnitte.back()));
+    Abschnitt vorige;   // the previous group's section, kept or not: its numbers serve the next
+    bool erste = true;
+    while (f.Next()) {
+        Abschnitt a = ParseAbschnitt(f, erste ? nullptr : &vorige);
+        erste = false;
+        if (!f.Overlap()) abschnitte.push_back(a);
+        vorige = std::move(a);
+    }
     Normalize();
 }
 
@@ -80,27 +87,24 @@ void AbschnittListe::Normalize()
 {
     const size_t n = abschnitte.size();
     if (n == 0) return;
-    if (!aufsteigend) {
-        for (size_t i = n; i-- > 0;) {
-            Abschnitt& a = abschnitte[i];
-            a.bis = i + 1 < n ? abschnitte[i + 1].von : bis;
-            if (a.von > von) a.von = von;
-        }
-        return;
-    }
     for (size_t i = n; i-- > 0;) abschnitte[i].bis = i + 1 < n ? abschnitte[i + 1].von : bis;
 
+    // Measured along the range, so that both directions are one rule: a station's distance
+    // from the range start.
+    const int richtung = aufsteigend ? 1 : -1;
+    const auto entlang = [&](int station) { return (static_cast<long long>(station) - von) * richtung; };
+    const long long laenge = entlang(bis);
     std::vector<Abschnitt> kept;
     kept.reserve(n);
     for (Abschnitt& a : abschnitte) {
         if (a.von == a.bis) continue;
-        if (a.bis > bis) a.bis = bis;
-        if (a.von < von) {
-            // Only the part inside the range is evaluated; a section wholly before the
-            // range start has none.
-            a.von = von;
-            if (a.von >= a.bis) continue;
-        }
+        // Only the part inside the range is evaluated. A section starting before the range
+        // start begins at it; one starting beyond the range end ends there, so sections never
+        // overlap and an exceedance is counted in one of them; what is left without length goes.
+        if (entlang(a.von) < 0) a.von = von;
+        if (entlang(a.von) > laenge) a.von = bis;
+        if (entlang(a.bis) > laenge) a.bis = bis;
+        if (entlang(a.bis) <= entlang(a.von)) continue;
         kept.push_back(std::move(a));
     }
     abschnitte = std::move(kept);

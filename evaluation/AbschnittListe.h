@@ -27,9 +27,9 @@ public:
     std::string Text() const;
 
     // Ends every section where the next one starts and the last at the range end, and
-    // drops sections left without length. In an ascending range a section starting below
-    // the range start is moved up to it, and dropped only when nothing of it lies in the
-    // range.
+    // keeps every section within the range: one starting before the range start is moved
+    // up to it, one reaching beyond the range end ends there, and a section left without
+    // length is dropped. Afterwards sections never overlap.
     void Normalize();
 
     // Normalises, then gives every section its index range and speed statistics.

@@ -14,6 +14,7 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "view/FrameElements.h"
+#include "view/TextEinpassen.h"
 
 namespace {
 
@@ -143,11 +144,22 @@ private:
     void VLine(int x, int y1, int y2) { s_.Line(x, y1, x, y2); }
 
     // A text whose top lies at yy, inside left..right: left-aligned at left, right-aligned at
-    // right or centred between them. fit shrinks the font of a text that would not fit (for
-    // numbers, which must not lose digits); anything still too long is clipped.
-    void Put(int left, int right, int yy, const std::string& cp1252, HAlign a, bool fit = false)
+    // right or centred between them. A text too wide is drawn smaller, then (with wrap, in a
+    // row of its own) on two lines of the row, and only then cut with an ellipsis. fit lets
+    // numbers, which must not lose digits, shrink further before that.
+    void Put(int left, int right, int yy, const std::string& cp1252, HAlign a, bool fit = false, bool wrap = false)
     {
-        PutBox(left, yy, right, yy - kZelle, cp1252, a, VAlign::Top, fit);
+        const int zeilenTop = yy + kAbstand;
+        PutRaum(left, right, yy, wrap ? zeilenTop - 5 : yy, wrap ? zeilenTop - h + 5 : yy, cp1252, a, fit);
+    }
+
+    // The same with the room for wrapped lines from raumTop down to raumBottom.
+    void PutRaum(int left, int right, int yy, int raumTop, int raumBottom, const std::string& cp1252, HAlign a,
+                 bool fit = false)
+    {
+        if (cp1252.empty() || right <= left) return;
+        PutEingepasst(s_, platform::FromCp1252(cp1252), left, right, yy, raumTop, raumBottom, a, true,
+                      fit ? kKleinsteSchrift : 0);
     }
 
     void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v,
@@ -158,37 +170,27 @@ private:
         PutUtf8(left, top, right, bottom, utf8, a, v, fit);
     }
 
+    // One line in a box: smaller when too wide, then cut with an ellipsis.
     void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v,
                  bool fit)
     {
         const platform::Font vorher = s_.GetFont();
-        if (fit) {
-            Fit(utf8, right - left);
-            // A shrunk top-aligned text moves down to keep its base line (the ascent is about
-            // four fifths of the cell).
-            if (v == VAlign::Top) top -= (vorher.height - s_.GetFont().height) * 4 / 5;
-        }
-        s_.TextRect(left, top, right, bottom, utf8, a, v);
-        if (fit) s_.SetFont(vorher);
+        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, fit ? kKleinsteSchrift : 0);
+        s_.SetFont(e.font);
+        // A shrunk top-aligned text moves down to keep its base line (the ascent is about
+        // four fifths of the cell).
+        if (v == VAlign::Top) top -= (vorher.height - e.font.height) * 4 / 5;
+        s_.TextRect(left, top, right, bottom, e.zeilen.front(), a, v);
+        s_.SetFont(vorher);
     }
 
-    void Fit(const std::string& utf8, int breite)
-    {
-        // Glyph widths of a real device do not scale exactly with the height: measure again.
-        platform::Font f = s_.GetFont();
-        for (int versuch = 0; versuch < 4 && f.height > kKleinsteSchrift; ++versuch) {
-            const int w = s_.TextExtent(utf8).cx;
-            if (w <= breite || w <= 0) return;
-            const long long kleiner = static_cast<long long>(f.height) * breite / w;
-            f.height = static_cast<int>(std::max<long long>(kKleinsteSchrift, std::min<long long>(kleiner, f.height - 1)));
-            s_.SetFont(f);
-        }
-    }
-
+    // The page's own labels are fixed texts laid out for their cells; they are not fitted.
     void Label(int left, int right, int rowTop, const std::string& cp1252, HAlign a = HAlign::Left)
     {
         Use(Schrift::Beschriftung);
-        Put(left, right, rowTop - kAbstand, cp1252, a);
+        if (cp1252.empty() || right <= left) return;
+        const int yy = rowTop - kAbstand;
+        s_.TextRect(left, yy, right, yy - kZelle, platform::FromCp1252(cp1252), a, VAlign::Top);
     }
 
     void Heading(int left, int right, int yy, const std::string& cp1252)
@@ -197,23 +199,25 @@ private:
         Put(left, right, yy, cp1252, HAlign::Left);
     }
 
-    void Value(int left, int right, int yy, const std::string& cp1252, HAlign a = HAlign::Left, bool fit = false)
+    void Value(int left, int right, int yy, const std::string& cp1252, HAlign a = HAlign::Left, bool fit = false,
+               bool wrap = false)
     {
         Use(Schrift::Wert);
-        Put(left, right, yy, cp1252, a, fit);
+        Put(left, right, yy, cp1252, a, fit, wrap);
     }
 
     const std::string& Feld(int i) const { return FieldAt(felder_, static_cast<size_t>(i)); }
 
     // A header field; with emphasis, a leading "!" selects the emphasis font and is dropped.
-    void HeaderField(int left, int right, int yy, int feld, bool emphasis)
+    // wrap: the field has its row to itself, and a long value may take two lines of it.
+    void HeaderField(int left, int right, int yy, int feld, bool emphasis, bool wrap = true)
     {
         const std::string& t = Feld(feld);
         if (emphasis && !t.empty() && t[0] == '!') {
             Use(Schrift::Hervorhebung);
-            Put(left, right, yy, t.substr(1), HAlign::Left);
+            Put(left, right, yy, t.substr(1), HAlign::Left, false, wrap);
         } else {
-            Value(left, right, yy, t);
+            Value(left, right, yy, t, HAlign::Left, false, wrap);
         }
     }
 
@@ -326,16 +330,20 @@ private:
             {10, "Ma\xDF" "stab der L\xE4nge:", -1, false}, {11, "Ma\xDF" "stab der H\xF6he:", -1, false},
             {13, "Lage der Messlinie:", 13, true}, {14, "Messlinie-Nr.:", 14, true},
         };
+        // Row 12 holds two values and row 13 starts under the frame's bar: no room there for a
+        // second line.
         for (const Paar& p : links) {
             const bool zweiteSpalte = p.zeile >= 8 && p.zeile != 12;
             if (p.label) Label(xL + 300, xL + 3550, y[p.zeile], p.label);
-            HeaderField(xL + 3600, zweiteSpalte ? xo - 100 : xR - 100, y[p.zeile] - kAbstand, p.feld, p.hervor);
+            HeaderField(xL + 3600, zweiteSpalte ? xo - 100 : xR - 100, y[p.zeile] - kAbstand, p.feld, p.hervor,
+                        p.zeile != 12 && p.zeile != 13);
         }
         for (const Paar& p : rechts) {
             Label(xL + 9000, xL + 12250, y[p.zeile], p.label);
-            if (p.feld >= 0) HeaderField(xL + 12300, xR - 100, y[p.zeile] - kAbstand, p.feld, p.hervor);
+            if (p.feld >= 0)
+                HeaderField(xL + 12300, xR - 100, y[p.zeile] - kAbstand, p.feld, p.hervor, p.zeile != 13);
         }
-        HeaderField(xL + 3600, xR - 100, y[12] - 451, 26, true);
+        HeaderField(xL + 3600, xR - 100, y[12] - 451, 26, true, false);
         Value(xL + 12300, xR - 100, y[10] - kAbstand, Sprintf("1 : %d", q_.stand.Massstab()), HAlign::Left, true);
         Value(xL + 12300, xR - 100, y[11] - kAbstand, "1 : 1");
 
@@ -350,7 +358,7 @@ private:
         Label(xL + 300, xL + 3550, y[17], "Fahrspurbreite [m]:");
         Value(xL + 3600, xL + 4800, t17, LaneWidth(), HAlign::Left, true);
         Label(xL + 4850, xL + 7000, y[17], "Fahrbahnoberfl.:");
-        Value(xL + 7050, xL + 8950, t17, map_.Get("FAHRBAHNOB"));
+        Value(xL + 7050, xL + 8950, t17, map_.Get("FAHRBAHNOB"), HAlign::Left, false, true);
         const std::string geschwLabel = "Mittlere Geschw. v [km/h]:";
         Label(xL + 9000, xL + 12550, y[17], geschwLabel);
         Macron(xL + 9000, t17, geschwLabel.substr(0, 17));
@@ -498,8 +506,13 @@ private:
                 Put(J + 50, K - 50, t, FieldAt(f, 2), HAlign::Center, true);
                 Put(K + 50, L - 50, t, unbekannt ? std::string() : v, HAlign::Center, true);
             }
-            for (size_t i = 0; i < zeilen.size(); ++i)
-                Put(L + 300, xR - 50, t - 400 * static_cast<int>(i), zeilen[i], HAlign::Left);
+            // Only the last line of a remark has room below it to wrap into.
+            for (size_t i = 0; i < zeilen.size(); ++i) {
+                const int top = t - 400 * static_cast<int>(i);
+                const bool letzte = i + 1 == zeilen.size();
+                PutRaum(L + 300, xR - 50, top, letzte ? top + 45 : top, letzte ? r - hoehe + 5 : top, zeilen[i],
+                        HAlign::Left);
+            }
             if (FieldAt(f, 4) == "0") s_.Line(xL + 200, r - 250, L - 200, r - 250);
             r -= hoehe;
         }
@@ -536,9 +549,10 @@ private:
         if (varK_) v += "       VarK [%]: " + FieldByChar(statges, '|', 2);
         const std::string utf8 = platform::FromCp1252(v);
         const platform::Font vorher = s_.GetFont();
-        Fit(utf8, xR - 100 - (G + 8010));
-        s_.TextRect(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top);
-        Macron(G + 8010, tg, std::string());
+        PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top, true);
+        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, kKleinsteSchrift);
+        s_.SetFont(e.font);
+        Macron(G + 8010, tg - (vorher.height - e.font.height) * 4 / 5, std::string());
         s_.SetFont(vorher);
         BarFrame(xL, xR, N - 2 * h, N - h, nullptr);
     }
@@ -561,8 +575,8 @@ private:
             const int zeile = sy - b.dy2 * h / 2;
             Label(links, rechts - 100, zeile, b.label);
             Label(rechts, xR - 100, zeile, "Datum:");
-            Value(links, rechts - 100, zeile - h - kAbstand, Feld(b.feld));
-            Value(rechts, xR - 100, zeile - h - kAbstand, Feld(b.feld + 1));
+            Value(links, rechts - 100, zeile - h - kAbstand, Feld(b.feld), HAlign::Left, false, true);
+            Value(rechts, xR - 100, zeile - h - kAbstand, Feld(b.feld + 1), HAlign::Left, false, true);
         }
     }
 

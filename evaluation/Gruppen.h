@@ -48,6 +48,10 @@ public:
     bool SameAsBefore(std::size_t k) const;
     // Whether the group holds a "[": a damaged list, the group runs on into the next one.
     bool Nested() const { return nextOpen_ < close_; }
+    // Whether the group begins with "[": it has nothing of its own, only the next group
+    // behind an opener. Readers of records skip such groups (a value of 2,000,000 openers
+    // would otherwise give as many copies of one record).
+    bool Overlap() const { return start_ < list_.size() && list_[start_] == '['; }
 
 private:
     // Begin and end of field k in the list; begin == npos when the group has no field k.

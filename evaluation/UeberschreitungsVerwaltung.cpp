@@ -33,7 +33,7 @@ void UeberschreitungsVerwaltung::ReadExceedances(const std::string& daten1)
         for (size_t k = 0; k < 3; ++k)
             if (!f.SameAsBefore(k)) zahl[k] = AtoiView(f.Field(k));
         if (!f.SameAsBefore(7)) geschw = ParseDecimal(f.Field(7));
-        Add(zahl[0], zahl[1], zahl[2], f.Field(5) != "0", geschw);
+        if (!f.Overlap()) Add(zahl[0], zahl[1], zahl[2], f.Field(5) != "0", geschw);
     }
 }
 

@@ -96,6 +96,7 @@ public:
     std::string Translated(const char* key) const;
     const std::string& VersionText() const { return versionText_; }
     CStreifenRenderer& Renderer() { return renderer_; }
+    const CStreifenRenderer& Renderer() const { return renderer_; }
 
     // Layout state.
     int zoomStufe = 4;

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/StreifenRenderer.h"
+#include "view/TextEinpassen.h"
 #include "view/TextboxVerwaltung.h"
 
 using platform::HAlign;
@@ -84,16 +85,23 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
 {
     platform::SurfaceState keep(surface);
     surface.SetFont(CStreifenRenderer::FontOf(CStreifenRenderer::LabelFont(v_.zoomStufe)));
-    const std::string utf8 = platform::FromCp1252(text);
+    const long long rand = static_cast<long long>(v_.W()) + 300;
+    // A label wider than the strip is cut; one that would reach left of the strip is moved
+    // right (the deviation scale stands there).
+    std::string utf8 = platform::FromCp1252(text);
+    utf8 = MitAuslassung(surface, utf8, static_cast<int>(std::max<long long>(0, rand - v_.Scaled(160))));
     const platform::Size ext = surface.TextExtent(utf8);
     const long long bw = static_cast<long long>(ext.cx) + v_.Scaled(160);
     const long long bh = static_cast<long long>(ext.cy) + v_.Scaled(50);
     long long left = m - bw / 2, right = m + bw / 2;
     const long long bottom = y, top = y + bh;
-    const long long rand = static_cast<long long>(v_.W()) + 300;
     if (right > rand) {
         right = rand;
         left = right - bw;
+    }
+    if (left < 0) {
+        left = 0;
+        right = bw;
     }
     if (!OnAnyPage(left) || !OnAnyPage(right) || !OnAnyPage(top)) return;
     surface.SetPen(platform::Pen{c, 10, false});
@@ -171,7 +179,52 @@ std::string CDiagrammTexte::MarkText(const UEBERSCHREITUNG& u, const std::string
     return text;
 }
 
-void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface)
+namespace {
+
+struct Kasten {
+    long long left, top, right, bottom;   // top > bottom
+};
+
+// Rows 270 apart in a 300 font share a sliver of their cells (the empty top of the lower
+// one); that is no overlap.
+bool Ueberlappt(const Kasten& a, const Kasten& b, long long abstand)
+{
+    const long long anteil = std::min(a.top - a.bottom, b.top - b.bottom) * 15 / 100;
+    return a.left < b.right + abstand && b.left < a.right + abstand && a.bottom + anteil < b.top &&
+           b.bottom + anteil < a.top;
+}
+
+// The left edge nearest to `wunsch` at which a label w wide, between top and bottom, keeps
+// `abstand` from every box and stays within [xmin, xmax]: `wunsch` itself, or `weg` beside
+// a box; false when there is none.
+bool FreiePosition(const std::vector<Kasten>& belegt, long long wunsch, long long w, long long top, long long bottom,
+                   long long abstand, long long weg, long long xmin, long long xmax, long long& gefunden)
+{
+    const auto frei = [&](long long l) {
+        if (l < xmin || l + w > xmax) return false;
+        const Kasten k{l, top, l + w, bottom};
+        for (const Kasten& b : belegt)
+            if (Ueberlappt(k, b, abstand)) return false;
+        return true;
+    };
+    std::vector<long long> kandidaten{wunsch};
+    for (const Kasten& b : belegt) {
+        if (!Ueberlappt({b.left, top, b.right, bottom}, b, 0)) continue;
+        kandidaten.push_back(b.left - weg - w);
+        kandidaten.push_back(b.right + weg);
+    }
+    bool ok = false;
+    for (long long l : kandidaten) {
+        if (!frei(l)) continue;
+        if (!ok || std::llabs(l - wunsch) < std::llabs(gefunden - wunsch)) gefunden = l;
+        ok = true;
+    }
+    return ok;
+}
+
+}  // namespace
+
+void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produktZeile)
 {
     UeberschreitungsVerwaltung& liste = v_.Doc().ueberschreitungen;
     const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
@@ -179,17 +232,49 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface)
     const int h = v_.Scaled(550);
     const int y20 = -v_.Y(20.0);
     const int seite = v_.DrawnPage();
+    const int W = v_.W(), H = v_.H();
     int vorigesX = 50000;
     int stufe = 0;
 
     platform::SurfaceState keep(surface);
-    surface.SetFont(CStreifenRenderer::FontOf(Schrift::A300));
+    const platform::Font achse = CStreifenRenderer::FontOf(CStreifenRenderer::AxisFont(v_.zoomStufe));
+    const platform::Font marke = CStreifenRenderer::FontOf(Schrift::A300);
+
+    // What the labels must keep clear of, in strip coordinates.
+    std::vector<Kasten> belegt;
+    surface.SetFont(achse);
+    {
+        const platform::Size st = surface.TextExtent("Station [km]");
+        const long long top = -H - 2 * v_.Scaled(100);
+        belegt.push_back({-800, top, -800 + st.cx, top - st.cy});
+    }
+    if (v_.Renderer().SpeedShown()) {
+        for (int i = 0; i <= 6; ++i) {
+            const std::string t = Sprintf("%.1f", 12.0 - 2 * i);
+            const platform::Size g = surface.TextExtent(t);
+            const long long top = -v_.Y(-5.0 + 5 * i) + 150, rechts = W + 6 * v_.Scaled(100);
+            if (i > 0) belegt.push_back({rechts - g.cx, top, rechts, top - g.cy});
+        }
+        surface.SetFont(CStreifenRenderer::FontOf(Schrift::V300));
+        const platform::Size t = surface.TextExtent("Geschwindigkeit [km/h]");
+        const long long x = W + v_.Scaled(1000);
+        belegt.push_back({x - t.cy, -H / 2 + t.cx / 2, x, -H / 2 - t.cx / 2});
+    }
+    // Marks stay left of the product line, and clear of the sheet's left edge.
+    const long long xmin = -1000;
+    const long long xmax = produktZeile ? CStreifenRenderer::MakerLineX(v_) - 250 : W + 1000;
+
+    surface.SetFont(marke);
+    // Labels closer than a word space read as one ("1" and "3: ..." as 13); one that has to
+    // move keeps three.
+    const long long abstand = surface.TextExtent(" ").cx + 20;
+    const long long weg = 3 * static_cast<long long>(surface.TextExtent(" ").cx);
     for (int i = liste.Count() - 1; i >= 0; --i) {
         const UEBERSCHREITUNG u = liste.Exceedance(i);
         if (u.station < lo || u.station > hi) continue;
         const int x = v_.X(u.station);
         const std::string remark = liste.DiagramRemark(u.station);
-        const std::string text = MarkText(u, remark);
+        std::string text = platform::FromCp1252(MarkText(u, remark));
         if (u.beruecksichtigen) {
             surface.SetPen(platform::Pen{static_cast<platform::Colour>(vg.Farbe[2]), vg.Dicke[2], false});
             surface.SetTextColor(static_cast<platform::Colour>(vg.Farbe[2]));
@@ -197,7 +282,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface)
             surface.SetPen(platform::Pen{kGrauFarbe, 10, false});
             surface.SetTextColor(kGrauFarbe);
         }
-        const long long L = static_cast<long long>(text.size()) * 200;
+        const long long L = static_cast<long long>(MarkText(u, remark).size()) * 200;
         if (static_cast<long long>(vorigesX) - x > L) {
             stufe = 0;
         } else if (++stufe > 1) {
@@ -205,13 +290,52 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface)
         }
         vorigesX = x;
         const int yt = y20 - (h + stufe * 270);
-        surface.Line(x, -v_.Y(u.messwert / 10.0 + 1.0), x, yt);
-        if (remark.empty()) {
+
+        // Where the label goes: its own row at its own place when that is free, else the
+        // other row there, else the nearest free place along a row.
+        text = MitAuslassung(surface, text, static_cast<int>(xmax - xmin));
+        const platform::Size g = surface.TextExtent(text);
+        const long long wunsch = remark.empty() ? x - g.cx / 2 : x - 80;
+        const int ys[2] = {yt, stufe == 0 ? yt - 270 : yt + 270};
+        long long links = wunsch;
+        int y = yt;
+        bool platz = false;
+        for (int versuch = 0; versuch < 2 && !platz; ++versuch) {
+            long long l = 0;
+            if (FreiePosition(belegt, wunsch, g.cx, ys[versuch], ys[versuch] - g.cy, abstand, weg, xmin, xmax, l) &&
+                l == wunsch) {
+                links = l;
+                y = ys[versuch];
+                platz = true;
+            }
+        }
+        for (int versuch = 0; versuch < 2 && !platz; ++versuch) {
+            long long l = 0;
+            if (FreiePosition(belegt, wunsch, g.cx, ys[versuch], ys[versuch] - g.cy, abstand, weg, xmin, xmax, l)) {
+                long long l2 = 0;
+                // The other row, when it is nearer.
+                if (versuch == 0 &&
+                    FreiePosition(belegt, wunsch, g.cx, ys[1], ys[1] - g.cy, abstand, weg, xmin, xmax, l2) &&
+                    std::llabs(l2 - wunsch) < std::llabs(l - wunsch)) {
+                    l = l2;
+                    versuch = 1;
+                }
+                links = l;
+                y = ys[versuch];
+                platz = true;
+            }
+        }
+        surface.Line(x, -v_.Y(u.messwert / 10.0 + 1.0), x, y);
+        belegt.push_back({links, y, links + g.cx, y - g.cy});
+        if (links != wunsch) {
+            surface.SetTextAlign(HAlign::Left, VAlign::Top);
+            surface.Text(static_cast<int>(links), y, text);
+        } else if (remark.empty()) {
             surface.SetTextAlign(HAlign::Center, VAlign::Top);
-            surface.Text(x, yt, platform::FromCp1252(text));
+            surface.Text(x, y, text);
         } else {
             surface.SetTextAlign(HAlign::Left, VAlign::Top);
-            surface.Text(x - 80, yt, platform::FromCp1252(text));
+            surface.Text(x - 80, y, text);
         }
         liste.SetPage(i, seite);
     }

@@ -23,7 +23,10 @@ public:
     void DrawTextBoxes(platform::Surface& surface);
     void DrawTextBox(platform::Surface& surface, const TEXTBOX& box, int x);
 
-    void DrawExceedanceMarks(platform::Surface& surface);
+    // Numbered marks. Labels keep the two-row stagger; a label that would touch another, the
+    // axis title "Station [km]", the speed scale or (produktZeile) the product line is pushed
+    // along its row until it clears, or goes to the other row.
+    void DrawExceedanceMarks(platform::Surface& surface, bool produktZeile = false);
     // "7", "(7)", "7: Riss" or "(7: Riss)" (Windows-1252).
     static std::string MarkText(const UEBERSCHREITUNG& u, const std::string& remark);
 

@@ -1,5 +1,6 @@
 #include "view/PlotPageFrame.h"
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -12,10 +13,15 @@
 #include "platform/Text.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/FrameElements.h"
+#include "view/TextEinpassen.h"
 
 namespace {
 
 constexpr int kZeilenabstand = 370;
+constexpr int kLetzteZeile = 4;        // rows of the metadata block
+constexpr int kSpaltenabstand = 100;   // a text ends this far before the next column
+// Room the enclosure label takes at the right edge: it stands left of right - 500 in a 400 font.
+constexpr int kAnlageRand = 1000;
 
 platform::Font MakeFont(const char* face, int height, bool italic, int escapement = 1)
 {
@@ -99,7 +105,11 @@ void CPlotPageFrame::DrawFrame(int page, int lastPage, const SeitenRechteck& r)
         const int kind = HeaderBlockKind(doc_.messfahrt.dateiformat);
         const int x0 = (kind == kKopfblockPruefprotokoll || kind == kKopfblockKopftext) ? r.left + 5000
                                                                                          : r.left + 400;
-        if (kind != 0) DrawHeaderBlock(x0, r.bottom + 2200, kind);
+        // On a sheet shorter than A4 the block would reach the station labels of the last
+        // strip (13900 below the page origin): it moves down, as far as its last row allows.
+        const int y0 = std::max(std::min(r.bottom + 2200, r.top - 4000 - 13900 - 100),
+                                r.bottom + kLetzteZeile * kZeilenabstand + 350);
+        if (kind != 0) DrawHeaderBlock(x0, y0, kind, r.right);
     }
     DrawEnclosure(page, lastPage, r.right, r.bottom);
 }
@@ -109,30 +119,39 @@ void CPlotPageFrame::DrawHeadline(int left, int top, int right, int /*bottom*/)
     platform::SurfaceState keep(surface_);
     surface_.SetBackgroundOpaque(false);
     surface_.SetTextAlign(platform::HAlign::Center, platform::VAlign::Top);
+    // Centred in the block; a line wider than the block is drawn smaller, then cut.
     const int x = left + (right - left) / 2;
+    const int halb = std::max(0, std::min(x - left, right - x) - kSpaltenabstand);
+    const auto zeile = [&](int y, const std::string& cp1252) {
+        if (!cp1252.empty())
+            PutEingepasst(surface_, platform::FromCp1252(cp1252), x - halb, x + halb, y, y, y,
+                          platform::HAlign::Center, false);
+    };
     surface_.SetFont(MakeFont("Arial", 520, false));
-    surface_.Text(x, top, platform::FromCp1252(Translated("PLOTPAGE_HEADLINE", false)));
+    zeile(top, Translated("PLOTPAGE_HEADLINE", false));
     surface_.SetFont(MakeFont("Arial", 420, false));
     const auto& stand = doc_.bearbeitungsstand;
     const int dy[3] = {700, 1100, 1500};
-    for (int n = 1; n <= 3; ++n) surface_.Text(x, top - dy[n - 1], platform::FromCp1252(stand.Headline(n)));
+    for (int n = 1; n <= 3; ++n) zeile(top - dy[n - 1], stand.Headline(n));
 }
 
-void CPlotPageFrame::Label(int x, int y, const std::string& cp1252)
+void CPlotPageFrame::Label(int x, int xEnde, int y, const std::string& cp1252)
 {
     if (cp1252.empty()) return;
     surface_.SetFont(MakeFont("Arial", 350, false));
-    surface_.Text(x, y, platform::FromCp1252(cp1252));
+    PutEingepasst(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, y, platform::HAlign::Left,
+                  false);
 }
 
-void CPlotPageFrame::Value(int x, int y, const std::string& cp1252)
+void CPlotPageFrame::Value(int x, int xEnde, int y, int raumUnten, const std::string& cp1252)
 {
     if (cp1252.empty()) return;
     surface_.SetFont(MakeFont("Courier New", 350, true));
-    surface_.Text(x, y, platform::FromCp1252(cp1252));
+    PutEingepasst(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, raumUnten,
+                  platform::HAlign::Left, false);
 }
 
-void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind)
+void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
 {
     platform::SurfaceState keep(surface_);
     surface_.SetBackgroundOpaque(false);
@@ -232,11 +251,27 @@ void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind)
         return;
     }
 
+    // A text ends before the next column of its row, or before the enclosure label; a value
+    // may wrap into the rows below it that its column leaves empty.
+    const auto belegt = [&](int dx, int zeile) {
+        for (const Zelle& z : zellen)
+            if (z.dx == dx && z.zeile == zeile) return true;
+        return false;
+    };
+    const auto ende = [&](int dx, int zeile) {
+        int e = rechts - kAnlageRand - x0;
+        for (const Zelle& z : zellen)
+            if (z.zeile == zeile && z.dx > dx) e = std::min(e, z.dx - kSpaltenabstand);
+        return e;
+    };
     for (const Zelle& z : zellen) {
-        if (z.label)
-            Label(x0 + z.dx, row(z.zeile), z.text);
-        else
-            Value(x0 + z.dx, row(z.zeile), z.text);
+        if (z.label) {
+            Label(x0 + z.dx, x0 + ende(z.dx, z.zeile), row(z.zeile), z.text);
+            continue;
+        }
+        int letzte = z.zeile, xEnde = ende(z.dx, z.zeile);
+        while (letzte < kLetzteZeile && !belegt(z.dx, letzte + 1) && ende(z.dx, letzte + 1) >= xEnde) ++letzte;
+        Value(x0 + z.dx, x0 + xEnde, row(z.zeile), row(letzte) - (kZeilenabstand - 10), z.text);
     }
 }
 
@@ -254,5 +289,8 @@ void CPlotPageFrame::DrawEnclosure(int page, int lastPage, int right, int bottom
     surface_.SetFont(MakeFont("Arial", 400, false, 900));
     // Reading upward, the end of the text is its top and its feet face right.
     surface_.SetTextAlign(platform::HAlign::Right, platform::VAlign::Bottom);
-    surface_.Text(right - 500, bottom + 2800, platform::FromCp1252(EnclosureText(page, lastPage)));
+    const std::string text = platform::FromCp1252(EnclosureText(page, lastPage));
+    // A long number would run below the sheet: its end moves up.
+    const int laenge = surface_.TextExtent(text).cx;
+    surface_.Text(right - 500, std::max(bottom + 2800, bottom + 100 + laenge), text);
 }

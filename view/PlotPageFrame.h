@@ -38,7 +38,8 @@ public:
     void DrawFrame(int page, int lastPage, const SeitenRechteck& r);
 
     void DrawHeadline(int left, int top, int right, int bottom);
-    void DrawHeaderBlock(int x0, int y0, int kind);
+    // Values and labels stay left of the next column and of `rechts` (the printable right edge).
+    void DrawHeaderBlock(int x0, int y0, int kind, int rechts = SeitenRechteck{}.right);
     void DrawEnclosure(int page, int lastPage, int right, int bottom);
 
     // The metadata block kind for a run's format code; 0 for none.
@@ -47,8 +48,9 @@ public:
     std::string DateText() const;                              // Windows-1252
 
 private:
-    void Label(int x, int y, const std::string& cp1252);
-    void Value(int x, int y, const std::string& cp1252);
+    // A text from x up to (not beyond) xEnde; with raumUnten below y, room to wrap into.
+    void Label(int x, int xEnde, int y, const std::string& cp1252);
+    void Value(int x, int xEnde, int y, int raumUnten, const std::string& cp1252);
     std::string Translated(const char* key, bool mitDoppelpunkt) const;
 
     platform::Surface& surface_;

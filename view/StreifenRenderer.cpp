@@ -11,6 +11,7 @@
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammTexte.h"
 #include "view/FrameElements.h"
+#include "view/TextEinpassen.h"
 
 using platform::HAlign;
 using platform::VAlign;
@@ -99,6 +100,11 @@ platform::Font CStreifenRenderer::FontOf(Schrift s)
     return f;
 }
 
+int CStreifenRenderer::MakerLineX(const CDiagrammAnsicht& ansicht)
+{
+    return ansicht.W() + (ansicht.Renderer().SpeedShown() ? 1400 : 1200);
+}
+
 Schrift CStreifenRenderer::AxisFont(int stufe)
 {
     if (stufe >= -2 && stufe <= 2) return Schrift::A450;
@@ -139,20 +145,21 @@ void CStreifenRenderer::DrawStrip(platform::Surface& surface, long long a, int /
 
     if (!v_.druckAktiv) DrawPickedDistance(surface);
     std::vector<GRENZWERTLINIE> grenzwertLinien;
-    DrawOverlays(surface, twoStripMode, grenzwertLinien);
+    DrawOverlays(surface, twoStripMode, grenzwertLinien, firstOfPage);
     DrawExcludedRanges(surface);
     DrawDeviationGrid(surface);
     DrawZeroLine(surface);
     DrawStationAxis(surface);
     DrawLimitLines(surface, grenzwertLinien);
-    if (firstOfPage && v_.druckAktiv) DrawMakerLine(surface, W + 1200, -H - 400, kMakerLineAufwaerts, v_.VersionText());
+    const bool produktZeile = firstOfPage && v_.druckAktiv;
+    if (produktZeile) DrawMakerLine(surface, MakerLineX(v_), -H - 400, kMakerLineAufwaerts, v_.VersionText());
     DrawAxisTitles(surface);
 
     CDiagrammTexte texte(v_);
     texte.DrawRangeTexts(surface);
     texte.DrawTextBoxes(surface);
     DrawCurves(surface);
-    texte.DrawExceedanceMarks(surface);
+    texte.DrawExceedanceMarks(surface, produktZeile);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,9 +203,29 @@ std::string CStreifenRenderer::SeparatorLabel(long long s) const
                    hit.breite);
 }
 
-void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMode,
-                                     std::vector<GRENZWERTLINIE>& grenzwertLinien)
+int CStreifenRenderer::SeparatorTopMax(bool twoStripMode, bool firstOfPage) const
 {
+    if (firstOfPage) return INT_MAX;
+    // The strip above ends its station labels this far above our top edge; 30 of air.
+    const int abstand = v_.Scaled(twoStripMode ? 6800 : 4600);
+    return abstand - v_.H() - 2 * v_.Scaled(100) - 400 - FontOf(AxisFont(v_.zoomStufe)).height - 30;
+}
+
+void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMode,
+                                     std::vector<GRENZWERTLINIE>& grenzwertLinien, bool firstOfPage)
+{
+    trennerLabels_.clear();
+    trennerObenMax_ = SeparatorTopMax(twoStripMode, firstOfPage);
+    {
+        // The top label of the deviation scale stands where a left label at the strip's start
+        // would go.
+        platform::SurfaceState keep(surface);
+        surface.SetFont(FontOf(AxisFont(v_.zoomStufe)));
+        const platform::Size g = surface.TextExtent("-5.0");
+        const long long rechts = -2 * v_.Scaled(100), top = -v_.Y(-5.0) + 150;
+        trennerLabels_.push_back({rechts - g.cx, top, rechts, top - g.cy});
+    }
+    const int oben = TrennerZeilenFuer(v_.zoomStufe).oben;
     const std::string text = StripOverlays(v_.Doc().bearbeitungsstand, v_.StripA(), v_.StripE());
     const bool asc = v_.Ascending();
     int k = 0;          // stagger level of the separator labels (two-strip mode)
@@ -227,6 +254,8 @@ void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMo
             if (twoStripMode) {
                 if (s - q > 70) k = 0;
                 if (k >= 6) k = 0;
+                // A stagger level that would reach the strip above starts over.
+                if (static_cast<long long>(500 + 450 * k) * oben / 500 > trennerObenMax_) k = 0;
                 o = 500 + 450 * k;
             }
             q = s;
@@ -262,7 +291,7 @@ void CStreifenRenderer::DrawSeparator(platform::Surface& surface, long long s, i
 {
     const TrennerZeilen z = TrennerZeilenFuer(v_.zoomStufe);
     const int x = v_.X(s);
-    const int t = o * z.oben / 500;
+    const int t = std::min(o * z.oben / 500, trennerObenMax_);
     const int r = z.abstand;
     const int unten = -v_.H() - 100;
 
@@ -274,16 +303,37 @@ void CStreifenRenderer::DrawSeparator(platform::Surface& surface, long long s, i
 
     surface.SetFont(FontOf(z.schrift));
     surface.SetTextColor(kTrennerFarbe);
-    const auto labels = [&](const std::string& label, int xt) {
+    // Labels stay within the page: left of the strip the sheet's edge lies 1100 away, right
+    // of it the product line stands.
+    const long long xmin = -1000, xmax = static_cast<long long>(v_.W()) + 900;
+    const long long luft = surface.TextExtent(" ").cx + 20;
+    const auto labels = [&](const std::string& label, bool links) {
+        const int xt = links ? x - 100 : x + 100;
+        std::string teile[2];
+        long long breite = 0;
         for (int i = 0; i < 2; ++i) {
-            const std::string part = FieldByChar(label, '|', i);
-            if (!part.empty()) DrawText(surface, xt, t - i * r, part);
+            teile[i] = platform::FromCp1252(FieldByChar(label, '|', i));
+            if (!teile[i].empty()) breite = std::max<long long>(breite, surface.TextExtent(teile[i]).cx);
+        }
+        if (breite == 0) return;
+        const long long raum = links ? xt - xmin : xmax - xt;
+        const int hoehe = surface.GetFont().height;
+        const LabelKasten k{links ? xt - std::min(breite, raum) : xt, t, links ? xt : xt + std::min(breite, raum),
+                            static_cast<long long>(t) - r - hoehe};
+        for (const LabelKasten& b : trennerLabels_)
+            if (k.left < b.right + luft && b.left < k.right + luft && k.bottom < b.top && b.bottom < k.top) return;
+        trennerLabels_.push_back(k);
+        surface.SetTextAlign(links ? HAlign::Right : HAlign::Left, VAlign::Top);
+        for (int i = 0; i < 2; ++i) {
+            if (teile[i].empty()) continue;
+            const int l = links ? static_cast<int>(xt - std::max<long long>(raum, 0)) : xt;
+            const int rr = links ? xt : static_cast<int>(xt + std::max<long long>(raum, 0));
+            PutEingepasst(surface, teile[i], l, rr, t - i * r, t - i * r, t - i * r,
+                          links ? HAlign::Right : HAlign::Left, false);
         }
     };
-    surface.SetTextAlign(HAlign::Right, VAlign::Top);
-    labels(left, x - 100);
-    surface.SetTextAlign(HAlign::Left, VAlign::Top);
-    labels(right, x + 100);
+    labels(left, true);
+    labels(right, false);
 }
 
 // ---------------------------------------------------------------------------------------------

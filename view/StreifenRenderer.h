@@ -49,18 +49,28 @@ public:
     std::string SeparatorLabel(long long s) const;
 
     static platform::Font FontOf(Schrift s);
+    // x of the product line beside the first strip of a printed page: right of the speed title
+    // when that is shown, so the two do not touch.
+    static int MakerLineX(const CDiagrammAnsicht& ansicht);
     static Schrift AxisFont(int zoomStufe);
     static Schrift LabelFont(int zoomStufe);       // range labels and text boxes
     static Schrift SeparatorFont(int zoomStufe);
 
     // The single steps, in drawing order.
     void DrawPickedDistance(platform::Surface& surface);
+    // firstOfPage: no strip above whose station labels the separator labels must clear.
     void DrawOverlays(platform::Surface& surface, bool twoStripMode,
-                      std::vector<GRENZWERTLINIE>& grenzwertLinien);
+                      std::vector<GRENZWERTLINIE>& grenzwertLinien, bool firstOfPage = true);
     void Draw2mBars(platform::Surface& surface, long long p, long long q, long long c, long long d,
                     bool ascending);
+    // The labels stand above the strip, below the station labels of a strip above (at most
+    // separatorTopMax high), within the page's width, and a label that would run into one
+    // of a neighbouring separator is left out (the same section's label already stands there).
     void DrawSeparator(platform::Surface& surface, long long s, int o, const std::string& left,
                        const std::string& right);
+    // The highest top row of separator labels that stays clear of the strip above; INT_MAX
+    // without one.
+    int SeparatorTopMax(bool twoStripMode, bool firstOfPage) const;
     void DrawExcludedRanges(platform::Surface& surface);
     void DrawDeviationGrid(platform::Surface& surface);
     void DrawZeroLine(platform::Surface& surface);
@@ -97,6 +107,11 @@ private:
     const KurvenIndex& IndexFor(const CMessFahrtDaten& run);
     static const KurvenIndex& BuildIndex(KurvenIndex& k, const CMessFahrtDaten& run);
 
+    struct LabelKasten {
+        long long left, top, right, bottom;
+    };
     CDiagrammAnsicht& v_;
     std::vector<KurvenIndex> indizes_;
+    std::vector<LabelKasten> trennerLabels_;   // separator labels drawn in this strip
+    int trennerObenMax_ = 0;
 };

@@ -143,12 +143,21 @@ void LineSplitter::Decide()
 
 void LineSplitter::Reserve(std::string_view firstBytes)
 {
-    // Only the size of the first byte block: every byte a line holds comes from the file, but
-    // for the CR LF that Finish adds. The line list itself grows by doubling with the lines
-    // that are kept, so a file of blank lines or NUL bytes, whose lines are all dropped,
+    // Text lines: only the size of the first byte block (every byte a line holds comes from
+    // the file, but for the CR LF that Finish adds). The line list grows by doubling with the
+    // lines that are kept, so a file of blank lines or NUL bytes, whose lines are all dropped,
     // commits no memory for them.
     if (sizeHint_ == 0 || firstBytes.empty()) return;
-    zeilen_.reserve(zeilen_.size(), sizeHint_ + 16);
+    std::size_t lines = zeilen_.size();
+    if (way_ == Splitting::BinaryRecords) {
+        // Binary records drop nothing, and the reader sizes its points by this list: lines per
+        // byte as in the first piece, and never more than a record of 42 bytes allows.
+        const size_t lf = static_cast<size_t>(std::count(firstBytes.begin(), firstBytes.end(), '\n'));
+        const double perByte = static_cast<double>(lf) / static_cast<double>(firstBytes.size());
+        lines += std::min(static_cast<size_t>(perByte * static_cast<double>(sizeHint_) * 1.02) + 16,
+                          sizeHint_ / 42 + lf + 16);
+    }
+    zeilen_.reserve(lines, sizeHint_ + 16);
 }
 
 void LineSplitter::Stop(bool overlong)

@@ -147,6 +147,22 @@ Size QtSurface::Measure(const Font& font, const std::string& utf8)
     return {RoundToInt(width), RoundToInt(em * (face.ascent + face.descent))};
 }
 
+double QtSurface::Ascent(const Font& font)
+{
+    FaceMetrics& face = Face(font);
+    return EmSize(font, face) * face.ascent;
+}
+
+double QtSurface::DrawnAngle(int escapement)
+{
+    int e = escapement % 3600;
+    if (e < 0) e += 3600;
+    // The nearest right angle, when the escapement is within 5 tenths of it.
+    const int naechster = (e + 450) / 900 * 900;
+    if (std::abs(e - naechster) <= 5) e = naechster % 3600;
+    return e == 0 ? 0.0 : -e / 10.0;
+}
+
 QPointF QtSurface::Map(int x, int y) const
 {
     const double px = static_cast<double>(x) + Current().origin.x;
@@ -295,7 +311,7 @@ bool QtSurface::UsePen(const Pen& p)
     if (penApplied_ && appliedPen_ == p) return true;
     QPen pen(ToQColor(p.color));
     // Width 0 is the device's thinnest line; anything thinner than a pixel still shows as one.
-    pen.setWidthF(p.width <= 0 ? 0.0 : std::max(1.0, p.width * mapping_.scale));
+    pen.setWidthF(p.width <= 0 ? 0.0 : std::max(1.0, std::min(p.width, kMaxPenWidth) * mapping_.scale));
     pen.setCosmetic(p.width <= 0);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -332,7 +348,7 @@ void QtSurface::DrawText(const QString& text, const QPointF& ref, HAlign h, VAli
     else if (v == VAlign::Bottom) baseline = -descent;
     else if (v == VAlign::Center) baseline = (ascent - descent) / 2;
 
-    const double angle = font.escapement % 3600 != 0 ? -font.escapement / 10.0 : 0.0;
+    const double angle = DrawnAngle(font.escapement);
     const bool overflows = clip && (angle != 0.0 || dx < clip->left() - ref.x() - 0.5 ||
                                     dx + width > clip->right() - ref.x() + 0.5 ||
                                     baseline - ascent < clip->top() - ref.y() - 0.5 ||

@@ -82,6 +82,15 @@ public:
     Size TextExtent(const std::string& utf8) override { return Measure(Current().font, utf8); }
 
     Size Measure(const Font& font, const std::string& utf8) override;
+    // Ascent (cell top to base line) of a font, logical units.
+    double Ascent(const Font& font);
+    // The angle a text is drawn at, degrees clockwise on the device: escapements within half a
+    // degree of a right angle are drawn at that right angle, so a line meant to look straight
+    // has one base line on every device.
+    static double DrawnAngle(int escapement);
+    // Widest pen drawn, logical units: a wider one would cover the whole page anyway, and
+    // stroking it costs time without showing more.
+    static constexpr int kMaxPenWidth = 30000;
 
     // The installed face a requested face is drawn with.
     static std::string ResolveFace(const std::string& face);

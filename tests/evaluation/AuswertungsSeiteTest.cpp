@@ -4,6 +4,7 @@
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
+#include "../view/EchteMetrik.h"
 #include "platform/Text.h"
 #include "view/FrameElements.h"
 

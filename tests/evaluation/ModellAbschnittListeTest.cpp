@@ -64,6 +64,15 @@ TEST(ModellAbschnittListe, Normalize)
         {"descending", "[3100|1||10|||1||||][2000|2||10|||1||||][1000|3||10|||1||||]", 3000, 0,
          {{3000, 2000}, {2000, 1000}, {1000, 0}}, {1, 2, 3}},
         {"empty text", "", 0, 3000, {}, {}},
+        // Sections never overlap: one starting beyond the range end ends there and goes.
+        {"a section beyond the range end goes", "[0|1||10|||1||||][5000|2||10|||1||||]", 0, 1001, {{0, 1001}}, {1}},
+        {"a section reaching beyond the range end is cut", "[0|1||10|||1||||][800|2||10|||1||||][5000|3||10|||1||||]",
+         0, 1001, {{0, 800}, {800, 1001}}, {1, 2}},
+        {"descending, beyond the range end", "[3000|1||10|||1||||][-500|2||10|||1||||]", 3000, 0, {{3000, 0}}, {1}},
+        {"descending, reaching beyond the range end", "[3000|1||10|||1||||][1000|2||10|||1||||][-500|3||10|||1||||]",
+         3000, 0, {{3000, 1000}, {1000, 0}}, {1, 2}},
+        {"out of order: the one that would run backwards goes",
+         "[0|1||10|||1||||][2000|2||10|||1||||][1000|3||10|||1||||]", 0, 3000, {{0, 2000}, {1000, 3000}}, {1, 3}},
     };
     for (const NormCase& c : cases) {
         AbschnittListe l;
@@ -108,7 +117,10 @@ TEST(ModellAbschnittListe, StatisticsPerSection)
     AbschnittListe l;
     l.Parse("[0|350|40|10|||1|||old|][50|350|40|10|||1||||][200|350|40|10|||1||||]", 0, 101);
     l.ComputeStatistics(pts);
-    ASSERT_EQ(l.Count(), 3);
+    // The third section starts beyond the range end (101): it would run backwards over the
+    // second and is dropped.
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_EQ(l.Text().find("[200|"), std::string::npos);
     EXPECT_EQ(l.abschnitte[0].indexVon, 0);
     EXPECT_EQ(l.abschnitte[0].indexBis, 5);
     EXPECT_EQ(l.abschnitte[0].mittlereGeschw, "12.0");
@@ -118,10 +130,15 @@ TEST(ModellAbschnittListe, StatisticsPerSection)
     EXPECT_EQ(l.abschnitte[1].indexBis, 11);   // the end beyond the last point takes all
     EXPECT_EQ(l.abschnitte[1].mittlereGeschw, "60.0");
     EXPECT_EQ(l.abschnitte[1].standardabweichung, "11.0");
-    // The third section starts after the last point: no statistics, old texts replaced.
-    EXPECT_EQ(l.abschnitte[2].mittlereGeschw, "");
-    EXPECT_EQ(l.abschnitte[2].varK, "");
     EXPECT_EQ(l.Text().substr(0, 36), "[0|350|40|10|||1||12.0|1.6|13.2][50|");
+    // A section that starts after the last point but inside the range: no statistics, old
+    // texts replaced.
+    AbschnittListe spaet;
+    spaet.Parse("[0|350|40|10|||1||||][150|350|40|10|||1|||old|]", 0, 201);
+    spaet.ComputeStatistics(pts);
+    ASSERT_EQ(spaet.Count(), 2);
+    EXPECT_EQ(spaet.abschnitte[1].mittlereGeschw, "");
+    EXPECT_EQ(spaet.abschnitte[1].varK, "");
 }
 
 TEST(ModellAbschnittListe, RouteFilter)

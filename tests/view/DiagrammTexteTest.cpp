@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EchteMetrik.h"
+
 #include "DiagrammTestDoc.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammTexte.h"
@@ -150,6 +152,8 @@ TEST_F(DiagrammTexte, ExceedanceMarksStaggerInTwoRows)
 {
     for (int s : {2515, 2500, 2510, 2505}) AddExceedance(doc, s, 80);
     view.aktuelleSeite = 4;
+    // Measured as on paper: the labels on one row then stand more than a word space apart.
+    surface = platform::RecordingSurface(MitEchterMetrik());
     Draw(2000);
     const Colour rot = static_cast<Colour>(doc.bearbeitungsstand.vorgaben.Farbe[2]);
     // Visited from the last: 2515 on the upper row, then alternating while closer than 2 mm.

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "EchteMetrik.h"
 #include "FrameFixture.h"
 #include "view/PlotPageFrame.h"
 
@@ -63,7 +64,7 @@ protected:
     FrameHeaderBlock() { frametest::FillHeader(doc, 1); }
     std::vector<Cell> Draw(int kind, int x0 = 5000, int y0 = 2200)
     {
-        RecordingSurface s;
+        RecordingSurface s(MitEchterMetrik());
         CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
         frame.DrawHeaderBlock(x0, y0, kind);
         EXPECT_EQ(s.SaveDepth(), 0);
@@ -83,7 +84,7 @@ TEST(FrameHeadline, TranslatedTitleAndThreeLines)
         SCOPED_TRACE(englisch);
         AnwendungsKontext kontext;
         if (englisch) kontext.uebersetzung.LoadContent("{PLOTPAGE_HEADLINE}{x}{4-m Straight Edge Testresults}\n");
-        RecordingSurface s;
+        RecordingSurface s(MitEchterMetrik());
         CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
         frame.DrawHeadline(15700, 19400, 29700, 17400);
         ASSERT_EQ(s.Texts().size(), 4u);
@@ -268,7 +269,7 @@ TEST(FrameEnclosure, NumberingAndPlacement)
         doc.bearbeitungsstand.vorgaben.NrDiagramme = c.nr;
         AnwendungsKontext kontext;
         if (c.englisch) kontext.uebersetzung.LoadContent("{PLOTPAGE_ENCLOSURE}{Anlage}{Enclosure}\r\n");
-        RecordingSurface s;
+        RecordingSurface s(MitEchterMetrik());
         CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
         frame.DrawEnclosure(c.page, c.lastPage, 29700, 0);
         ASSERT_EQ(s.Texts().size(), 1u);
@@ -289,7 +290,7 @@ TEST(FrameEnclosure, MissingTranslationKeyPrintsError)
     CNivoraDoc doc;
     AnwendungsKontext kontext;
     kontext.uebersetzung.tabelle.erase("PLOTPAGE_ENCLOSURE");
-    RecordingSurface s;
+    RecordingSurface s(MitEchterMetrik());
     CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
     EXPECT_EQ(frame.EnclosureText(1, 1), "ERROR 2");
 }
@@ -308,8 +309,10 @@ TEST(FrameMetadataBlock, KindAndPlaceByFormat)
         CNivoraDoc doc;
         frametest::FillHeader(doc, c.format);
         AnwendungsKontext kontext;
-        RecordingSurface s;
+        RecordingSurface s(MitEchterMetrik());
         CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+        // 200 mm high: 22 mm above the bottom the block would reach the station labels of the
+        // last strip (179 mm below the top), so it stands 2 mm lower.
         frame.DrawFrame(1, 1, SeitenRechteck{300, 20500, 29400, 500});
         // Supplier block (5), headline (4) and enclosure (1) on every page; the rest is metadata.
         const auto courier = frametest::TextsInFace(s, "Courier New");
@@ -327,7 +330,13 @@ TEST(FrameMetadataBlock, KindAndPlaceByFormat)
             maxY = std::max(maxY, t->y);
         }
         EXPECT_EQ(minX, x0 + firstValueDx);
-        EXPECT_EQ(maxY, 2700);
+        EXPECT_EQ(maxY, 2500);
+        // On the whole sheet it stands where it belongs, 22 mm above the bottom.
+        RecordingSurface ganz(MitEchterMetrik());
+        CPlotPageFrame(ganz, doc, kontext, "05.06.2024").DrawFrame(1, 1, SeitenRechteck{});
+        int maxGanz = -(1 << 30);
+        for (const auto* t : frametest::TextsInFace(ganz, "Courier New")) maxGanz = std::max(maxGanz, t->y);
+        EXPECT_EQ(maxGanz, 2200);
     }
 }
 
@@ -340,7 +349,7 @@ TEST(FrameMetadataBlock, FollowUpPagesOnlyWhenSet)
         AnwendungsKontext kontext;
         for (int page : {1, 2}) {
             SCOPED_TRACE(std::to_string(folgeseiten) + " page " + std::to_string(page));
-            RecordingSurface s;
+            RecordingSurface s(MitEchterMetrik());
             CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
             frame.DrawFrame(page, 2, SeitenRechteck{});
             const bool expected = page == 1 || folgeseiten == 1;
@@ -355,7 +364,7 @@ TEST(FrameMetadataBlock, SupplierAndHeadlinePlacedFromThePrintableRectangle)
     CNivoraDoc doc;
     frametest::FillHeader(doc, 4);
     AnwendungsKontext kontext;
-    RecordingSurface s;
+    RecordingSurface s(MitEchterMetrik());
     CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
     frame.DrawFrame(1, 1, SeitenRechteck{500, 20000, 29000, 800});
     const auto* lieferant = s.FindText("Quendar GmbH");
@@ -376,7 +385,7 @@ TEST(FrameDate, ClockWhenNoneGiven)
 {
     CNivoraDoc doc;
     AnwendungsKontext kontext;
-    RecordingSurface s;
+    RecordingSurface s(MitEchterMetrik());
     CPlotPageFrame given(s, doc, kontext, "24.12.2023");
     EXPECT_EQ(given.DateText(), "24.12.2023");
     CPlotPageFrame clock(s, doc, kontext);

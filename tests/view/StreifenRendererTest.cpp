@@ -191,7 +191,7 @@ TEST_F(Streifen, SeparatorWithLabelsOnBothSides)
     EXPECT_EQ(view.Renderer().SeparatorLabel(2801), "");
     EXPECT_EQ(view.Renderer().SeparatorLabel(-5), "");
 
-    Draw(2000);
+    Draw(2000, false, true);
     const Colour magenta = platform::Rgb(255, 0, 255);
     const auto lines = LinesIn(magenta, 50);
     ASSERT_EQ(lines.size(), 6u);
@@ -233,7 +233,7 @@ TEST_F(Streifen, SeparatorWithLabelsOnBothSides)
     // Descending: the label of the stations below the boundary goes to the right.
     FillRun(doc.messfahrt, 10000, 0, 10);
     SetSections(doc, 10000, 0, {{10000, 350, 40}, {2500, 300, 45}});
-    Draw(3000);
+    Draw(3000, false, true);
     const auto* links = surface.FindText("FSB 350cm");
     const auto* rechts = surface.FindText("FSB 300cm");
     ASSERT_NE(links, nullptr);
@@ -256,11 +256,18 @@ TEST_F(Streifen, SeparatorLabelsStaggerInTwoStripMode)
         for (size_t i = 0; i < lines.size(); i += 3) out.push_back(lines[i].y1);
         return out;
     };
-    Draw(2000, true);
+    Draw(2000, true, true);
     // o = 500 + 450 k, top row o x 600 / 500; k restarts after a gap above 7 m and after 6.
     EXPECT_EQ(tops(), (std::vector<int>{600, 1140, 1680, 600, 600, 1140, 1680, 2220, 2760, 3300, 600}));
-    Draw(2000, false);
+    Draw(2000, false, true);
     EXPECT_EQ(tops(), std::vector<int>(11, 600));
+    // Below another strip the labels stay under its station labels (2670 above the top edge
+    // with two strips, 470 with three): a level that would reach them starts over, and with
+    // three strips the row comes down.
+    Draw(2000, true);
+    EXPECT_EQ(tops(), (std::vector<int>{600, 1140, 1680, 600, 600, 1140, 1680, 2220, 600, 1140, 1680}));
+    Draw(2000, false);
+    EXPECT_EQ(tops(), std::vector<int>(11, 470));
 
     // Level 4 (factor 1.2): o x 580 / 500 and rows 200 apart.
     view.SetZoomLevel(4);
