@@ -6,11 +6,20 @@
 #include <vector>
 
 #include "tools/InspectCommand.h"
+#include "platform/qt/PageOutput.h"
 #include "tools/ExportCommand.h"
 #include "tools/KennungCommand.h"
 #include "tools/RenderCommand.h"
 
 namespace {
+
+// Interrupted: the files being written go, then the program ends as the signal says.
+extern "C" void OnInterrupt(int sig)
+{
+    platform::qt::PageOutput::RemoveTemporaryFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
 
 int Usage()
 {
@@ -35,6 +44,12 @@ int main(int argc, char** argv)
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    for (int sig : {SIGINT, SIGTERM
+#ifdef SIGHUP
+                    , SIGHUP
+#endif
+         })
+        std::signal(sig, OnInterrupt);
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "inspect") return cli::RunInspect(args);

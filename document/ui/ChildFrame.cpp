@@ -13,7 +13,7 @@ CChildFrame::CChildFrame(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidg
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(CNivoraApp::ProgrammSymbol());
-    view_ = new CNivoraView(app, doc_, app.MainFrame(), this);
+    view_ = new CNivoraView({app.Kontext(), app.Einstellungen(), app.Prompts(), app.dialoge, app.MainFrame()}, doc_, this);
     setWidget(view_);
     setWindowTitle(CNivoraApp::PfadText(doc_->dokumentName));
 }

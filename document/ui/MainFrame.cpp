@@ -665,6 +665,12 @@ void CMainFrame::DruckerUebernehmen(const QPrinter& von, QPrinter& nach)
     nach.setColorMode(von.colorMode());
 }
 
+void CMainFrame::SetDruckerQuer(bool quer)
+{
+    if (quer) app_.SetPrinterLandscape();
+    else app_.SetPrinterPortrait();
+}
+
 void CMainFrame::DruckerVorbereiten(QPrinter& printer)
 {
     DruckerUebernehmen(app_.Drucker(), printer);

@@ -41,6 +41,7 @@ public:
     // Title and lines of the file viewer from the active view.
     void UpdateFileViewer() override;
     void SetDruckAktiv(bool aktiv) override { druckAktiv = aktiv; }
+    void SetDruckerQuer(bool quer) override;
     // The application's printer settings are what a job starts from and what it leaves.
     void DruckerVorbereiten(QPrinter& printer) override;
     void DruckerMerken(const QPrinter& printer) override;

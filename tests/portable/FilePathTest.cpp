@@ -113,6 +113,8 @@ TEST(FilePath, RootsAndDriveLettersDifferBySystem)
         // After StoredPathToUtf8 every separator is "/", which both systems read alike ("C:a.txt"
         // has none: its name keeps the drive on Linux).
         const fs::path q = PathFromUtf8(platform::StoredPathToUtf8(c.text));
-        if (std::string(c.text).find_first_of("/\\") != std::string::npos) EXPECT_EQ(Utf8FromPath(q.filename()), "a.txt");
+        if (std::string(c.text).find_first_of("/\\") != std::string::npos) {
+            EXPECT_EQ(Utf8FromPath(q.filename()), "a.txt");
+        }
     }
 }

@@ -91,7 +91,9 @@ TEST(OpenAcrossSystems, ComparisonPathsWrittenOnWindows)
         ASSERT_TRUE(doc.OnOpenDocument(haupt + "/haupt.txt"));
         const CMessFahrtDaten& v = doc.vergleichsfahrten[0];
         EXPECT_EQ(v.IsRead(), c.gelesen) << stored;
-        if (c.gelesen) EXPECT_EQ(v.messungen.size(), 3u);
+        if (c.gelesen) {
+            EXPECT_EQ(v.messungen.size(), 3u);
+        }
     }
 }
 

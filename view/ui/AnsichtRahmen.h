@@ -15,6 +15,9 @@ public:
     virtual void ShowDistance(const std::string& a, const std::string& b) = 0;
     // The file viewer shows the active view's document.
     virtual void UpdateFileViewer() = 0;
+    // The application's printer orientation: landscape for diagram pages, portrait for
+    // evaluation pages.
+    virtual void SetDruckerQuer(bool quer) = 0;
     // Set while a printout or preview is being drawn.
     virtual void SetDruckAktiv(bool aktiv) = 0;
     // A new print job's printer gets the remembered printer, paper, orientation and copies;

@@ -1,6 +1,7 @@
 #include "view/ui/NivoraView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -19,9 +20,9 @@
 #include <cmath>
 
 #include "document/NivoraDoc.h"
-#include "document/ui/NivoraApp.h"
 #include "evaluation/AuswertungsSeite.h"
 #include "measurement/Util.h"
+#include "platform/Prompts.h"
 #include "platform/StatefulSurface.h"
 #include "platform/TeeSurface.h"
 #include "platform/qt/QtSettings.h"
@@ -51,12 +52,19 @@ private:
     std::function<void(int)> seite_;
 };
 
+// A path of the core (native 8-bit) for display.
+QString PfadText(const std::string& pfad)
+{
+    return QFile::decodeName(QByteArray::fromStdString(pfad));
+}
+
 const char* const kNichtsZuDrucken = "Dieses Dokument hat keine Seiten zum Drucken.";
 
 }  // namespace
 
-CNivoraView::CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, CAnsichtRahmen* rahmen, QWidget* parent)
-    : QAbstractScrollArea(parent), app_(app), rahmen_(rahmen), doc_(std::move(doc)), ansicht_(*doc_, &app.Kontext())
+CNivoraView::CNivoraView(const AnsichtUmgebung& umgebung, std::shared_ptr<CNivoraDoc> doc, QWidget* parent)
+    : QAbstractScrollArea(parent), u_(umgebung), rahmen_(umgebung.rahmen), doc_(std::move(doc)),
+      ansicht_(*doc_, &umgebung.kontext)
 {
     prozessStarten = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
@@ -69,7 +77,7 @@ CNivoraView::CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, CAnsi
 
 CNivoraView::~CNivoraView()
 {
-    app_.Einstellungen().SetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite);
+    u_.einstellungen.SetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,8 +103,8 @@ bool CNivoraView::HasHandler(int id) const
     case kEditorBearbeitungsstand:
     case kFensterlayoutZuruecksetzen:
         return true;
-    case kAuswertung: return static_cast<bool>(app_.dialoge.auswertung);
-    case kStreckenabschnitte: return static_cast<bool>(app_.dialoge.abschnitte);
+    case kAuswertung: return static_cast<bool>(u_.dialoge.auswertung);
+    case kStreckenabschnitte: return static_cast<bool>(u_.dialoge.abschnitte);
     default: return false;   // the export needs a switch that is off in every build
     }
 }
@@ -120,13 +128,13 @@ bool CNivoraView::OnCommand(int id)
     case kDiagrammDrucken:
     case kSeitenansicht:
         auswertungsModus = false;
-        app_.SetPrinterLandscape();
+        if (rahmen_) rahmen_->SetDruckerQuer(true);
         Drucken(id == kDiagrammDrucken ? DruckWeg::Dialog : DruckWeg::Vorschau);
         break;
     case kAuswertungDrucken:
     case kSeitenansichtAuswertung:
         auswertungsModus = true;
-        app_.SetPrinterPortrait();
+        if (rahmen_) rahmen_->SetDruckerQuer(false);
         Drucken(id == kAuswertungDrucken ? DruckWeg::Dialog : DruckWeg::Vorschau);
         break;
     case kDrucken: Drucken(DruckWeg::Dialog); break;
@@ -191,29 +199,38 @@ void CNivoraView::Raster2mUmschalten()
     Repaint();
 }
 
+void CNivoraView::ZurueckZumFenster()
+{
+    // After a dialog the keys go to this window again, also where no window manager hands the
+    // activation back.
+    if (isVisible() && !window()->isActiveWindow()) window()->activateWindow();
+}
+
 void CNivoraView::OpenEvaluation()
 {
-    app_.dialoge.auswertung(this, *doc_);
+    u_.dialoge.auswertung(this, *doc_);
     Repaint();
+    ZurueckZumFenster();
 }
 
 void CNivoraView::OpenSections()
 {
     // The text the dialog shows goes back unchanged: the dialog displays, it does not edit.
     const std::string text = doc_->bearbeitungsstand.Abschnitte();
-    if (app_.dialoge.abschnitte(this, *doc_)) doc_->ApplySectionList(text);
+    if (u_.dialoge.abschnitte(this, *doc_)) doc_->ApplySectionList(text);
     Repaint();
+    ZurueckZumFenster();
 }
 
 void CNivoraView::OpenExcludedRange(int station)
 {
-    if (!app_.dialoge.bereichOhneErkennung) return;
+    if (!u_.dialoge.bereichOhneErkennung) return;
     const auto& bereiche = doc_->bereicheOhneErkennung;
     for (size_t i = 0; i < bereiche.size(); ++i) {
         const int lo = std::min(bereiche[i].von, bereiche[i].bis);
         const int hi = std::max(bereiche[i].von, bereiche[i].bis);
         if (lo <= station && station <= hi) {
-            app_.dialoge.bereichOhneErkennung(this, *doc_, static_cast<int>(i));
+            u_.dialoge.bereichOhneErkennung(this, *doc_, static_cast<int>(i));
             return;
         }
     }
@@ -222,7 +239,7 @@ void CNivoraView::OpenExcludedRange(int station)
 QString CNivoraView::BearbeitungsstandPfad() const
 {
     const std::string& pfad = doc_->bearbeitungsstand.pfad;
-    return CNivoraApp::PfadText(pfad.empty() ? doc_->dokumentPfad + ".zi4" : pfad);
+    return PfadText(pfad.empty() ? doc_->dokumentPfad + ".zi4" : pfad);
 }
 
 QString CNivoraView::EditorProgramm()
@@ -253,8 +270,8 @@ void CNivoraView::OpenEditor()
 
 void CNivoraView::ResetWindowLayout()
 {
-    app_.Einstellungen().RemoveGroup("Spaltenbreiten");
-    app_.Einstellungen().Sync();
+    u_.einstellungen.RemoveGroup("Spaltenbreiten");
+    u_.einstellungen.Sync();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,7 +290,7 @@ void CNivoraView::ShowStatus()
 
 QString CNivoraView::TitelText() const
 {
-    return CNivoraApp::PfadText(ansicht_.TitleText());
+    return PfadText(ansicht_.TitleText());
 }
 
 void CNivoraView::SetTitle(const QString& titel)
@@ -400,7 +417,7 @@ void CNivoraView::showEvent(QShowEvent* event)
     QAbstractScrollArea::showEvent(event);
     if (!ersteAnzeige_) return;
     ersteAnzeige_ = false;
-    ansicht_.SetStreifenProSeite(app_.Einstellungen().GetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite));
+    ansicht_.SetStreifenProSeite(u_.einstellungen.GetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite));
     SetZoomLevel(ansicht_.zoomStufe);
 }
 
@@ -427,7 +444,7 @@ int CNivoraView::PreparePrinting()
         return doc_->auswertungsDruck.PageCount();
     }
     ansicht_.ComputePages();
-    app_.SetPrinterLandscape();
+    if (rahmen_) rahmen_->SetDruckerQuer(true);
     return ansicht_.seitenAnzahl;
 }
 
@@ -444,7 +461,7 @@ platform::qt::LogicalRect CNivoraView::PrintableRect(const QPrinter& printer)
 bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::LogicalRect& r, int von, int bis)
 {
     if (rahmen_) rahmen_->SetDruckAktiv(true);
-    SetTitle(CNivoraApp::PfadText(doc_->dokumentName));
+    SetTitle(PfadText(doc_->dokumentName));
     letzterAuftrag.von = von;
     letzterAuftrag.bis = bis;
 
@@ -486,13 +503,13 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
             o.druckbereich = bereich;
             o.vonSeite = von;
             o.bisSeite = bis;
-            CDiagrammDruck(*doc_, app_.Kontext()).Print(surface, o, ansicht_);
+            CDiagrammDruck(*doc_, u_.kontext).Print(surface, o, ansicht_);
         }
         ok = output.Close(fehler);
     }
     fortschritt.reset();
     if (rahmen_) rahmen_->SetDruckAktiv(false);
-    if (!ok) app_.Prompts().Message(platform::MessageKind::Error, fehler);
+    if (!ok) u_.prompts.Message(platform::MessageKind::Error, fehler);
     return ok;
 }
 
@@ -510,10 +527,11 @@ void CNivoraView::Drucken(DruckWeg weg)
     auto fertig = [this] {
         UpdateScrollBars();
         Repaint();
+        ZurueckZumFenster();
     };
     if (seiten <= 0) {
         // Nothing of another document, no empty sheet.
-        app_.Prompts().Message(platform::MessageKind::Information, kNichtsZuDrucken);
+        u_.prompts.Message(platform::MessageKind::Information, kNichtsZuDrucken);
         fertig();
         return;
     }
@@ -530,8 +548,12 @@ void CNivoraView::Drucken(DruckWeg weg)
             return;
         }
         QPrintPreviewDialog dlg(&printer, this);
-        connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
-                [this, seiten](QPrinter* p) { PrintPages(*p, PrintableRect(*p), 1, seiten); });
+        // The preview shows every page; printed from it, the range chosen there.
+        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this, seiten](QPrinter* p) {
+            const bool bereich = p->printRange() == QPrinter::PageRange && p->fromPage() > 0;
+            PrintPages(*p, PrintableRect(*p), bereich ? std::max(1, p->fromPage()) : 1,
+                       bereich ? std::min(seiten, p->toPage()) : seiten);
+        });
         letzterAuftrag.vorschau = true;
         // Large, at the width of the page, so that text reads well; at the page shown on screen.
         if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {

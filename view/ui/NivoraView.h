@@ -16,8 +16,8 @@
 #include "view/DiagrammAnsicht.h"
 
 class CAnsichtRahmen;
-class CNivoraApp;
 class CNivoraDoc;
+struct AnwendungsKontext;
 class QKeyEvent;
 class QPagedPaintDevice;
 class QPrinter;
@@ -34,12 +34,22 @@ struct AnsichtDialoge {
     std::function<void(QWidget* parent, CNivoraDoc& doc, int bereich)> bereichOhneErkennung;
 };
 
+namespace platform { class Prompts; }
+namespace platform::qt { class QtSettings; }
+
+// What a view is given by the application around it; it reaches nothing else above it.
+struct AnsichtUmgebung {
+    AnwendungsKontext& kontext;             // translation table, version, defaults
+    platform::qt::QtSettings& einstellungen;
+    platform::Prompts& prompts;
+    const AnsichtDialoge& dialoge;
+    CAnsichtRahmen* rahmen = nullptr;       // the window around the view; may be null
+};
+
 class CNivoraView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // rahmen: the window around the view (distance pane, file viewer, printer settings); may
-    // be null.
-    CNivoraView(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, CAnsichtRahmen* rahmen, QWidget* parent = nullptr);
+    CNivoraView(const AnsichtUmgebung& umgebung, std::shared_ptr<CNivoraDoc> doc, QWidget* parent = nullptr);
     ~CNivoraView() override;
 
     // Command routing: whether this view carries out a command, does it, its check mark.
@@ -142,8 +152,9 @@ private:
     void ResetWindowLayout();
 
     bool Fragen(const QString& text);
+    void ZurueckZumFenster();
 
-    CNivoraApp& app_;
+    AnsichtUmgebung u_;
     CAnsichtRahmen* rahmen_;
     std::shared_ptr<CNivoraDoc> doc_;
     CDiagrammAnsicht ansicht_;
