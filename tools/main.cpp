@@ -31,7 +31,8 @@ int Usage()
                  "                          [OPEN OPTIONS]\n"
                  "       nivora-cli export  FILE --what exceedances|sections|points [--out FILE.csv]\n"
                  "                          [--decimal comma|point] [OPEN OPTIONS]\n"
-                 "       nivora-cli kennung FILE.zi4\n");
+                 "       nivora-cli kennung FILE.zi4\n"
+                 "       nivora-cli --version\n");
     return 2;
 }
 
@@ -51,6 +52,11 @@ int main(int argc, char** argv)
          })
         std::signal(sig, OnInterrupt);
     std::string command = argv[1];
+    if (command == "--version") {
+        std::printf("nivora-cli %d.%d.%d.%d\n", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
+                    NIVORA_VERSION_TWEAK);
+        return 0;
+    }
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "inspect") return cli::RunInspect(args);
     if (command == "kennung") return cli::RunKennung(args);

@@ -82,7 +82,7 @@ TEST(EinzelInstanz, ARunningInstanceThatDoesNotAnswerIsAFailureNotASilentEnd)
     const QString lock = QDir(dir.path()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock"));
     QLockFile gehalten(lock);
     ASSERT_TRUE(gehalten.tryLock(0));
-    EXPECT_EQ(ZweiterStart(dir.path(), {QStringLiteral("/x.txt")}, 300), Ergebnis::Fehler);
+    EXPECT_EQ(ZweiterStart(dir.path(), {QStringLiteral("/x.txt")}, 300), Ergebnis::KeineAntwort);
 }
 
 TEST(EinzelInstanz, GarbageOnTheChannelIsDroppedAndTheChannelStaysUsable)
@@ -107,6 +107,29 @@ TEST(EinzelInstanz, GarbageOnTheChannelIsDroppedAndTheChannelStaysUsable)
 }
 
 class Uebergabe : public UiTest {};
+
+TEST_F(Uebergabe, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
+{
+    // The guard is held (by this process) but nobody serves the channel.
+    CEinzelInstanz probe(QStringLiteral("Nivora 4.5.51 Class"), GuardFolder());
+    QDir().mkpath(GuardFolder());
+    QLockFile gehalten(QDir(GuardFolder()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock")));
+    ASSERT_TRUE(gehalten.tryLock(0));
+
+    AnwendungsOptionen o;
+    o.einstellungsDatei = SettingsFile();
+    o.appDatenOrdner = AppData();
+    o.einzelInstanzOrdner = GuardFolder();
+    o.einzelInstanzWarteMs = 300;
+    CNivoraApp zweite(o);
+    std::vector<QString> texte;
+    zweite.Prompts().anzeigen = [&](QMessageBox& box) { texte.push_back(box.text()); };
+    EXPECT_FALSE(zweite.InitInstance({Example("f3-birkenweg.txt")}));
+    EXPECT_FALSE(zweite.OhneFehlerBeendet());
+    ASSERT_EQ(texte.size(), 1u);
+    EXPECT_EQ(texte[0], QString::fromUtf8("Nivora läuft bereits, antwortet aber nicht.\nDie Dateien wurden nicht übergeben."));
+    EXPECT_EQ(zweite.MainFrame(), nullptr);
+}
 
 TEST_F(Uebergabe, ABlockedSettingsFolderIsReportedAndTheGuardedProgramRuns)
 {
