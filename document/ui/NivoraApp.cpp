@@ -351,6 +351,8 @@ bool CNivoraApp::LoadQtTranslations()
     static const bool geladen = [] {
         auto* uebersetzer = new QTranslator(QCoreApplication::instance());
         const QLocale deutsch(QLocale::German, QLocale::Germany);
+        // Dates and sizes in Qt's own dialogs too; the C library's locale stays "C".
+        QLocale::setDefault(deutsch);
         // Debian's translations, or a "translations" folder beside the program (Windows).
         for (const QString& ordner : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                       QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {

@@ -22,6 +22,7 @@
 #include "document/NivoraDoc.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
+#include "measurement/Util.h"
 #include "resources/Befehle.h"
 
 namespace {
@@ -246,6 +247,10 @@ TEST_F(Uebergabe, FrameworkDialogsAndButtonsAreGerman)
     EXPECT_EQ(text(QDialogButtonBox::Open), QString::fromUtf8("Öffnen"));
     EXPECT_EQ(text(QDialogButtonBox::Yes), QStringLiteral("Ja"));
     EXPECT_EQ(text(QDialogButtonBox::No), QStringLiteral("Nein"));
+
+    // Qt's dialogs write dates the German way; numbers of the core stay with the decimal point.
+    EXPECT_EQ(QLocale().dayName(1), QStringLiteral("Montag"));
+    EXPECT_EQ(Sprintf("%.1f", 4.0), "4.0");
 
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nein"));
