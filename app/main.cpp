@@ -3,10 +3,12 @@
 //   nivora [FILE]                        opens a measurement
 //   nivora /p FILE | /pt FILE PRINTER    prints its diagram pages and ends
 //   nivora --screenshot OUT.png FILE     opens it, saves one picture of the main window, ends
+//   nivora --version                     prints the version and ends
 
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
+#include <cstring>
 
 #include "document/ui/MainFrame.h"
 #include "document/ui/NivoraApp.h"
@@ -34,6 +36,14 @@ int SaveScreenshot(CNivoraApp& nivora, const QString& pfad)
 
 int main(int argc, char** argv)
 {
+    // Before the application object: needs no display and never meets the single-instance guard.
+    for (int a = 1; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--version") == 0) {
+            std::printf("nivora %d.%d.%d.%d\n", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
+                        NIVORA_VERSION_TWEAK);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     platform::qt::ResetNumericLocale();
     QApplication::setOrganizationName(QStringLiteral("Quendar GmbH"));

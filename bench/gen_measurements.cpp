@@ -3,8 +3,11 @@
 //                                   its IMEXPORT001 export); examples/ holds their output
 //   gen_measurements large DIR      format 7 and PM01BS02 files of 100,000 and 1,000,000 points
 //                                   at 0.1 m for the reading benchmarks (never commit these)
+//   gen_measurements batch DIR [N]  N (default 100) format 7 files of 10,000 points at 0.1 m,
+//                                   strasse-001.txt ..., for timing renders of many files
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -90,13 +93,31 @@ int Large(const std::string& dir)
     return ok ? 0 : 1;
 }
 
+int Batch(const std::string& dir, int count)
+{
+    bool ok = true;
+    for (int i = 1; i <= count; ++i) {
+        gen::Format7Spec f7;
+        f7.points = 10000;
+        f7.headerLines = {"Messstelle: Strasse " + std::to_string(i), "Position;Abweichung;Breite;Bemerkung"};
+        f7.widths = {{0.0, 3.50}, {400.0, 3.75}, {700.0, 3.25}};
+        f7.remarkEvery = 500;
+        f7.remarks = {"Riss quer", "Schachtdeckel", "Flickstelle"};
+        char name[32];
+        std::snprintf(name, sizeof name, "strasse-%03d.txt", i);
+        ok = Write(dir, name, gen::Format7(f7)) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string mode = argc == 3 ? argv[1] : "";
-    if (mode == "examples") return Examples(argv[2]);
-    if (mode == "large") return Large(argv[2]);
-    std::fprintf(stderr, "usage: gen_measurements examples|large DIR\n");
+    std::string mode = argc == 3 || argc == 4 ? argv[1] : "";
+    if (mode == "examples" && argc == 3) return Examples(argv[2]);
+    if (mode == "large" && argc == 3) return Large(argv[2]);
+    if (mode == "batch") return Batch(argv[2], argc == 4 ? std::atoi(argv[3]) : 100);
+    std::fprintf(stderr, "usage: gen_measurements examples|large DIR | batch DIR [N]\n");
     return 2;
 }

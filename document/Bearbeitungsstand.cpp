@@ -412,23 +412,18 @@ void CBearbeitungsstand::EnsureSections() const
     abschnitte.clear();
     gruppenVon_.clear();
     gruppenBreite_.clear();
-    // A field the previous group had already (nested groups share them) is not parsed again.
-    GruppenLeser leser(text, '|', 11);
-    int zahl[4] = {};
-    double faktorK = 0.0, einheitspreis = 0.0;
+    // Each group's own part: a damaged list's nested groups do not copy each other's fields,
+    // and a group that begins with "[" has none.
+    GruppenLeser leser(text, '|', 11, true);
     while (leser.Next()) {
-        for (size_t k = 0; k < 4; ++k)
-            if (!leser.SameAsBefore(k)) zahl[k] = AtoiView(leser.Field(k));
-        if (!leser.SameAsBefore(4)) faktorK = AtofView(leser.Field(4));
-        if (!leser.SameAsBefore(5)) einheitspreis = ParseDecimal(leser.Field(5));
         if (leser.Overlap()) continue;
         ABSCHNITT a;
-        a.von = zahl[0];
-        a.breite = zahl[1];
-        a.grenzwert = zahl[2];
-        a.hilfswert = zahl[3];
-        a.faktorK = faktorK;
-        a.einheitspreis = einheitspreis;
+        a.von = AtoiView(leser.Field(0));
+        a.breite = AtoiView(leser.Field(1));
+        a.grenzwert = AtoiView(leser.Field(2));
+        a.hilfswert = AtoiView(leser.Field(3));
+        a.faktorK = AtofView(leser.Field(4));
+        a.einheitspreis = ParseDecimal(leser.Field(5));
         a.auswerten = leser.Field(6) == "1";
         a.fahrbahnoberflaeche = leser.Field(7);
         a.mittlereGeschw = leser.Field(8);

@@ -9,21 +9,16 @@
 
 namespace {
 
-// The section of the reader's current group; numbers of fields the previous group had already
-// (nested groups share them) come from prev.
-Abschnitt ParseAbschnitt(const GruppenLeser& f, const Abschnitt* prev)
+Abschnitt ParseAbschnitt(const GruppenLeser& f)
 {
-    auto zahl = [&](size_t k, int Abschnitt::*feld) {
-        return prev && f.SameAsBefore(k) ? prev->*feld : AtoiView(f.Field(k));
-    };
     Abschnitt a;
-    a.von = zahl(0, &Abschnitt::von);
-    a.breite = zahl(1, &Abschnitt::breite);
-    a.grenzwert = zahl(2, &Abschnitt::grenzwert);
-    a.hilfswert = zahl(3, &Abschnitt::hilfswert);
+    a.von = AtoiView(f.Field(0));
+    a.breite = AtoiView(f.Field(1));
+    a.grenzwert = AtoiView(f.Field(2));
+    a.hilfswert = AtoiView(f.Field(3));
     a.faktorK = f.Field(4);
     a.einheitspreis = f.Field(5);
-    a.auswerten = (prev && f.SameAsBefore(6) ? prev->auswerten : AtoiView(f.Field(6)) != 0);
+    a.auswerten = AtoiView(f.Field(6)) != 0;
     a.fahrbahnoberflaeche = f.Field(7);
     a.mittlereGeschw = f.Field(8);
     a.standardabweichung = f.Field(9);
@@ -38,7 +33,7 @@ Abschnitt ParseAbschnitt(const std::string& group)
     const std::string list = "[" + group + "]";
     GruppenLeser f(list, '|', 11);
     f.Next();
-    return ParseAbschnitt(f, nullptr);
+    return ParseAbschnitt(f);
 }
 
 std::string GroupText(const Abschnitt& a)
@@ -60,15 +55,10 @@ void AbschnittListe::SetRange(int rangeStart, int rangeEnd)
 void AbschnittListe::Parse(const std::string& text, int rangeStart, int rangeEnd)
 {
     SetRange(rangeStart, rangeEnd);
-    GruppenLeser f(text, '|', 11);
-    Abschnitt vorige;   // the previous group's section, kept or not: its numbers serve the next
-    bool erste = true;
-    while (f.Next()) {
-        Abschnitt a = ParseAbschnitt(f, erste ? nullptr : &vorige);
-        erste = false;
-        if (!f.Overlap()) abschnitte.push_back(a);
-        vorige = std::move(a);
-    }
+    // Each group's own part, as for the stored table; a group that begins with "[" has none.
+    GruppenLeser f(text, '|', 11, true);
+    while (f.Next())
+        if (!f.Overlap()) abschnitte.push_back(ParseAbschnitt(f));
     Normalize();
 }
 

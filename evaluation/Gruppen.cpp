@@ -25,8 +25,8 @@ std::vector<std::string> SplitFields(const std::string& text, char sep)
     }
 }
 
-GruppenLeser::GruppenLeser(std::string_view list, char sep, std::size_t felder)
-    : list_(list), sep_(sep), felder_(felder < 1 ? 1 : felder)
+GruppenLeser::GruppenLeser(std::string_view list, char sep, std::size_t felder, bool eigenerTeil)
+    : list_(list), sep_(sep), felder_(felder < 1 ? 1 : felder), eigenerTeil_(eigenerTeil)
 {
 }
 
@@ -53,15 +53,16 @@ bool GruppenLeser::Next()
     close_ = close;
     nextOpen_ = list_.find('[', start);
     nextKnown_ = true;
+    ende_ = eigenerTeil_ && nextOpen_ < close_ ? nextOpen_ : close_;
 
-    // Separators: drop those before the group, then scan on (never past its "]") until the
+    // Separators: drop those before the group, then scan on (never past its end) until the
     // fields asked for are bounded. Starts and ends only grow, so every byte is scanned once.
     while (!seps_.empty() && seps_.front() < start_) seps_.pop_front();
     if (scanned_ < start_) scanned_ = start_;
-    while (seps_.size() < felder_ && scanned_ < close_) {
-        const void* hit = std::memchr(list_.data() + scanned_, static_cast<unsigned char>(sep_), close_ - scanned_);
+    while (seps_.size() < felder_ && scanned_ < ende_) {
+        const void* hit = std::memchr(list_.data() + scanned_, static_cast<unsigned char>(sep_), ende_ - scanned_);
         if (!hit) {
-            scanned_ = close_;
+            scanned_ = ende_;
             break;
         }
         const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - list_.data());
@@ -74,14 +75,14 @@ bool GruppenLeser::Next()
 std::size_t GruppenLeser::Begin(std::size_t k) const
 {
     if (k == 0) return start_;
-    if (k - 1 < seps_.size() && seps_[k - 1] < close_) return seps_[k - 1] + 1;
+    if (k - 1 < seps_.size() && seps_[k - 1] < ende_) return seps_[k - 1] + 1;
     return std::string_view::npos;
 }
 
 std::size_t GruppenLeser::End(std::size_t k) const
 {
     if (Begin(k) == std::string_view::npos) return std::string_view::npos;
-    return k < seps_.size() && seps_[k] < close_ ? seps_[k] : close_;
+    return k < seps_.size() && seps_[k] < ende_ ? seps_[k] : ende_;
 }
 
 std::string_view GruppenLeser::Field(std::size_t k) const
@@ -95,7 +96,7 @@ std::string_view GruppenLeser::Rest(std::size_t k) const
 {
     const std::size_t b = Begin(k);
     if (b == std::string_view::npos) return {};
-    return list_.substr(b, close_ - b);
+    return list_.substr(b, ende_ - b);
 }
 
 bool GruppenLeser::SameAsBefore(std::size_t k) const

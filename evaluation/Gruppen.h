@@ -29,11 +29,16 @@ inline const std::string& FieldAt(const std::vector<std::string>& fields, size_t
 // groups share their separators and their later fields; the separators are found by one
 // forward scan for all groups, and SameAsBefore tells a field that the previous group had
 // already, so that its value need not be parsed again.
+//
+// Readers of records take the fields of a group's own part (eigenerTeil): up to a "[" inside
+// it, behind which the next group begins. A well-formed list has no such "[", so nothing
+// changes for it; in a damaged one no record copies another's fields, and the records hold
+// no more bytes than the list.
 class GruppenLeser {
 public:
     // felder: how many leading fields are asked for (at least 1).
-    GruppenLeser(std::string_view list, char sep, std::size_t felder);
-    GruppenLeser(std::string&&, char, std::size_t) = delete;
+    GruppenLeser(std::string_view list, char sep, std::size_t felder, bool eigenerTeil = false);
+    GruppenLeser(std::string&&, char, std::size_t, bool = false) = delete;
 
     // Moves to the next group; false after the last.
     bool Next();
@@ -42,7 +47,7 @@ public:
     bool HasField(std::size_t k) const { return Begin(k) != std::string_view::npos; }
     // Field k (k < felder); empty beyond the group's last field.
     std::string_view Field(std::size_t k) const;
-    // Field k and everything behind it up to the group's end.
+    // Field k and everything behind it up to the group's end (of its own part, when asked).
     std::string_view Rest(std::size_t k) const;
     // Whether field k spans the same bytes as field k of the previous group.
     bool SameAsBefore(std::size_t k) const;
@@ -61,6 +66,8 @@ private:
     std::string_view list_;
     char sep_;
     std::size_t felder_;
+    bool eigenerTeil_;
+    std::size_t ende_ = 0;                      // where the fields end: the "]" or the inner "["
     std::size_t nextOpen_ = std::string_view::npos;   // the "[" after the group's own
     bool nextKnown_ = false;
     std::size_t start_ = 0, close_ = std::string_view::npos;

@@ -25,15 +25,13 @@ void UeberschreitungsVerwaltung::ReadExceedances(const std::string& daten1)
 {
     ueberschreitungen.clear();
     sortierenNoetig = false;
-    // A field the previous group had already (nested groups share them) is not parsed again.
-    GruppenLeser f(daten1, ';', 8);
-    int zahl[3] = {};
-    double geschw = 0.0;
+    // Each group's own part: a damaged list's nested groups do not copy each other's fields,
+    // and a group that begins with "[" has none.
+    GruppenLeser f(daten1, ';', 8, true);
     while (f.Next()) {
-        for (size_t k = 0; k < 3; ++k)
-            if (!f.SameAsBefore(k)) zahl[k] = AtoiView(f.Field(k));
-        if (!f.SameAsBefore(7)) geschw = ParseDecimal(f.Field(7));
-        if (!f.Overlap()) Add(zahl[0], zahl[1], zahl[2], f.Field(5) != "0", geschw);
+        if (f.Overlap()) continue;
+        Add(AtoiView(f.Field(0)), AtoiView(f.Field(1)), AtoiView(f.Field(2)), f.Field(5) != "0",
+            ParseDecimal(f.Field(7)));
     }
 }
 
@@ -48,11 +46,9 @@ void UeberschreitungsVerwaltung::ReadParameters(const std::string& daten2, int w
 void UeberschreitungsVerwaltung::ReadRemarks(const std::string& daten4)
 {
     bemerkungen.clear();
-    GruppenLeser f(daten4, kTrenner, 1);
+    // Each group's own part: in a damaged list a remark ends where the next group begins.
+    GruppenLeser f(daten4, kTrenner, 1, true);
     while (f.Next()) {
-        // A group holding a "[" is damaged: it runs on into the next group, whose remark it
-        // would copy under a key no station has.
-        if (f.Nested()) continue;
         if (!f.HasField(1)) continue;   // no remark in it
         bemerkungen[std::string(f.Field(0))] = std::string(f.Rest(1));
     }

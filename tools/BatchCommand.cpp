@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/qt/PageOutput.h"
 #include "platform/qt/QtSetup.h"
 #include "tools/CliSession.h"
 #include "tools/RenderCommand.h"
@@ -24,6 +26,31 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The workers running, for the signal handler: a stopped batch stops its workers too, and
+// each removes its unfinished files.
+constexpr int kMaxWorkers = 1024;
+volatile sig_atomic_t workerPids[kMaxWorkers];
+pid_t batchPid = 0;
+
+extern "C" void StopWorkers(int sig)
+{
+    if (::getpid() == batchPid)
+        for (int i = 0; i < kMaxWorkers; ++i)
+            if (workerPids[i] > 0) ::kill(static_cast<pid_t>(workerPids[i]), SIGTERM);
+    platform::qt::PageOutput::RemoveTemporaryFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void Track(pid_t pid, bool running)
+{
+    for (int i = 0; i < kMaxWorkers; ++i)
+        if (running ? workerPids[i] == 0 : workerPids[i] == pid) {
+            workerPids[i] = running ? pid : 0;
+            return;
+        }
+}
 
 struct Ausgabe {
     std::string kind;
@@ -201,6 +228,7 @@ bool Start(int argc, char** argv, const CliOptions& options, Datei& d, const std
     }
     ::close(err[1]);
     ::close(status[1]);
+    Track(pid, true);
     d.pid = pid;
     d.errFd = err[0];
     d.statusFd = status[0];
@@ -251,8 +279,10 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
             dateien[i].ausgaben.push_back({k, (fs::path(options.out) / (names[i] + Endung(k))).string()});
     }
 
+    batchPid = ::getpid();
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, StopWorkers);
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-    jobs = std::max(1, std::min(jobs, static_cast<int>(dateien.size())));
+    jobs = std::max(1, std::min({jobs, static_cast<int>(dateien.size()), kMaxWorkers}));
     Fortschritt fortschritt(!options.quiet && ::isatty(2), static_cast<int>(dateien.size()));
 
     size_t naechste = 0;
@@ -306,6 +336,7 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
             }
             int st = 0;
             while (::waitpid(d.pid, &st, 0) < 0 && errno == EINTR) {}
+            Track(d.pid, false);
             if (WIFEXITED(st)) d.status = WEXITSTATUS(st);
             const std::vector<std::string> meldungen = Meldungen(d.err);
             if (d.status != 0) {

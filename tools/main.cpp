@@ -6,11 +6,20 @@
 #include <vector>
 
 #include "tools/InspectCommand.h"
+#include "platform/qt/PageOutput.h"
 #include "tools/ExportCommand.h"
 #include "tools/KennungCommand.h"
 #include "tools/RenderCommand.h"
 
 namespace {
+
+// Interrupted: the files being written go, then the program ends as the signal says.
+extern "C" void OnInterrupt(int sig)
+{
+    platform::qt::PageOutput::RemoveTemporaryFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
 
 int Usage()
 {
@@ -22,7 +31,8 @@ int Usage()
                  "                          [OPEN OPTIONS]\n"
                  "       nivora-cli export  FILE --what exceedances|sections|points [--out FILE.csv]\n"
                  "                          [--decimal comma|point] [OPEN OPTIONS]\n"
-                 "       nivora-cli kennung FILE.zi4\n");
+                 "       nivora-cli kennung FILE.zi4\n"
+                 "       nivora-cli --version\n");
     return 2;
 }
 
@@ -35,7 +45,18 @@ int main(int argc, char** argv)
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    for (int sig : {SIGINT, SIGTERM
+#ifdef SIGHUP
+                    , SIGHUP
+#endif
+         })
+        std::signal(sig, OnInterrupt);
     std::string command = argv[1];
+    if (command == "--version") {
+        std::printf("nivora-cli %d.%d.%d.%d\n", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
+                    NIVORA_VERSION_TWEAK);
+        return 0;
+    }
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "inspect") return cli::RunInspect(args);
     if (command == "kennung") return cli::RunKennung(args);

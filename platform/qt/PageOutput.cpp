@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QSvgGenerator>
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <system_error>
 
 #include "measurement/Util.h"
@@ -49,6 +52,30 @@ std::string IsAnInput(const std::string& path)
                    ToCp1252(ValidUtf8(path)).c_str());
 }
 
+// Temporary files being written, for RemoveTemporaryFiles from a signal handler: fixed slots,
+// so that the handler neither allocates nor walks a container that is being changed.
+constexpr int kSlots = 16;
+constexpr size_t kSlotBytes = 4096;
+char tempPfade[kSlots][kSlotBytes];
+std::atomic<bool> slotUsed[kSlots];
+
+int Register(const std::string& path)
+{
+    if (path.size() >= kSlotBytes) return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        if (slotUsed[i].load()) continue;
+        std::memcpy(tempPfade[i], path.c_str(), path.size() + 1);
+        slotUsed[i].store(true);
+        return i;
+    }
+    return -1;
+}
+
+void Unregister(int slot)
+{
+    if (slot >= 0) slotUsed[slot].store(false);
+}
+
 // A file written under a temporary name beside its target and renamed into place by Commit,
 // so that the final name never holds half a file. Every write is checked (Qt's own file
 // classes let a short write through, such as one cut by a file-size limit).
@@ -69,6 +96,7 @@ public:
             file_.setFileName(ToQString(tmp));
             if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
                 temp_ = std::filesystem::u8path(tmp);
+                slot_ = Register(tmp);
                 return open(QIODevice::WriteOnly);
             }
             if (file_.error() != QFileDevice::OpenError || !QFile::exists(file_.fileName())) return false;
@@ -97,6 +125,8 @@ public:
             Remove();
             return false;
         }
+        Unregister(slot_);
+        slot_ = -1;
         temp_.clear();
         return true;
     }
@@ -139,6 +169,8 @@ private:
         if (temp_.empty()) return;
         std::error_code ec;
         std::filesystem::remove(temp_, ec);
+        Unregister(slot_);
+        slot_ = -1;
         temp_.clear();
     }
 
@@ -147,6 +179,7 @@ private:
     QFile file_;
     std::string buffer_;
     QString error_;
+    int slot_ = -1;
     static inline int counter_ = 0;
 };
 
@@ -476,6 +509,12 @@ void PageOutput::SetOrientation(Orientation orientation)
 void PageOutput::Protect(const std::vector<std::string>& inputs)
 {
     impl_->inputs = inputs;
+}
+
+void PageOutput::RemoveTemporaryFiles()
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (slotUsed[i].load()) ::unlink(tempPfade[i]);
 }
 
 void PageOutput::OnPage(std::function<void(int)> observer)

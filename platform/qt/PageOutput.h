@@ -69,6 +69,10 @@ public:
     int PageCount() const;                          // pages begun so far
     const std::vector<std::string>& Files() const;  // files written, UTF-8
 
+    // Removes the temporary files of every output being written; safe in a signal handler, for
+    // a program that is interrupted (the final names are untouched).
+    static void RemoveTemporaryFiles();
+
     // The logical rectangle of a whole A4 sheet.
     static LogicalRect SheetRect(Orientation orientation);
     // The file of a page when every page gets its own: "out/x.svg", 2 -> "out/x-2.svg".

@@ -218,6 +218,8 @@ TEST_F(Fenster, EveryPrintDialogStartsWithAllPagesOfItsKind)
         EXPECT_EQ(vonAngezeigt, 1);
         EXPECT_EQ(bisAngezeigt, l.seiten < 0 ? erwartet : 3);
         EXPECT_EQ(PdfPages(pdf), erwartet);
+        // The keys reach the main window again (there is no window manager to hand it back).
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&F()));
     }
     EXPECT_TRUE(meldungen_.empty());
 }

@@ -184,3 +184,21 @@ TEST(ToolsOutput, PrintoutsOfThousandsOfPagesAreRefusedUnlessNarrowedOrAllowed)
     pclose(p);
     EXPECT_NE(tty.find(" of 500, "), std::string::npos) << tty;
 }
+
+TEST(ToolsOutput, AnInterruptedRenderLeavesNoFile)
+{
+    Ordner dir("abbruch");
+    const std::string weit = Quote(WeiterLauf(dir));
+    const std::string out = Quote(dir / "out");
+    // Stopped while its temporary file is being written: one file, and a batch of two.
+    for (const std::string& args : {"render " + weit + " --kind diagram --max-pages 5000 --out " + out + "/d.pdf",
+                                    "render " + weit + " " + weit + " --kind diagram --max-pages 5000 --out " + out}) {
+        SCOPED_TRACE(args);
+        fs::create_directories(dir / "out");
+        Result r = RunShell(Cli() + " " + args + " & pid=$!; for i in $(seq 100); do "
+                            "ls -a " + out + " | grep -q '\\.tmp$' && break; sleep 0.1; done; "
+                            "kill -TERM $pid; wait $pid; echo $?; sleep 0.5; ls -a " + out);
+        EXPECT_EQ(r.out, "143\n.\n..\n") << r.err;   // 128 + SIGTERM, and nothing in the folder
+        fs::remove_all(dir / "out");
+    }
+}

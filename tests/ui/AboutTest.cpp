@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "DialogTestApp.h"
 #include "UiFixture.h"
 #include "document/ui/AboutDlg.h"
 #include "resources/Hersteller.h"
@@ -33,6 +34,7 @@ TEST(AboutDlg, ShowsNameVersionPurposeAndContact)
     ende.movePosition(QTextCursor::End);
     EXPECT_LE(dlg.Kontakt()->cursorRect(ende).bottom(), dlg.Kontakt()->viewport()->height());
     EXPECT_EQ(dlg.Kontakt()->verticalScrollBar()->maximum(), 0);
+    dlgtest::Picture(&dlg, "info");
 
     EXPECT_TRUE(dlg.EMailLink()->text().contains(QStringLiteral("mailto:") + hersteller::kEMailAdresse));
     EXPECT_TRUE(dlg.WebLink()->text().contains(hersteller::kWebAdresse));

@@ -199,10 +199,18 @@ void CNivoraView::Raster2mUmschalten()
     Repaint();
 }
 
+void CNivoraView::ZurueckZumFenster()
+{
+    // After a dialog the keys go to this window again, also where no window manager hands the
+    // activation back.
+    if (isVisible() && !window()->isActiveWindow()) window()->activateWindow();
+}
+
 void CNivoraView::OpenEvaluation()
 {
     u_.dialoge.auswertung(this, *doc_);
     Repaint();
+    ZurueckZumFenster();
 }
 
 void CNivoraView::OpenSections()
@@ -211,6 +219,7 @@ void CNivoraView::OpenSections()
     const std::string text = doc_->bearbeitungsstand.Abschnitte();
     if (u_.dialoge.abschnitte(this, *doc_)) doc_->ApplySectionList(text);
     Repaint();
+    ZurueckZumFenster();
 }
 
 void CNivoraView::OpenExcludedRange(int station)
@@ -518,6 +527,7 @@ void CNivoraView::Drucken(DruckWeg weg)
     auto fertig = [this] {
         UpdateScrollBars();
         Repaint();
+        ZurueckZumFenster();
     };
     if (seiten <= 0) {
         // Nothing of another document, no empty sheet.

@@ -152,6 +152,7 @@ private:
     void ResetWindowLayout();
 
     bool Fragen(const QString& text);
+    void ZurueckZumFenster();
 
     AnsichtUmgebung u_;
     CAnsichtRahmen* rahmen_;
