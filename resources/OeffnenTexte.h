@@ -1,5 +1,6 @@
 #pragma once
-// Messages of opening a processing-state file in place of its measurement (Windows-1252).
+// Messages of opening files: a processing-state file in place of its measurement, a second
+// start (Windows-1252).
 
 namespace oeffnentexte {
 
@@ -13,5 +14,9 @@ inline constexpr const char* kZi4IstOrdner =
     "%s\nist ein Ordner und kein Bearbeitungsstand; es wurde nichts ge\xF6" "ffnet.";
 inline constexpr const char* kZi4OhneName =
     "Die Datei\n%s\nist ein Bearbeitungsstand ohne Messdatei: ihr Name nennt keine Messung.";
+
+// A second start whose files the running program did not take.
+inline constexpr const char* kKeineAntwort =
+    "Nivora l\xE4uft bereits, antwortet aber nicht.\nDie Dateien wurden nicht \xFC" "bergeben.";
 
 }  // namespace oeffnentexte

@@ -120,7 +120,7 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Uebergeben(const QStringList& dateien)
         if (socket.waitForConnected(static_cast<int>(qMax<qint64>(1, frist.remainingTime())))) break;
         if (frist.hasExpired()) {
             fehlerText_ = QStringLiteral("the running instance does not answer: %1").arg(socket.errorString());
-            return Ergebnis::Fehler;
+            return Ergebnis::KeineAntwort;
         }
         QThread::msleep(50);
     }
@@ -135,7 +135,7 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Uebergeben(const QStringList& dateien)
     socket.disconnectFromServer();
     if (antwort != kQuittung) {
         fehlerText_ = QStringLiteral("the running instance did not take the files");
-        return Ergebnis::Fehler;
+        return Ergebnis::KeineAntwort;
     }
     return Ergebnis::Uebergeben;
 }

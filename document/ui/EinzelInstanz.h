@@ -19,7 +19,8 @@ public:
     enum class Ergebnis {
         Erste,        // this is the only instance; the guard holds until destruction
         Uebergeben,   // another instance runs and has taken the files (and comes to the front)
-        Fehler,       // no guard could be set up, or the running instance did not answer
+        KeineAntwort, // another instance holds the guard but did not take the files
+        Fehler,       // no guard could be set up
     };
 
     // name: the guard's name ("Nivora 4.5.51 Class"); ordner: the per-user folder of the lock

@@ -33,6 +33,7 @@
 #include "platform/Text.h"
 #include "platform/qt/QtSettings.h"
 #include "resources/Befehle.h"
+#include "resources/OeffnenTexte.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
         for (const QString& d : dateien) absolut.append(QFileInfo(d).absoluteFilePath());
         einzelInstanz_ = std::make_unique<CEinzelInstanz>(Ui(shelltexte::kEinzelInstanzName),
                                                           optionen_.einzelInstanzOrdner);
+        einzelInstanz_->SetWartezeit(optionen_.einzelInstanzWarteMs);
         switch (einzelInstanz_->Erwerben(absolut)) {
         case CEinzelInstanz::Ergebnis::Erste:
             // Queued: the files open after the channel has answered, outside its handler.
@@ -179,6 +181,10 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
                     Qt::QueuedConnection);
             break;
         case CEinzelInstanz::Ergebnis::Uebergeben: ohneFehlerBeendet_ = true; return false;
+        case CEinzelInstanz::Ergebnis::KeineAntwort:
+            std::fprintf(stderr, "nivora: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
+            prompts_.Message(platform::MessageKind::Error, oeffnentexte::kKeineAntwort);
+            return false;
         case CEinzelInstanz::Ergebnis::Fehler:
             std::fprintf(stderr, "nivora: single-instance guard: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error, shelltexte::kFensterklasseFehlt);
@@ -345,6 +351,8 @@ bool CNivoraApp::LoadQtTranslations()
     static const bool geladen = [] {
         auto* uebersetzer = new QTranslator(QCoreApplication::instance());
         const QLocale deutsch(QLocale::German, QLocale::Germany);
+        // Dates and sizes in Qt's own dialogs too; the C library's locale stays "C".
+        QLocale::setDefault(deutsch);
         // Debian's translations, or a "translations" folder beside the program (Windows).
         for (const QString& ordner : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                       QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {

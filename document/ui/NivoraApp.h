@@ -35,6 +35,8 @@ struct AnwendungsOptionen {
     bool einzelInstanz = true;
     // The per-user folder of the single-instance guard; empty: the runtime folder.
     QString einzelInstanzOrdner;
+    // How long a second start waits for the running one to take its files.
+    int einzelInstanzWarteMs = 10000;
     // No user at the screen: messages go to stderr, the first-load question is answered with
     // OK without changes.
     bool ohneBenutzer = false;

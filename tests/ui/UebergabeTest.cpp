@@ -22,6 +22,7 @@
 #include "document/NivoraDoc.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
+#include "measurement/Util.h"
 #include "resources/Befehle.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST(EinzelInstanz, ARunningInstanceThatDoesNotAnswerIsAFailureNotASilentEnd)
     const QString lock = QDir(dir.path()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock"));
     QLockFile gehalten(lock);
     ASSERT_TRUE(gehalten.tryLock(0));
-    EXPECT_EQ(ZweiterStart(dir.path(), {QStringLiteral("/x.txt")}, 300), Ergebnis::Fehler);
+    EXPECT_EQ(ZweiterStart(dir.path(), {QStringLiteral("/x.txt")}, 300), Ergebnis::KeineAntwort);
 }
 
 TEST(EinzelInstanz, GarbageOnTheChannelIsDroppedAndTheChannelStaysUsable)
@@ -107,6 +108,29 @@ TEST(EinzelInstanz, GarbageOnTheChannelIsDroppedAndTheChannelStaysUsable)
 }
 
 class Uebergabe : public UiTest {};
+
+TEST_F(Uebergabe, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
+{
+    // The guard is held (by this process) but nobody serves the channel.
+    CEinzelInstanz probe(QStringLiteral("Nivora 4.5.51 Class"), GuardFolder());
+    QDir().mkpath(GuardFolder());
+    QLockFile gehalten(QDir(GuardFolder()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock")));
+    ASSERT_TRUE(gehalten.tryLock(0));
+
+    AnwendungsOptionen o;
+    o.einstellungsDatei = SettingsFile();
+    o.appDatenOrdner = AppData();
+    o.einzelInstanzOrdner = GuardFolder();
+    o.einzelInstanzWarteMs = 300;
+    CNivoraApp zweite(o);
+    std::vector<QString> texte;
+    zweite.Prompts().anzeigen = [&](QMessageBox& box) { texte.push_back(box.text()); };
+    EXPECT_FALSE(zweite.InitInstance({Example("f3-birkenweg.txt")}));
+    EXPECT_FALSE(zweite.OhneFehlerBeendet());
+    ASSERT_EQ(texte.size(), 1u);
+    EXPECT_EQ(texte[0], QString::fromUtf8("Nivora läuft bereits, antwortet aber nicht.\nDie Dateien wurden nicht übergeben."));
+    EXPECT_EQ(zweite.MainFrame(), nullptr);
+}
 
 TEST_F(Uebergabe, ABlockedSettingsFolderIsReportedAndTheGuardedProgramRuns)
 {
@@ -223,6 +247,10 @@ TEST_F(Uebergabe, FrameworkDialogsAndButtonsAreGerman)
     EXPECT_EQ(text(QDialogButtonBox::Open), QString::fromUtf8("Öffnen"));
     EXPECT_EQ(text(QDialogButtonBox::Yes), QStringLiteral("Ja"));
     EXPECT_EQ(text(QDialogButtonBox::No), QStringLiteral("Nein"));
+
+    // Qt's dialogs write dates the German way; numbers of the core stay with the decimal point.
+    EXPECT_EQ(QLocale().dayName(1), QStringLiteral("Montag"));
+    EXPECT_EQ(Sprintf("%.1f", 4.0), "4.0");
 
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nein"));

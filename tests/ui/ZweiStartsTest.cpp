@@ -179,6 +179,39 @@ TEST_F(ZweiStarts, BlockedSettingsFolderThenLaterStartsHandTheirFilesToTheFirst)
     EXPECT_EQ(erste_.state(), QProcess::Running);
 }
 
+TEST_F(ZweiStarts, AFirstThatDiedLeavesNoGuardBehind)
+{
+    // Offscreen: nothing is shown, so nothing waits for a user.
+    auto starte = [&](QProcess& p) {
+        QProcessEnvironment env = Umgebung();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral(NIVORA_DESKTOP_EXE), QStringList());
+        ASSERT_TRUE(p.waitForStarted(10000));
+    };
+    auto guardDa = [&] {
+        for (int i = 0; i < 200; ++i) {
+            if (!QDir(dir_.path()).entryList({QStringLiteral("Nivora_4.5.51_Class*.socket")}, QDir::System).isEmpty())
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    };
+    QProcess tot;
+    starte(tot);
+    ASSERT_TRUE(guardDa());
+    tot.kill();   // no clean end: lock file and socket stay behind
+    tot.waitForFinished(5000);
+
+    starte(erste_);
+    // The new one takes the guard over and runs; a further start hands over to it.
+    EXPECT_FALSE(erste_.waitForFinished(1500));
+    QString fehler;
+    EXPECT_EQ(WeitererStart(Example("f7-lindenallee.txt"), &fehler), 0) << fehler.toStdString();
+    EXPECT_EQ(erste_.state(), QProcess::Running);
+}
+
 }  // namespace
 
 #endif
