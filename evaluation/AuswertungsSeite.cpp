@@ -362,7 +362,8 @@ private:
         const std::string geschwLabel = "Mittlere Geschw. v [km/h]:";
         Label(xL + 9000, xL + 12550, y[17], geschwLabel);
         Macron(xL + 9000, t17, geschwLabel.substr(0, 17));
-        Value(xL + 12600, varK_ ? xR - 3750 : xR - 100, t17, MeanSpeed(), HAlign::Left, true);
+        // A measured mean is a number; the header field that stands in for it is text.
+        Value(xL + 12600, varK_ ? xR - 3750 : xR - 100, t17, MeanSpeed(), HAlign::Left, q_.hatGeschw, !q_.hatGeschw);
         if (varK_) {
             Label(xR - 3700, xR - 2200, y[17], "VarK [%]:", HAlign::Right);
             Value(xR - 2050, xR - 100, t17, nichtAusgewertet_ ? "-" : map_.Get("VARK"), HAlign::Left, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "document/NivoraDoc.h"
@@ -56,6 +57,37 @@ std::vector<long long> EntryNumbers(const std::string& entry)
         pos = next;
     }
     return out;
+}
+
+// Cuts the segment (x1, y1)-(x2, y2) to the rectangle [l, r] x [b, t] (Liang-Barsky); false
+// when nothing of it lies inside.
+bool ClipSegment(int& x1, int& y1, int& x2, int& y2, int l, int t, int r, int b)
+{
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(x1) - l, static_cast<double>(r) - x1, static_cast<double>(y1) - b,
+                         static_cast<double>(t) - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double u = q[i] / p[i];
+        if (p[i] < 0.0) t0 = std::max(t0, u);
+        else t1 = std::min(t1, u);
+        if (t0 > t1) return false;
+    }
+    const double ax = x1, ay = y1;
+    if (t1 < 1.0) {
+        x2 = static_cast<int>(std::lround(ax + t1 * dx));
+        y2 = static_cast<int>(std::lround(ay + t1 * dy));
+    }
+    if (t0 > 0.0) {
+        x1 = static_cast<int>(std::lround(ax + t0 * dx));
+        y1 = static_cast<int>(std::lround(ay + t0 * dy));
+    }
+    return true;
 }
 
 // Separator rows by zoom level: top row per 500 of offset, row distance, font.
@@ -565,6 +597,15 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
     if (speed && p[i0].geschw < 0) return;
     const bool asc = run.IsAscending();
 
+    // Segments are cut to the strip's height (the plot area and the 1 mm around it, where
+    // points without a speed lie): values far off the scale would otherwise be stroked across
+    // the page and beyond, which with a wide pen costs seconds and shows nothing. Stations that
+    // jump back still show beside the strip.
+    const int rand = v_.Scaled(100);
+    const int kl = -v_.W(), kt = rand, kr = 2 * v_.W(), kb = -v_.H() - rand;
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        if (ClipSegment(x1, y1, x2, y2, kl, kt, kr, kb)) surface.Line(x1, y1, x2, y2);
+    };
     // Consecutive vertical segments at one x are joined into one line: a run that stays on
     // one station for many points then costs one line instead of one per point.
     int cx = v_.X(p[i0].station + off), cy = -CurveY(p[i0], clampNegative, speed);
@@ -572,7 +613,7 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
     int sy1 = 0, sy2 = 0;     // its ends; a joined one runs from its lowest to its highest y
     bool verbunden = false;   // the pending line joins several segments
     const auto flush = [&]() {
-        if (senkrecht) surface.Line(cx, sy1, cx, sy2);
+        if (senkrecht) line(cx, sy1, cx, sy2);
         senkrecht = false;
     };
     for (int i = i0; i < n; ++i) {
@@ -598,7 +639,7 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
             }
         } else {
             flush();
-            surface.Line(cx, cy, x, y);
+            line(cx, cy, x, y);
         }
         cx = x;
         cy = y;

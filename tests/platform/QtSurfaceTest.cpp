@@ -359,3 +359,49 @@ TEST(QtSurfaceMapping, FitMappingKeepsTheAspect)
     EXPECT_DOUBLE_EQ(p.scale, 2.0);
     EXPECT_NEAR(qt::ScaleForDpi(2540), 1.0, 1e-12);
 }
+
+// An escapement within half a degree of a right angle is drawn at that angle: a line of text
+// meant to look straight gets one base line on every device.
+TEST(QtSurfaceAngles, NearRightAnglesAreDrawnAtThem)
+{
+    const struct {
+        int escapement;
+        double grad;   // clockwise on the device
+    } faelle[] = {
+        {0, 0},     {1, 0},     {5, 0},      {-5, 0},     {3599, 0},   {3600, 0},  {6, -0.6},
+        {-6, 0.6},  {900, -90}, {895, -90},  {906, -90.6}, {2700, -270}, {2705, -270}, {450, -45},
+    };
+    for (const auto& f : faelle)   // the same turn, whichever way round it is written
+        EXPECT_NEAR(std::remainder(QtSurface::DrawnAngle(f.escapement) - f.grad, 360.0), 0.0, 1e-9) << f.escapement;
+}
+
+TEST_F(QtSurfaceTest, TextWithEscapementOneHasAStraightBaseline)
+{
+    // A long line at 0.1 degrees would rise by 1.4 pixels over its length here.
+    const std::string zeile = "Die Auswerte-Software Nivora 4 beziehen Sie über die Fax-Nummer";
+    const QImage gerade = Draw([&](QtSurface& s) {
+        s.SetFont(Arial(300, 0));
+        s.Text(200, 3000, zeile);
+    });
+    const QImage eins = Draw([&](QtSurface& s) {
+        s.SetFont(Arial(300, 1));
+        s.Text(200, 3000, zeile);
+    });
+    EXPECT_EQ(gerade, eins);
+    const QImage schraeg = Draw([&](QtSurface& s) {
+        s.SetFont(Arial(300, 10));
+        s.Text(200, 3000, zeile);
+    });
+    EXPECT_NE(gerade, schraeg);
+}
+
+TEST_F(QtSurfaceTest, APenWiderThanAnyPageIsCapped)
+{
+    // 20 km wide: drawn capped, it still covers the whole image around the line.
+    const QImage img = Draw([](QtSurface& s) {
+        s.SetPen({Rgb(0, 0, 0), 2000000000, false});
+        s.Line(3000, 2000, 3100, 2000);
+    });
+    EXPECT_TRUE(Dark(img, 0, 0));
+    EXPECT_TRUE(Dark(img, 599, 399));
+}

@@ -565,6 +565,31 @@ TEST_F(Streifen, StationsThatJumpBackAndForthMatchAPlainScan)
     }
 }
 
+TEST_F(Streifen, CurveSegmentsStayWithinTheStripHeight)
+{
+    // Every point jumps between +-3 m: unclipped, each segment would reach 10 m off the strip.
+    FillRun(doc.messfahrt, 0, 10000, 10, [](int s) { return (s / 10) % 2 ? 30000 : -30000; });
+    Draw(2000);
+    const int H = view.H();
+    const auto segs = Segments(surface, Farbe(3));
+    ASSERT_EQ(segs.size(), 100u);   // one per point pair: none dropped, none split
+    int anDenRaendern = 0;
+    for (const auto& g : segs) {
+        for (int y : {g.y1, g.y2}) {
+            EXPECT_GE(y, -H - 100);
+            EXPECT_LE(y, 100);
+            if (y == -H - 100 || y == 100) ++anDenRaendern;
+        }
+        EXPECT_GE(std::min(g.x1, g.x2), 0);
+        EXPECT_LE(std::max(g.x1, g.x2), view.W());
+    }
+    EXPECT_EQ(anDenRaendern, 200);   // every segment is cut at both edges of the band
+    // A curve inside the plot area is drawn unchanged.
+    FillRun(doc.messfahrt, 0, 10000, 10, [](int s) { return (s / 10) % 2 ? 240 : -40; });
+    Draw(2000);
+    EXPECT_EQ(Segments(surface, Farbe(3)), NaiveCurve(view, doc.messfahrt, 2000, 3000));
+}
+
 TEST_F(Streifen, ManyPointsOnOneStationCostOneLine)
 {
     std::vector<int> st(200000, 2500);
