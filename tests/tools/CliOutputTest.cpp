@@ -197,7 +197,10 @@ TEST(ToolsOutput, AnInterruptedRenderLeavesNoFile)
         fs::create_directories(dir / "out");
         Result r = RunShell(Cli() + " " + args + " & pid=$!; for i in $(seq 100); do "
                             "ls -a " + out + " | grep -q '\\.tmp$' && break; sleep 0.1; done; "
-                            "kill -TERM $pid; wait $pid; echo $?; sleep 0.5; ls -a " + out);
+                            "kill -TERM $pid; wait $pid; echo $?; "
+                            // the workers of a batch end a moment after it
+                            "for i in $(seq 50); do [ -z \"$(ls -A " + out + ")\" ] && break; sleep 0.1; done; "
+                            "ls -a " + out);
         EXPECT_EQ(r.out, "143\n.\n..\n") << r.err;   // 128 + SIGTERM, and nothing in the folder
         fs::remove_all(dir / "out");
     }
