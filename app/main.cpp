@@ -48,6 +48,8 @@ int main(int argc, char** argv)
     platform::qt::ResetNumericLocale();
     QApplication::setOrganizationName(QStringLiteral("Quendar GmbH"));
     QApplication::setApplicationName(QStringLiteral("Nivora"));
+    // Lets Wayland desktops match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.nivora.Nivora"));
 
     QStringList args = QApplication::arguments().mid(1);
     QString screenshot;
