@@ -255,27 +255,42 @@ TEST_F(Fenster, APreviewShowsOnlyItsOwnDocumentsPagesAndOpensLargeAtTheWidthOfTh
     EXPECT_GE(groesse.width(), schirm.width() * 8 / 10);
     EXPECT_GE(groesse.height(), schirm.height() * 8 / 10);
 
-    // A new empty document: neither kind shows a page, nothing else is printed.
-    ASSERT_NE(app_->NewDocument(), nullptr);
-    ProcessEvents();
-    for (int befehl : {kSeitenansicht, kSeitenansichtAuswertung}) {
-        SCOPED_TRACE(testing::Message() << "command " << befehl);
-        meldungen_.clear();
-        auto vorschau = ansehen();
-        F().OnCommand(befehl);
-        ProcessEvents();
-        EXPECT_LE(seiten, 0) << "a preview of an empty document shows pages";
-        if (!*vorschau) {
-            ASSERT_EQ(meldungen_.size(), 1u);
-            EXPECT_EQ(meldungen_[0].icon, QMessageBox::Information);
-        }
+    // Documents without pages: neither kind shows a page (least of all the previous
+    // document's), nothing is printed. A new empty document, and a run whose evaluated range
+    // lies beyond its points.
+    const QString ausserhalb = TempPath(QStringLiteral("ausserhalb.txt"));
+    ASSERT_TRUE(QFile::copy(Example("f3-birkenweg.txt"), ausserhalb));
+    {
+        QFile zi4(ausserhalb + QStringLiteral(".zi4"));
+        ASSERT_TRUE(zi4.open(QIODevice::WriteOnly));
+        zi4.write("MANUVONBIS=50000;60000\r\n");
     }
-    const QString pdf = TempPath(QStringLiteral("leer.pdf"));
-    app_->Drucker().setOutputFileName(pdf);
-    auto druck = BeimNaechstenDialog<QPrintDialog>([](QPrintDialog* dlg) { dlg->accept(); });
-    F().OnCommand(kDiagrammDrucken);
-    ProcessEvents();
-    EXPECT_FALSE(QFile::exists(pdf));
+    const auto neu = [&] { return app_->NewDocument() != nullptr; };
+    const auto bereichAusserhalb = [&] { return Open(ausserhalb) != nullptr; };
+    int nr = 0;
+    for (const auto& oeffnen : {std::function<bool()>(neu), std::function<bool()>(bereichAusserhalb)}) {
+        SCOPED_TRACE(testing::Message() << "document " << ++nr);
+        ASSERT_TRUE(oeffnen());
+        ProcessEvents();
+        for (int befehl : {kSeitenansicht, kSeitenansichtAuswertung}) {
+            SCOPED_TRACE(testing::Message() << "command " << befehl);
+            meldungen_.clear();
+            auto vorschau = ansehen();
+            F().OnCommand(befehl);
+            ProcessEvents();
+            EXPECT_LE(seiten, 0) << "a preview of a document without pages shows pages";
+            if (!*vorschau) {
+                ASSERT_EQ(meldungen_.size(), 1u);
+                EXPECT_EQ(meldungen_[0].icon, QMessageBox::Information);
+            }
+        }
+        const QString pdf = TempPath(QStringLiteral("leer-%1.pdf").arg(nr));
+        app_->Drucker().setOutputFileName(pdf);
+        auto druck = BeimNaechstenDialog<QPrintDialog>([](QPrintDialog* dlg) { dlg->accept(); });
+        F().OnCommand(kDiagrammDrucken);
+        ProcessEvents();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
