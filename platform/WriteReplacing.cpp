@@ -1,5 +1,7 @@
 #include "platform/WriteReplacing.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -40,14 +42,17 @@ bool WriteReplacing(const std::string& path, const std::string& bytes, std::stri
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out.is_open()) {
-            fehler = "cannot create a file beside " + path;
+            const int err = errno;
+            fehler = "cannot create a file beside " + path + (err != 0 ? std::string(": ") + std::strerror(err) : std::string());
             return false;
         }
+        errno = 0;
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (out.fail()) {
+            const int err = errno;   // the failed write or flush left its reason here
             fs::remove(temp, ec);
-            fehler = "cannot write " + path;
+            fehler = "cannot write " + path + (err != 0 ? std::string(": ") + std::strerror(err) : std::string());
             return false;
         }
     }

@@ -6,11 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "evaluation/AuswertungsCsv.h"
+#include "platform/WriteReplacing.h"
 #include "tools/CliSession.h"
 #include "tools/RenderCommand.h"
 
@@ -29,22 +26,7 @@ int Usage()
     return 2;
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes data to a temporary file beside path and renames it into place after a checked
-// close; a failure removes the temporary file and says why.
+// An output that is one of the files read is refused; the rest is the checked replacing write.
 bool WriteFile(const std::string& path, const std::string& data, const std::vector<std::string>& inputs,
                std::string& error)
 {
@@ -54,40 +36,7 @@ bool WriteFile(const std::string& path, const std::string& data, const std::vect
             error = path + " is one of the files read and is not replaced";
             return false;
         }
-    if (fs::is_directory(path, ec)) {
-        error = path + " is a folder";
-        return false;
-    }
-    fs::path dir = fs::path(path).parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmp = (dir / ("." + fs::path(path).filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, data);
-    int err = ok ? 0 : errno;
-    // mkstemp makes the file private; a new file normally gets 0666 less the umask.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        error = "cannot write " + path + ": " + std::strerror(err);
-    }
-    return ok;
+    return platform::WriteReplacing(path, data, error);
 }
 
 }  // namespace
