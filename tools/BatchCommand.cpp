@@ -338,7 +338,10 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
             while (::waitpid(d.pid, &st, 0) < 0 && errno == EINTR) {}
             Track(d.pid, false);
             if (WIFEXITED(st)) d.status = WEXITSTATUS(st);
-            const std::vector<std::string> meldungen = Meldungen(d.err);
+            std::vector<std::string> meldungen = Meldungen(d.err);
+            // The worker names its file; the list below names it already.
+            for (std::string& m : meldungen)
+                if (m.rfind(d.input + ": ", 0) == 0) m.erase(0, d.input.size() + 2);
             if (d.status != 0) {
                 for (const std::string& m : meldungen) d.grund += (d.grund.empty() ? "" : "; ") + m;
                 if (d.grund.empty())

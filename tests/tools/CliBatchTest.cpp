@@ -103,6 +103,7 @@ TEST(ToolsBatch, GoodFilesAreWrittenBadOnesListedWithTheirReason)
         ASSERT_NE(at, std::string::npos) << f.file << "\n" << r.err;
         const std::string zeile = liste2.substr(at, liste2.find('\n', at) - at);
         EXPECT_NE(zeile.find(f.grund), std::string::npos) << zeile;
+        EXPECT_EQ(zeile.find(f.file, 2 + f.file.size()), std::string::npos) << "the file is named once: " << zeile;
         EXPECT_EQ(zeile.find("QStandardPaths"), std::string::npos) << zeile;
     }
     EXPECT_EQ(liste2.find("strasse.txt"), std::string::npos) << "good files are not listed";
