@@ -1,6 +1,5 @@
 #include "tools/BatchCommand.h"
 
-#include <QGuiApplication>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,7 +15,8 @@
 #include <unistd.h>
 
 #include "platform/qt/PageOutput.h"
-#include "platform/qt/QtSetup.h"
+#include "tools/CliGuiApp.h"
+#include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "tools/RenderCommand.h"
 
@@ -124,9 +124,12 @@ std::vector<std::string> Meldungen(const std::string& err)
         if (end == std::string::npos) end = err.size();
         std::string line = Trimmed(err.substr(start, end - start));
         start = end + 1;
+        for (const char* prefix : {"nivora-cli: error: ", "nivora-cli: warning: ", "nivora-cli: "})
+            if (line.rfind(prefix, 0) == 0) {
+                line = line.substr(std::strlen(prefix));
+                break;
+            }
         if (line.empty() || line.rfind("wrote ", 0) == 0 || QtDiagnostic(line)) continue;
-        for (const char* prefix : {"nivora-cli render: ", "nivora-cli: "})
-            if (line.rfind(prefix, 0) == 0) line = line.substr(std::strlen(prefix));
         lines.push_back(line);
     }
     return lines;
@@ -144,8 +147,7 @@ const char* Endung(const std::string& kind)
 int Worker(int argc, char** argv, const CliOptions& base, const Datei& datei, const std::vector<std::string>& alle,
            int statusFd)
 {
-    QGuiApplication app(argc, argv);
-    platform::qt::ResetNumericLocale();
+    CliGuiApp app(argc, argv);
     CliOptions o = base;
     o.file = datei.input;
     o.files = {datei.input};
@@ -177,7 +179,7 @@ public:
         const auto now = Clock::now();
         if (!jetzt && now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
-        std::fprintf(stderr, "\r\033[Knivora-cli render: %d/%d files, %d pages, %.1f s", fertig, total_, seiten,
+        std::fprintf(stderr, "\r\033[K%s: %d/%d files, %d pages, %.1f s", kProgramm, fertig, total_, seiten,
                      std::chrono::duration<double>(now - start_).count());
         std::fflush(stderr);
         shown_ = true;
@@ -258,13 +260,13 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
 {
     const std::vector<std::string> inputs = Inputs(options.files);
     if (inputs.empty()) {
-        std::fprintf(stderr, "nivora-cli render: no FILE given\n");
+        PrintError("no FILE given");
         return 2;
     }
     std::error_code ec;
     fs::create_directories(options.out, ec);
     if (!fs::is_directory(options.out, ec)) {
-        std::fprintf(stderr, "nivora-cli render: %s is not a folder that can be created\n", options.out.c_str());
+        PrintError(options.out + " is not a folder that can be created");
         return 1;
     }
 
@@ -349,7 +351,7 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
                                               : "exit status " + std::to_string(d.status);
             } else if (!options.quiet && !meldungen.empty()) {
                 fortschritt.Clear();
-                for (const std::string& m : meldungen) std::fprintf(stderr, "%s: %s\n", d.input.c_str(), m.c_str());
+                for (const std::string& m : meldungen) PrintWarning(d.input + ": " + m);
             }
             ++fertig;
             --laufend;
@@ -364,10 +366,10 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
     for (const Datei& d : dateien)
         if (d.status != 0) ++fehler;
     if (!options.quiet || fehler)
-        std::fprintf(stderr, "nivora-cli render: %zu of %zu files rendered, %d pages, into %s\n",
-                     dateien.size() - fehler, dateien.size(), seiten, options.out.c_str());
+        PrintNote(std::to_string(dateien.size() - fehler) + " of " + std::to_string(dateien.size()) +
+                  " files rendered, " + std::to_string(seiten) + " pages, into " + options.out);
     if (fehler) {
-        std::fprintf(stderr, "nivora-cli render: %d file%s failed:\n", fehler, fehler == 1 ? "" : "s");
+        PrintError(std::to_string(fehler) + (fehler == 1 ? " file" : " files") + " failed:");
         for (const Datei& d : dateien)
             if (d.status != 0) std::fprintf(stderr, "  %s: %s\n", d.input.c_str(), d.grund.c_str());
     }

@@ -1,6 +1,5 @@
 #include "tools/RenderCommand.h"
 
-#include <QGuiApplication>
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
@@ -14,8 +13,9 @@
 #include "platform/TeeSurface.h"
 #include "platform/Text.h"
 #include "platform/qt/PageOutput.h"
-#include "platform/qt/QtSetup.h"
 #include "tools/BatchCommand.h"
+#include "tools/CliGuiApp.h"
+#include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammDruck.h"
@@ -23,17 +23,6 @@
 namespace cli {
 
 namespace {
-
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: nivora-cli render FILE --kind diagram|evaluation|report [--out PATH.pdf|PATH.svg|PATH.png]\n"
-                 "                  [--log] [--pages A-B] [--max-pages N] [--quiet] [--date DD.MM.YYYY]\n"
-                 "                  [--strips 2|3] [--grid2m] [--printable LEFT,TOP,RIGHT,BOTTOM]\n"
-                 "                  [--kilometrage \"START;DIR\"] [--mirror] [--settings FILE.ini] [--lang FILE]\n"
-                 "       nivora-cli render FILE... | - --out FOLDER [--kind diagram|evaluation|report] [--jobs N] ...\n");
-    return 2;
-}
 
 // First and last page of a range over `count` pages; none when from > to.
 struct Bereich {
@@ -67,7 +56,7 @@ public:
         if (now - start_ < std::chrono::milliseconds(500) || now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
         shown_ = true;
-        std::fprintf(stderr, "\rnivora-cli render: page %d of %d, %.1f s", n, total,
+        std::fprintf(stderr, "\r%s: page %d of %d, %.1f s", kProgramm, n, total,
                      std::chrono::duration<double>(now - start_).count());
         std::fflush(stderr);
     }
@@ -80,25 +69,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<std::string> InputFiles(const CliSession& session)
-{
-    std::vector<std::string> files{session.options.file, session.options.file + ".zi4"};
-    // A comparison run's stored path, as it stands, in the file system's encoding, and beside
-    // the measurement: every name the open flow may have read it under.
-    if (session.doc)
-        for (int n = 1; n <= 4; ++n) {
-            const std::string pfad = session.doc->bearbeitungsstand.VergleichPfad(n);
-            if (pfad.empty()) continue;
-            for (const std::string& p : {pfad, platform::FromCp1252(pfad)}) {
-                files.push_back(p);
-                files.push_back((std::filesystem::path(session.options.file).parent_path() / p).string());
-            }
-        }
-    if (!session.options.settings.empty()) files.push_back(session.options.settings);
-    if (!session.options.lang.empty()) files.push_back(session.options.lang);
-    return files;
-}
 
 int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vector<std::string>& files)
 {
@@ -126,16 +96,15 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
     }
     const int seiten = diagramm.Anzahl() + auswertung.Anzahl();
     if (seiten > options.maxPages) {
-        std::fprintf(stderr,
-                     "nivora-cli render: %s: the printout would have %d pages, more than %d; choose pages with "
-                     "--pages A-B or raise the limit with --max-pages N\n",
-                     options.file.c_str(), seiten, options.maxPages);
+        PrintError(options.file + ": the printout would have " + std::to_string(seiten) + " pages, more than " +
+                   std::to_string(options.maxPages) +
+                   "; choose pages with --pages A-B or raise the limit with --max-pages N");
         return 1;
     }
     if (seiten == 0) {
         const int alle = diagrammSeiten + auswertungsSeiten;
-        std::fprintf(stderr, "nivora-cli render: the printout has %d page%s, none in the range asked for\n", alle,
-                     alle == 1 ? "" : "s");
+        PrintError("the printout has " + std::to_string(alle) + (alle == 1 ? " page" : " pages") +
+                   ", none in the range asked for");
         return 1;
     }
 
@@ -150,7 +119,7 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
         output->Protect(schutz);
         if (auftrag.seite) output->OnPage([&auftrag, seiten](int n) { auftrag.seite(n, seiten); });
         if (!output->Open(auftrag.out, mitAuswertung ? portrait : landscape, error)) {
-            std::fprintf(stderr, "nivora-cli render: %s\n", platform::FromCp1252(error).c_str());
+            PrintError(platform::FromCp1252(error));
             return 1;
         }
     }
@@ -205,26 +174,22 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
         const bool ok = output->Close(error);
         files = output->Files();
         if (!ok) {
-            std::fprintf(stderr, "nivora-cli render: %s\n", platform::FromCp1252(error).c_str());
+            PrintError(platform::FromCp1252(error));
             return 1;
         }
     }
     if (options.log && !std::cout) {
-        std::fprintf(stderr, "nivora-cli render: the log could not be written\n");
+        PrintError("the log could not be written");
         return 1;
     }
     return 0;
 }
 
-int RunRender(int argc, char** argv, const std::vector<std::string>& args)
+int RunRender(int argc, char** argv, const CliOptions& options)
 {
-    CliOptions options;
-    if (!ParseOptions("render", args, true, options)) return Usage();
-    platform::qt::UseOffscreenPlatformByDefault();
     if (Batch(options)) return RunBatch(argc, argv, options);
 
-    QGuiApplication app(argc, argv);
-    platform::qt::ResetNumericLocale();
+    CliGuiApp app(argc, argv);
 
     CliSession session(options);
     if (int rc = session.Open(); rc != 0) return rc;
@@ -238,7 +203,7 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
     const int rc = RenderDocument(session, auftrag, files);
     fortschritt.Done();
     if (rc == 0)
-        for (const std::string& f : files) std::fprintf(stderr, "wrote %s\n", f.c_str());
+        for (const std::string& f : files) PrintNote("wrote " + f);
     return rc;
 }
 
