@@ -68,7 +68,7 @@ CNivoraApp::CNivoraApp(const AnwendungsOptionen& optionen) : optionen_(optionen)
 #endif
     if (optionen_.ohneBenutzer) {
         prompts_.anzeigen = [](QMessageBox& box) {
-            std::fprintf(stderr, "nivora: %s\n", box.text().toUtf8().constData());
+            std::fprintf(stderr, "nivora: warning: %s\n", box.text().toUtf8().constData());
         };
     } else {
         prompts_.erstesLaden = [](QWidget* parent, int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis) {
@@ -182,11 +182,11 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
             break;
         case CEinzelInstanz::Ergebnis::Uebergeben: ohneFehlerBeendet_ = true; return false;
         case CEinzelInstanz::Ergebnis::KeineAntwort:
-            std::fprintf(stderr, "nivora: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
+            std::fprintf(stderr, "nivora: error: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error, oeffnentexte::kKeineAntwort);
             return false;
         case CEinzelInstanz::Ergebnis::Fehler:
-            std::fprintf(stderr, "nivora: single-instance guard: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
+            std::fprintf(stderr, "nivora: error: single-instance guard: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error, shelltexte::kFensterklasseFehlt);
             return false;
         }
@@ -362,7 +362,7 @@ bool CNivoraApp::LoadQtTranslations()
             }
         }
         delete uebersetzer;
-        std::fprintf(stderr, "nivora: Qt's German translations (qtbase_de.qm) are not installed\n");
+        std::fprintf(stderr, "nivora: warning: Qt's German translations (qtbase_de.qm) are not installed\n");
         return false;
     }();
     return geladen;
