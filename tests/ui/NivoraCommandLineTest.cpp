@@ -1,0 +1,143 @@
+// The desktop program's command line, run as the built program: options are options, help and
+// version need no viewer, and a word that is no option of ours or Qt's is refused before it
+// could be opened or handed to a running viewer.
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "UiFixture.h"
+
+#ifdef NIVORA_DESKTOP_EXE
+
+namespace {
+
+struct Lauf {
+    bool beendet = false;
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A run of its own: settings, data and the single-instance guard in a temporary folder.
+Lauf Starte(const QTemporaryDir& dir, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(NIVORA_DESKTOP_EXE), args);
+    Lauf l;
+    // A viewer that started instead of answering would run until it is stopped.
+    l.beendet = p.waitForFinished(30000);
+    if (!l.beendet) {
+        p.kill();
+        p.waitForFinished();
+    }
+    l.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    l.out = p.readAllStandardOutput().toStdString();
+    l.err = p.readAllStandardError().toStdString();
+    return l;
+}
+
+std::string Version()
+{
+    return "nivora " + std::to_string(NIVORA_VERSION_MAJOR) + "." + std::to_string(NIVORA_VERSION_MINOR) + "." +
+           std::to_string(NIVORA_VERSION_PATCH) + "." + std::to_string(NIVORA_VERSION_TWEAK) + "\n";
+}
+
+TEST(NivoraBefehlszeile, HelpAndVersionEndAtOnce)
+{
+    EnsureUiApp();
+    QTemporaryDir dir;
+    const QString f7 = Example("f7-lindenallee.txt");
+    struct Case {
+        QStringList args;
+        bool hilfe;   // else the version
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("--help")}, true},
+        {{QStringLiteral("-h")}, true},
+        {{f7, QStringLiteral("--help")}, true},
+        {{QStringLiteral("--help"), QStringLiteral("--bogus")}, true},
+        {{QStringLiteral("--version")}, false},
+        {{QStringLiteral("-v")}, false},
+        // Qt's own options stay Qt's.
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-v")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const Lauf l = Starte(dir, c.args);
+        ASSERT_TRUE(l.beendet);
+        EXPECT_EQ(l.status, 0) << l.err;
+        EXPECT_EQ(l.err, "");
+        if (c.hilfe) {
+            EXPECT_EQ(l.out.rfind("Usage: nivora [FILE...]\n", 0), 0u) << l.out;
+            for (const char* o : {"/p FILE", "/pt FILE PRINTER", "--screenshot OUT.png", "-h, --help",
+                                  "-v, --version", "--  "})
+                EXPECT_NE(l.out.find(std::string("  ") + o), std::string::npos) << o << "\n" << l.out;
+        } else {
+            EXPECT_EQ(l.out, Version());
+        }
+    }
+    // Nothing was opened: no recent-file list was started.
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data/Nivora4/recent.txt"))));
+}
+
+TEST(NivoraBefehlszeile, UnknownOptionsAndMissingValuesAreRefused)
+{
+    EnsureUiApp();
+    QTemporaryDir dir;
+    const QString f7 = Example("f7-lindenallee.txt");
+    struct Case {
+        QStringList args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("--bogus")}, "unknown option '--bogus'"},
+        {{QStringLiteral("--bogus=1"), f7}, "unknown option '--bogus'"},
+        {{f7, QStringLiteral("-x")}, "unknown option '-x'"},
+        {{QStringLiteral("/p")}, "/p needs FILE"},
+        {{QStringLiteral("/p"), f7, QStringLiteral("/pt"), f7}, "only one /pt FILE"},
+        {{QStringLiteral("/p"), f7, f7}, "/p prints one FILE; give the others alone"},
+        {{QStringLiteral("--screenshot")}, "--screenshot needs OUT.png"},
+        {{QStringLiteral("--screenshot"), QStringLiteral("a.png"), QStringLiteral("/p"), f7},
+         "/p and --screenshot do not go together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const Lauf l = Starte(dir, c.args);
+        ASSERT_TRUE(l.beendet);
+        EXPECT_EQ(l.status, 2);
+        EXPECT_EQ(l.out, "");
+        EXPECT_EQ(l.err, "nivora: error: " + c.error + "\nTry 'nivora --help' for more information.\n");
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data/Nivora4/recent.txt"))));
+}
+
+// After "--" every word is a file, one that begins with "-" too.
+TEST(NivoraBefehlszeile, DoubleDashEndsTheOptions)
+{
+    EnsureUiApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(Example("f7-lindenallee.txt"), dir.filePath(QStringLiteral("-linden.txt"))));
+    const QString bild = dir.filePath(QStringLiteral("bild.png"));
+    const Lauf l = Starte(dir, {QStringLiteral("--screenshot=") + bild, QStringLiteral("--"), QStringLiteral("-linden.txt")});
+    ASSERT_TRUE(l.beendet);
+    EXPECT_EQ(l.status, 0) << l.err;
+    // Opened without a message (none about a file "--").
+    EXPECT_NE(l.err.find("nivora: wrote " + bild.toStdString() + "\n"), std::string::npos) << l.err;
+    EXPECT_EQ(l.err.find("nivora: warning"), std::string::npos) << l.err;
+    EXPECT_EQ(l.err.find("nivora: error"), std::string::npos) << l.err;
+    EXPECT_TRUE(QFileInfo(bild).size() > 0);
+}
+
+}  // namespace
+
+#endif
