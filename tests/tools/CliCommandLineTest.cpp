@@ -263,6 +263,39 @@ TEST(ToolsCommandLine, WithoutRuntimeFolderNothingOfQtIsPrinted)
         }
 }
 
+// The bash completion, as bash calls it: the words so far, the last one being completed.
+TEST(ToolsCommandLine, BashCompletionOffersCommandsOptionsAndValues)
+{
+    const std::string script = std::string(NIVORA_EXAMPLES) + "/../packaging/bash-completion/nivora-cli";
+    struct Case {
+        std::string words;     // after the program
+        std::string offered;   // COMPREPLY, space-separated
+    };
+    const std::vector<Case> cases = {
+        {"''", "inspect render export kennung"},
+        {"ex", "export"},
+        {"-", "--help --version"},
+        {"inspect x --s", "--summary --settings --strips"},
+        {"render x --k", "--kind --kilometrage"},
+        {"render x --kind ''", "diagram evaluation report"},
+        {"render x --kind = ev", "evaluation"},
+        {"export x --what =", "exceedances sections points"},
+        {"export x --decimal p", "point"},
+        {"kennung --", "--help"},
+        {"render x --pages ''", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        const std::string line = "bash -c " + Quote("source " + Quote(script) + "; COMP_WORDS=(" + Cli() + " " +
+                                                    c.words +
+                                                    "); COMP_CWORD=$((${#COMP_WORDS[@]}-1)); _nivora_cli; "
+                                                    "echo \"${COMPREPLY[*]}\"");
+        const Result r = RunShell(line);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.offered + "\n") << r.err;
+    }
+}
+
 #ifdef __linux__
 // The commands that draw nothing load none of Qt: no GUI layer, no platform plugin, no fonts.
 TEST(ToolsCommandLine, CommandsThatDrawNothingLoadNoQt)
