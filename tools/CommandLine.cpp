@@ -375,7 +375,7 @@ ParseResult ParseCommand(const CliCommand& command, const std::vector<std::strin
     std::string why;
     if (command.options & kRenderOptions) {
         if (!CheckRender(o, why)) return wrong(why);
-    } else if (command.operands == CliOperands::Files) {
+    } else {
         if (o.files.empty()) return wrong("FILE missing");
         for (const std::string& f : o.files)
             if (f == "-") return wrong("- (paths on stdin) is for render only");

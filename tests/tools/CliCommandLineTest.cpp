@@ -145,6 +145,7 @@ TEST(ToolsCommandLine, WrongUsageNamesTheOptionAndWhereHelpIs)
         {"render " + f + " --kind=bogus --log", "--kind takes diagram, evaluation or report", "render"},
         {"inspect", "FILE missing", "inspect"},
         {"inspect a b", "only one FILE", "inspect"},
+        {"inspect -", "- (paths on stdin) is for render only", "inspect"},
         {"export " + f, "--what exceedances|sections|points missing", "export"},
         {"--bogus", "unknown option '--bogus'", ""},
         {"frob", "unknown command 'frob'", ""},
