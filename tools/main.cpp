@@ -26,7 +26,6 @@
 #include "platform/qt/PageOutput.h"
 #include "tools/RenderCommand.h"
 #else
-#include <climits>
 #include <filesystem>
 #include <unistd.h>
 #endif
