@@ -2,7 +2,10 @@
 // version need no viewer, and a word that is no option of ours or Qt's is refused before it
 // could be opened or handed to a running viewer.
 
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -20,8 +23,8 @@ struct Lauf {
     std::string err;
 };
 
-// A run of its own: settings, data and the single-instance guard in a temporary folder.
-Lauf Starte(const QTemporaryDir& dir, const QStringList& args)
+// Settings, data and the single-instance guard of a run in a temporary folder.
+QProcessEnvironment Umgebung(const QTemporaryDir& dir)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -29,8 +32,13 @@ Lauf Starte(const QTemporaryDir& dir, const QStringList& args)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    return env;
+}
+
+Lauf Starte(const QTemporaryDir& dir, const QStringList& args)
+{
     QProcess p;
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(Umgebung(dir));
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(NIVORA_DESKTOP_EXE), args);
     Lauf l;
@@ -119,6 +127,44 @@ TEST(NivoraBefehlszeile, UnknownOptionsAndMissingValuesAreRefused)
         EXPECT_EQ(l.err, "nivora: error: " + c.error + "\nTry 'nivora --help' for more information.\n");
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data/Nivora4/recent.txt"))));
+}
+
+// With a viewer running, help, version and a wrong option are answered by the new start
+// itself: none of them is handed to the running one as a file to open.
+TEST(NivoraBefehlszeile, ARunningViewerIsNotHandedOptions)
+{
+    EnsureUiApp();
+    QTemporaryDir dir;
+    QProcess erste;
+    erste.setProcessEnvironment(Umgebung(dir));
+    erste.setWorkingDirectory(dir.path());
+    erste.start(QStringLiteral(NIVORA_DESKTOP_EXE), QStringList());
+    ASSERT_TRUE(erste.waitForStarted(10000));
+    // It listens once its channel's socket is there.
+    auto lauscht = [&] {
+        for (QDirIterator it(dir.path(), QDir::System | QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            if (it.next().endsWith(QStringLiteral(".socket"))) return true;
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    while (!lauscht() && t.elapsed() < 20000) QThread::msleep(50);
+    ASSERT_TRUE(lauscht()) << "the first viewer did not start its channel";
+
+    const Lauf hilfe = Starte(dir, {QStringLiteral("--help")});
+    EXPECT_EQ(hilfe.status, 0);
+    EXPECT_EQ(hilfe.out.rfind("Usage: nivora", 0), 0u) << hilfe.out;
+    const Lauf version = Starte(dir, {QStringLiteral("-v")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, Version());
+    const Lauf falsch = Starte(dir, {QStringLiteral("--bogus")});
+    EXPECT_EQ(falsch.status, 2);
+    EXPECT_NE(falsch.err.find("unknown option '--bogus'"), std::string::npos) << falsch.err;
+
+    EXPECT_EQ(erste.state(), QProcess::Running);
+    erste.kill();
+    erste.waitForFinished();
 }
 
 // After "--" every word is a file, one that begins with "-" too.
