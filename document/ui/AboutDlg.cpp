@@ -60,6 +60,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* zweck = new QLabel(Ui(shelltexte::kInfoProgramm), this);
 
     kontakt_ = new QPlainTextEdit(this);
+    kontakt_->setAccessibleName(QStringLiteral("Kontakt"));
     kontakt_->setReadOnly(true);
     kontakt_->setPlainText(Ui(hersteller::kName) + QLatin1Char('\n') + Ui(hersteller::kTelefon) + QLatin1Char('\n') +
                            Ui(hersteller::kFax) + QLatin1Char('\n') + Ui(hersteller::kEMail));
