@@ -161,7 +161,7 @@ QIcon Symbol(int id, const QPalette& palette)
     case kFreieTexte: text(QStringLiteral("T"), 15, dunkel); break;
     case kBereichstextEinfuegen: text(QStringLiteral("[T]+"), 9, dunkel); break;
     case kBereichstexte: text(QStringLiteral("[T]"), 11, dunkel); break;
-    default: text(QStringLiteral("?"), 14, palette.color(QPalette::Disabled, QPalette::WindowText)); break;
+    default: text(QStringLiteral("?"), 14, dunkel); break;   // greyed by the icon when disabled
     }
     p.end();
     return QIcon(pm);
@@ -292,6 +292,9 @@ void CMainFrame::BuildMenu(int nummer)
 {
     menueNummer_ = nummer;
     QMenuBar* leiste = menuBar();
+    // The menus of the previous bar go with it (later: one of them may be running an entry).
+    for (QAction* a : leiste->actions())
+        if (QMenu* m = a->menu(); m && m->parent() == leiste) m->deleteLater();
     leiste->clear();
     fensterListe_.clear();
     std::vector<QMenu*> stapel;

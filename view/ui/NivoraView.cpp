@@ -580,6 +580,7 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
         fortschritt->setWindowTitle(QStringLiteral("Drucken"));
         // The button and Escape stop the job after the page being drawn.
         fortschritt->setCancelButtonText(QStringLiteral("Abbrechen"));
+        connect(fortschritt.get(), &QDialog::rejected, fortschritt.get(), &QProgressDialog::cancel);
         fortschritt->setRange(0, anzahl);
         fortschritt->setMinimumDuration(fortschrittNachMs);
         fortschritt->setWindowModality(Qt::WindowModal);
