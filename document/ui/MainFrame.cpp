@@ -195,10 +195,10 @@ CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
     // Ctrl+F6 and Ctrl+Shift+F6 switch the document windows as Ctrl+Tab does.
     auto* naechstes = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
     naechstes->setObjectName(QStringLiteral("naechstesFenster"));
-    connect(naechstes, &QShortcut::activated, mdi_, &QMdiArea::activateNextSubWindow);
+    connect(naechstes, &QShortcut::activated, this, [this] { FensterWechseln(1); });
     auto* voriges = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this);
     voriges->setObjectName(QStringLiteral("vorigesFenster"));
-    connect(voriges, &QShortcut::activated, mdi_, &QMdiArea::activatePreviousSubWindow);
+    connect(voriges, &QShortcut::activated, this, [this] { FensterWechseln(-1); });
 
     CreateActions();
     BuildMenu(128);
@@ -540,6 +540,17 @@ void CMainFrame::ArrangeTiles(bool nebeneinander)
             w->setGeometry(0, y0, r.width(), y1 - y0);
         }
     }
+}
+
+void CMainFrame::FensterWechseln(int schritt)
+{
+    // As the area's Ctrl+Tab goes: by the order the windows were last active in, forward to
+    // the one active before, back to the one active longest ago.
+    QList<QMdiSubWindow*> fenster;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (w->isVisible() && w != mdi_->currentSubWindow()) fenster.append(w);
+    if (fenster.isEmpty()) return;
+    mdi_->setActiveSubWindow(schritt > 0 ? fenster.last() : fenster.first());
 }
 
 void CMainFrame::ArrangeCascade()

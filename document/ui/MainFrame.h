@@ -110,6 +110,8 @@ private:
     void ToggleFileViewer();
     void ArrangeTiles(bool nebeneinander);
     void ArrangeCascade();
+    // Ctrl+F6 (1) and Ctrl+Shift+F6 (-1): the next or previous document window.
+    void FensterWechseln(int schritt);
     void ArrangeIcons();
     void RepositionBars();
 
