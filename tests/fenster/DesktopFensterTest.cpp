@@ -191,6 +191,24 @@ TEST_F(EchteEingaben, TheContextMenuOpensAnExcludedRangeWithAndWithoutAWindowMan
         EXPECT_TRUE(QTest::qWaitFor([&] { return !geoeffnet.empty(); }, 3000));
         EXPECT_EQ(geoeffnet, std::vector<int>{0});
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+        // From the keyboard, at the station picked last: the menu key and Shift+F10.
+        int station = 0;
+        ASSERT_TRUE(v.Ansicht().trefferFlaechen.HitTest(v.ToLogical(wo), station));
+        v.Doc().klickStationen.Push(std::to_string(station));
+        for (const char* taste : {"Menu", "shift+F10"}) {
+            SCOPED_TRACE(taste);
+            Aktivieren();
+            v.setFocus();
+            Warten();
+            geoeffnet.clear();
+            ASSERT_TRUE(Xdotool({QStringLiteral("key"), QString::fromLatin1(taste)}));
+            ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 3000))
+                << "no context menu";
+            ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !geoeffnet.empty(); }, 3000));
+            EXPECT_EQ(geoeffnet, std::vector<int>{0});
+        }
     }
 }
 

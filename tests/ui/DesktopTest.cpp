@@ -336,6 +336,24 @@ TEST_F(Desktop, TheContextMenuOpensTheExcludedRangeAtTheClickOrAtThePickedStatio
         ProcessEvents();
         EXPECT_EQ(geoeffnet, fall.aktiv ? std::vector<int>{0} : std::vector<int>{});
     }
+    // The keys that open the menu from the keyboard.
+    for (auto [taste, mods] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)},
+                               std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        SCOPED_TRACE(testing::Message() << "key " << taste);
+        geoeffnet.clear();
+        v.setFocus();
+        QTest::keyClick(&v, taste, mods);
+        ProcessEvents();
+        auto* offen = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(offen, nullptr) << "no menu";
+        QAction* a = offen->findChild<QAction*>(QStringLiteral("bereichOhneErkennung"));
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        offen->close();
+        ProcessEvents();
+        EXPECT_EQ(geoeffnet, std::vector<int>{0});
+    }
     // Nothing picked yet: the keyboard's menu offers nothing.
     CFifo leer;
     leer.SetSize(v.Doc().klickStationen.Size());

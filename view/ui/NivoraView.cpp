@@ -511,6 +511,15 @@ void CNivoraView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The menu key and Shift+F10: the context menu at the station picked last.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        QContextMenuEvent menue(QContextMenuEvent::Keyboard, QPoint(8, 8), viewport()->mapToGlobal(QPoint(8, 8)));
+        contextMenuEvent(&menue);
+        event->accept();
+        return;
+    }
     // The plus and minus keys of the keypad and of the main keyboard; the key goes on.
     if (event->key() == Qt::Key_Plus) ZoomIn();
     else if (event->key() == Qt::Key_Minus) ZoomOut();
