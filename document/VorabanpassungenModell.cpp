@@ -90,7 +90,8 @@ void CVorabanpassungenModell::Display()
 {
     int a = startOrig, b = endeOrig;
     bool geaendert = false, gespiegelt = false;
-    if (anpassen && (a != startNeu || b != endeNeu)) {
+    // A refused start adjusts nothing: the column shows no values that would not be taken.
+    if (anpassen && !ausserhalb && (a != startNeu || b != endeNeu)) {
         a = startNeu;
         b = endeNeu;
         geaendert = true;

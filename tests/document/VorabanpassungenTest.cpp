@@ -177,6 +177,8 @@ TEST(Vorabanpassungen, AStartOutsideWhatAStationHoldsIsRefusedAndTheLengthKept)
             // The last values stand, with their length; the text stays for correcting.
             EXPECT_EQ(m.startNeu, 0);
             EXPECT_EQ(m.endeNeu, r.aufsteigend ? 5001 : -5001);
+            EXPECT_EQ(m.textStartAngepasst, "");
+            EXPECT_EQ(m.spaltentitel, "");
             m.LeaveStart();
             EXPECT_EQ(m.textStartNeu, r.start);
             const std::string meldung = m.AusserhalbMeldung();
