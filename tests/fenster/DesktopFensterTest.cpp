@@ -103,7 +103,8 @@ TEST_F(EchteEingaben, ScrollLockFromTheKeyboardOpensTheProcessingStateFileOnce)
         else kind->setFocus();
         Warten();
         ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Scroll_Lock")}));
-        Warten();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !gestartet.isEmpty(); }, 3000));
+        Warten(300);   // a second start would come now
         const QString erwartet = CNivoraView::EditorProgramm() + QLatin1Char(' ') +
                                  CNivoraView::EditorArgumente(Example("f7-lindenallee.txt.zi4")).join(QLatin1Char(' '));
         EXPECT_EQ(gestartet, QStringList{erwartet});
@@ -132,8 +133,11 @@ TEST_F(EchteEingaben, CtrlF6SwitchesDocumentWindowsAsCtrlTabDoes)
     for (const char* tasten : {"ctrl+Tab", "ctrl+F6"}) {
         nacheinander();
         for (int i = 0; i < 3; ++i) {
+            // Every press goes to another window.
+            CChildFrame* vorher = Frame().ActiveChild();
             ASSERT_TRUE(Xdotool({QStringLiteral("key"), QString::fromLatin1(tasten)}));
-            Warten();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().ActiveChild() != vorher; }, 3000));
+            Warten(50);
             folgen[k].push_back(Frame().ActiveChild());
         }
         ++k;
@@ -143,7 +147,7 @@ TEST_F(EchteEingaben, CtrlF6SwitchesDocumentWindowsAsCtrlTabDoes)
     // Ctrl+Shift+F6 goes back to the window active longest ago.
     nacheinander();
     ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+F6")}));
-    Warten();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().ActiveChild() != dritte; }, 3000));
     EXPECT_EQ(Frame().ActiveChild(), erste);
 }
 
