@@ -27,7 +27,7 @@ void CliOpenPrompts::FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std:
         if (dlg.aufsteigend != options_.kmAufsteigend) dlg.SetAufsteigend(options_.kmAufsteigend);
     }
     if (options_.mirror) dlg.SetSpiegeln(true);
-    dlg.OK();
+    if (!dlg.OK()) abgelehnt = dlg.AusserhalbMeldung();
     spiegeln = dlg.spiegeln;
     ergebnis = dlg.ergebnis;
 }
@@ -57,9 +57,14 @@ int CliSession::Open()
     // why it failed or what it went on with.
     prompts.BeginOpen();
     doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
-    const bool ok = doc->OnOpenDocument(options.file);
-    prompts.EndOpen(!ok);
-    if (ok) return 0;
+    const bool geoeffnet = doc->OnOpenDocument(options.file);
+    prompts.EndOpen(!geoeffnet);
+    if (geoeffnet) {
+        if (prompts.abgelehnt.empty()) return 0;
+        // Refused as the dialog refuses it: no run opened with a kilometrage it was not given.
+        PrintError(CliPrompts::Shown(prompts.abgelehnt));
+        return 1;
+    }
     if (doc->letzterFehler == CNivoraDoc::OpenError::CannotOpen) {
         PrintError(options.file + ": " + doc->letzterFehlerGrund);
     } else {
