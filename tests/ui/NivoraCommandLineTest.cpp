@@ -23,22 +23,11 @@ struct Lauf {
     std::string err;
 };
 
-// Settings, data and the single-instance guard of a run in a temporary folder.
-QProcessEnvironment Umgebung(const QTemporaryDir& dir)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    return env;
-}
-
+// A run of its own, help and refusals included.
 Lauf Starte(const QTemporaryDir& dir, const QStringList& args)
 {
     QProcess p;
-    p.setProcessEnvironment(Umgebung(dir));
+    p.setProcessEnvironment(ProgrammUmgebung(dir));
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(NIVORA_DESKTOP_EXE), args);
     Lauf l;
@@ -136,7 +125,7 @@ TEST(NivoraBefehlszeile, ARunningViewerIsNotHandedOptions)
     EnsureUiApp();
     QTemporaryDir dir;
     QProcess erste;
-    erste.setProcessEnvironment(Umgebung(dir));
+    erste.setProcessEnvironment(ProgrammUmgebung(dir));
     erste.setWorkingDirectory(dir.path());
     erste.start(QStringLiteral(NIVORA_DESKTOP_EXE), QStringList());
     ASSERT_TRUE(erste.waitForStarted(10000));
