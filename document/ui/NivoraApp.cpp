@@ -277,7 +277,7 @@ std::string CNivoraApp::FehlerZusammen(const std::vector<Fehlschlag>& fehler)
 {
     if (fehler.size() == 1) return fehler.front().meldung;
     // The first few, each cut to a few lines' length; a box of thousands would be unreadable.
-    constexpr std::size_t kGezeigt = 10, kLaengste = 400;
+    constexpr std::size_t kGezeigt = 10, kLaengste = 200;
     std::string text = Sprintf(oeffnentexte::kMehrereFehlgeschlagen, static_cast<int>(fehler.size()));
     for (std::size_t i = 0; i < fehler.size() && i < kGezeigt; ++i) {
         // Each names its file; "Unerwartetes Dateiformat." does not by itself.

@@ -153,8 +153,8 @@ TEST_F(EineMeldung, TheFilesOfOneHandOverThatFailAreToldInOneMessage)
          {fehlt, fremd, unmoeglich, Example("f7-lindenallee.txt")},
          {QString::fromUtf8("3 Dateien konnten nicht geöffnet werden.\n\n") + fehlt, fremd + QStringLiteral("\nUnerwartetes Dateiformat."),
           // A name of thousands of characters is cut in the middle.
-          QStringLiteral("/") + QString(199, QLatin1Char('u')) + QString::fromUtf8("…uuu")},
-         {QString(400, QLatin1Char('u'))}},
+          QStringLiteral("/") + QString(99, QLatin1Char('u')) + QString::fromUtf8("…uuu")},
+         {QString(200, QLatin1Char('u'))}},
         {"many", fehlende(15) + QStringList{Example("f7-lindenallee.txt")},
          {QString::fromUtf8("15 Dateien konnten nicht geöffnet werden."), fehlende(15)[9],
           QString::fromUtf8("\n\n… und 5 weitere.")},
