@@ -137,7 +137,8 @@ bool CEinzelInstanz::Lauschen()
     if (!server_->listen(KanalName())) return false;
 #ifndef Q_OS_WIN
     struct stat st {};
-    if (::stat(QFile::encodeName(server_->fullServerName()).constData(), &st) == 0) {
+    kanalDatei_ = ::stat(QFile::encodeName(server_->fullServerName()).constData(), &st) == 0;
+    if (kanalDatei_) {
         kanalGeraet_ = static_cast<unsigned long long>(st.st_dev);
         kanalInode_ = static_cast<unsigned long long>(st.st_ino);
     }
@@ -148,6 +149,7 @@ bool CEinzelInstanz::Lauschen()
 bool CEinzelInstanz::KanalDa() const
 {
 #ifndef Q_OS_WIN
+    if (!kanalDatei_) return true;   // no socket file to watch
     struct stat st {};
     return ::stat(QFile::encodeName(server_->fullServerName()).constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
            static_cast<unsigned long long>(st.st_dev) == kanalGeraet_ &&

@@ -76,6 +76,7 @@ private:
     QLocalServer* server_ = nullptr;
     QTimer* wache_ = nullptr;
     // The socket file the channel made (device and inode), to see when it is gone.
+    bool kanalDatei_ = false;
     unsigned long long kanalGeraet_ = 0, kanalInode_ = 0;
     bool kanalGestoertGemeldet_ = false;
     int warteMs_;

@@ -2,6 +2,11 @@
 // half-sent connections, messages over the bounds, a server that stopped, a socket file that was
 // deleted. After each, the first still runs and a later start hands its file over.
 
+#include "ErsteInstanz.h"
+
+// Linux: a socket file in the runtime folder, and another process's descriptor limit.
+#if defined(NIVORA_DESKTOP_EXE) && defined(__linux__)
+
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <csignal>
@@ -11,11 +16,8 @@
 
 #include <sys/resource.h>
 
-#include "ErsteInstanz.h"
 #include "document/UebergabeNachricht.h"
 #include "document/ui/EinzelInstanz.h"
-
-#ifdef NIVORA_DESKTOP_EXE
 
 namespace {
 
