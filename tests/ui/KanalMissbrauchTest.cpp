@@ -155,21 +155,33 @@ TEST_P(KanalMissbrauch, ALaterStartStillHandsOverItsFile)
     case Missbrauch::ServerGestoppt: {
         // Only a few descriptors left to the first: its server cannot accept and closes.
         const qint64 pid = erste_.processId();
-        const auto belegt = QDir(QStringLiteral("/proc/%1/fd").arg(pid))
-                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                                .size();
+        // The first's descriptors once start-up has settled (the same count a few times).
+        auto belegt = [&] {
+            return QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                .size();
+        };
+        qsizetype zahl = belegt();
+        for (int gleich = 0, i = 0; gleich < 5 && i < 100; ++i) {
+            QThread::msleep(50);
+            const qsizetype jetzt = belegt();
+            gleich = jetzt == zahl ? gleich + 1 : 0;
+            zahl = jetzt;
+        }
         struct rlimit vorher {};
         ASSERT_EQ(prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, nullptr, &vorher), 0);
         struct rlimit knapp = vorher;
-        knapp.rlim_cur = static_cast<rlim_t>(belegt + 4);
+        knapp.rlim_cur = static_cast<rlim_t>(zahl + 8);
         ASSERT_EQ(prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, &knapp, nullptr), 0);
-        for (int i = 0; i < 40 && QFileInfo::exists(Kanal()); ++i) {
+        for (int i = 0; i < 60 && QFileInfo::exists(Kanal()); ++i) {
             if (auto s = Verbinden()) offen.push_back(std::move(s));
             QThread::msleep(20);
         }
         const bool weg = KanalDa(false);
+        const qsizetype zuletzt = belegt();
         ASSERT_EQ(prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, &vorher, nullptr), 0);
-        ASSERT_TRUE(weg) << "the server did not stop";
+        ASSERT_TRUE(weg) << "the server did not stop; first running: " << (erste_.state() == QProcess::Running)
+                         << ", descriptors " << zahl << " then " << zuletzt << ", connections " << offen.size();
         AlleGeschlossen(offen);
         break;
     }
