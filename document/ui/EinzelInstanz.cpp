@@ -163,8 +163,9 @@ void CEinzelInstanz::KanalPruefen()
 {
     if (server_->isListening() && KanalDa()) return;
     if (!kanalGestoertGemeldet_) {
+        const QString warum = server_->isListening() ? QStringLiteral("its socket file is gone") : server_->errorString();
         std::fprintf(stderr, "nivora: the single-instance channel stopped listening (%s); opening it again\n",
-                     server_->errorString().toUtf8().constData());
+                     warum.toUtf8().constData());
         kanalGestoertGemeldet_ = true;
     }
     server_->close();
