@@ -114,13 +114,17 @@ public:
     // Recent-file list of the framework, newest first, at most ten.
     QStringList LetzteDateien();
     void LetzteDateiMerken(const QString& path);
+    // Takes a file out of the list (it could not be opened from there).
+    void LetzteDateiVergessen(const QString& path);
 
 signals:
     void letzteDateienGeaendert();
 
 private:
     void PrepareSettings();
-    void PrintFromCommandLine(CChildFrame& frame, const QString& drucker);
+    void LetzteDateienSchreiben(const QStringList& dateien);
+    // False when the device refused to print.
+    bool PrintFromCommandLine(CChildFrame& frame, const QString& drucker);
     // OpenDocumentFile with the failure's message added to fehler instead of shown.
     CChildFrame* Oeffnen(const QString& path, std::vector<Fehlschlag>& fehler);
     // A second start handed over files: open them and come to the front.
