@@ -164,7 +164,7 @@ void CEinzelInstanz::KanalPruefen()
     if (server_->isListening() && KanalDa()) return;
     if (!kanalGestoertGemeldet_) {
         const QString warum = server_->isListening() ? QStringLiteral("its socket file is gone") : server_->errorString();
-        std::fprintf(stderr, "nivora: the single-instance channel stopped listening (%s); opening it again\n",
+        std::fprintf(stderr, "nivora: warning: the single-instance channel stopped listening (%s); opening it again\n",
                      warum.toUtf8().constData());
         kanalGestoertGemeldet_ = true;
     }
@@ -251,7 +251,7 @@ void CEinzelInstanz::Lesen(QLocalSocket* socket, Verbindung& v)
     v.puffer.clear();
     if (e.status == uebergabe::Status::Abgelehnt) {
         const QByteArray grund = Ui(e.grund).toUtf8();
-        std::fprintf(stderr, "nivora: a hand-over was refused: %s\n", grund.constData());
+        std::fprintf(stderr, "nivora: warning: a hand-over was refused: %s\n", grund.constData());
         socket->write(kAbsage + grund + '\n');
         socket->disconnectFromServer();
         return;

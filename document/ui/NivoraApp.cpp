@@ -183,7 +183,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
             break;
         case CEinzelInstanz::Ergebnis::Uebergeben: ohneFehlerBeendet_ = true; return false;
         case CEinzelInstanz::Ergebnis::Abgelehnt:
-            std::fprintf(stderr, "nivora: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
+            std::fprintf(stderr, "nivora: error: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error,
                              Sprintf(oeffnentexte::kAbgelehnt, einzelInstanz_->Grund().c_str()));
             return false;
