@@ -181,162 +181,250 @@ std::string CDiagrammTexte::MarkText(const UEBERSCHREITUNG& u, const std::string
 
 namespace {
 
-struct Kasten {
-    long long left, top, right, bottom;   // top > bottom
+constexpr long long kUnendlich = 1LL << 50;
+
+struct Marke {
+    int index = 0;            // in the sorted exceedances
+    UEBERSCHREITUNG u;
+    std::string text;         // UTF-8
+    bool mitBemerkung = false;
+    long long x = 0;          // the leader's x
+    long long w = 0, hoehe = 0;
+    long long wunsch = 0;     // left edge where the stagger puts it
+    int stufe = 0;            // stagger row, 0 or 1
+    long long oben = 0;       // top of the leader (1 mm below the value)
+    int seite = 0;            // -1: labels go left of the line, 1: right, 0: either
 };
 
-// Rows 270 apart in a 300 font share a sliver of their cells (the empty top of the lower
-// one); that is no overlap.
-bool Ueberlappt(const Kasten& a, const Kasten& b, long long abstand)
-{
-    const long long anteil = std::min(a.top - a.bottom, b.top - b.bottom) * 15 / 100;
-    return a.left < b.right + abstand && b.left < a.right + abstand && a.bottom + anteil < b.top &&
-           b.bottom + anteil < a.top;
-}
+struct Kandidat {
+    long long left = 0, top = 0;
+    bool auf = true;          // on the line; otherwise beside it with a horizontal leader
+    double kosten = 0;
+};
 
-// The left edge nearest to `wunsch` at which a label w wide, between top and bottom, keeps
-// `abstand` from every box and stays within [xmin, xmax]: `wunsch` itself, or `weg` beside
-// a box; false when there is none.
-bool FreiePosition(const std::vector<Kasten>& belegt, long long wunsch, long long w, long long top, long long bottom,
-                   long long abstand, long long weg, long long xmin, long long xmax, long long& gefunden)
-{
-    const auto frei = [&](long long l) {
-        if (l < xmin || l + w > xmax) return false;
-        const Kasten k{l, top, l + w, bottom};
-        for (const Kasten& b : belegt)
-            if (Ueberlappt(k, b, abstand)) return false;
-        return true;
-    };
-    std::vector<long long> kandidaten{wunsch};
-    for (const Kasten& b : belegt) {
-        if (!Ueberlappt({b.left, top, b.right, bottom}, b, 0)) continue;
-        kandidaten.push_back(b.left - weg - w);
-        kandidaten.push_back(b.right + weg);
+// Lowest curve point per 100 units of the strip: labels in further rows stay under it.
+class Kurvenprofil {
+public:
+    explicit Kurvenprofil(long long breite) : tief_(static_cast<size_t>(breite / 100 + 3), kUnendlich) {}
+    void Add(long long x, long long y)
+    {
+        if (x < 0) x = 0;
+        const size_t b = std::min(static_cast<size_t>(x / 100), tief_.size() - 1);
+        tief_[b] = std::min(tief_[b], y);
     }
-    bool ok = false;
-    for (long long l : kandidaten) {
-        if (!frei(l)) continue;
-        if (!ok || std::llabs(l - wunsch) < std::llabs(gefunden - wunsch)) gefunden = l;
-        ok = true;
+    long long Tiefster(long long l, long long r) const
+    {
+        long long m = kUnendlich;
+        const long long last = static_cast<long long>(tief_.size()) - 1;
+        for (long long b = std::clamp(l / 100, 0LL, last); b <= std::clamp(r / 100, 0LL, last); ++b)
+            m = std::min(m, tief_[static_cast<size_t>(b)]);
+        return m;
     }
-    return ok;
-}
+
+private:
+    std::vector<long long> tief_;
+};
 
 }  // namespace
 
 void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produktZeile)
 {
+    // Placement of the exceedance labels. What holds for every label:
+    // - every mark from the strip's start to its end station (both included) has one label, in
+    //   this strip: below the strip's top, above its station labels, within the strip's width;
+    // - the label stands on its leader (the line ends at the label's top) or beside the line's
+    //   end, joined to it by a horizontal leader, its near edge at most 500 (5 mm) from the line;
+    //   so it never stands beside another station;
+    // - it keeps a word space from every text drawn before it, touches no separator line, cross
+    //   bar or other leader, and its leader crosses no text;
+    // - where nothing collides it stands where the two-row stagger puts it; otherwise at the
+    //   nearest free place: the other stagger row, shifted along its line, beside the line, or
+    //   in further rows above, under the curve and below the mark's value.
+    // Close marks are placed from the middle of their group outwards, the left ones to the left
+    // of their lines and the right ones to the right, so the labels stack without crossings.
     UeberschreitungsVerwaltung& liste = v_.Doc().ueberschreitungen;
     const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
+    CStreifenBelegung& belegt = v_.Renderer().Belegung();
     const long long lo = v_.Lo(), hi = v_.Hi();
     const int h = v_.Scaled(550);
     const int y20 = -v_.Y(20.0);
     const int seite = v_.DrawnPage();
-    const int W = v_.W(), H = v_.H();
-    int vorigesX = 50000;
-    int stufe = 0;
+    const int W = v_.W();
 
     platform::SurfaceState keep(surface);
-    const platform::Font achse = CStreifenRenderer::FontOf(CStreifenRenderer::AxisFont(v_.zoomStufe));
-    const platform::Font marke = CStreifenRenderer::FontOf(Schrift::A300);
-
-    // What the labels must keep clear of, in strip coordinates.
-    std::vector<Kasten> belegt;
-    surface.SetFont(achse);
-    {
-        const platform::Size st = surface.TextExtent("Station [km]");
-        const long long top = -H - 2 * v_.Scaled(100);
-        belegt.push_back({-800, top, -800 + st.cx, top - st.cy});
-    }
-    if (v_.Renderer().SpeedShown()) {
-        for (int i = 0; i <= 6; ++i) {
-            const std::string t = Sprintf("%.1f", 12.0 - 2 * i);
-            const platform::Size g = surface.TextExtent(t);
-            const long long top = -v_.Y(-5.0 + 5 * i) + 150, rechts = W + 6 * v_.Scaled(100);
-            if (i > 0) belegt.push_back({rechts - g.cx, top, rechts, top - g.cy});
-        }
-        surface.SetFont(CStreifenRenderer::FontOf(Schrift::V300));
-        const platform::Size t = surface.TextExtent("Geschwindigkeit [km/h]");
-        const long long x = W + v_.Scaled(1000);
-        belegt.push_back({x - t.cy, -H / 2 + t.cx / 2, x, -H / 2 - t.cx / 2});
-    }
-    // Marks stay left of the product line, and clear of the sheet's left edge.
+    surface.SetFont(CStreifenRenderer::FontOf(Schrift::A300));
+    const long long wort = surface.TextExtent(" ").cx + 20;
     const long long xmin = -1000;
     const long long xmax = produktZeile ? CStreifenRenderer::MakerLineX(v_) - 250 : W + 1000;
 
-    surface.SetFont(marke);
-    // Labels closer than a word space read as one ("1" and "3: ..." as 13); one that has to
-    // move keeps three.
-    const long long abstand = surface.TextExtent(" ").cx + 20;
-    const long long weg = 3 * static_cast<long long>(surface.TextExtent(" ").cx);
+    // The marks in the stagger's order (last to first), with their stagger rows.
+    std::vector<Marke> marken;
+    int vorigesX = 50000;
+    int stufe = 0;
     for (int i = liste.Count() - 1; i >= 0; --i) {
         const UEBERSCHREITUNG u = liste.Exceedance(i);
         if (u.station < lo || u.station > hi) continue;
-        const int x = v_.X(u.station);
+        Marke m;
+        m.index = i;
+        m.u = u;
         const std::string remark = liste.DiagramRemark(u.station);
-        std::string text = platform::FromCp1252(MarkText(u, remark));
-        if (u.beruecksichtigen) {
+        m.mitBemerkung = !remark.empty();
+        const std::string cp = MarkText(u, remark);
+        m.text = platform::FromCp1252(cp);
+        m.x = v_.X(u.station);
+        const long long L = static_cast<long long>(cp.size()) * 200;
+        if (static_cast<long long>(vorigesX) - m.x > L) stufe = 0;
+        else if (++stufe > 1) stufe = 0;
+        vorigesX = static_cast<int>(m.x);
+        m.stufe = stufe;
+        m.text = MitAuslassung(surface, m.text, static_cast<int>(xmax - xmin));
+        const platform::Size g = surface.TextExtent(m.text);
+        m.w = g.cx;
+        m.hoehe = g.cy;
+        m.wunsch = m.mitBemerkung ? m.x - 80 : m.x - m.w / 2;
+        m.oben = -v_.Y(u.messwert / 10.0 + 1.0);
+        marken.push_back(m);
+    }
+    if (marken.empty()) return;
+
+    Kurvenprofil profil(W);
+    {
+        CNivoraDoc& doc = v_.Doc();
+        const bool clamp = vg.CheckNegativ != 0;
+        const auto lauf = [&](const CMessFahrtDaten& run, long long off) {
+            const bool asc = run.IsAscending();
+            const int n = static_cast<int>(run.auswahl.size());
+            for (int i = v_.Renderer().FirstPointAtOrBeyond(run, v_.StripA(), off); i < n; ++i) {
+                const long long st = run.auswahl[static_cast<size_t>(i)].station + off;
+                if (asc ? st > v_.StripE() : st < v_.StripE()) break;
+                profil.Add(v_.X(st), -v_.Renderer().CurveY(run.auswahl[static_cast<size_t>(i)], clamp, false));
+            }
+        };
+        lauf(doc.messfahrt, 0);
+        for (const CMessFahrtDaten& r : doc.vergleichsfahrten)
+            if (r.IsRead()) lauf(r, SaturateToInt(r.vergleichsOffset * 10.0));
+    }
+
+    // Groups of marks whose stagger places come close, in x order; placed middle first.
+    std::vector<size_t> nachX(marken.size());
+    for (size_t i = 0; i < nachX.size(); ++i) nachX[i] = i;
+    std::stable_sort(nachX.begin(), nachX.end(), [&](size_t a, size_t b) { return marken[a].x < marken[b].x; });
+    std::vector<size_t> reihenfolge;
+    for (size_t start = 0; start < nachX.size();) {
+        size_t ende = start + 1;
+        long long rechts = marken[nachX[start]].wunsch + marken[nachX[start]].w;
+        while (ende < nachX.size() && marken[nachX[ende]].wunsch < rechts + wort + 100) {
+            rechts = std::max(rechts, marken[nachX[ende]].wunsch + marken[nachX[ende]].w);
+            ++ende;
+        }
+        const size_t n = ende - start, mitte = start + (n - 1) / 2;
+        reihenfolge.push_back(nachX[mitte]);
+        for (size_t k = 1; k < n; ++k) {
+            if (mitte >= start + k) {
+                marken[nachX[mitte - k]].seite = -1;
+                reihenfolge.push_back(nachX[mitte - k]);
+            }
+            if (mitte + k < ende) {
+                marken[nachX[mitte + k]].seite = 1;
+                reihenfolge.push_back(nachX[mitte + k]);
+            }
+        }
+        start = ende;
+    }
+
+    // Leaders drawn so far: vertical ones and the horizontal ones beside them.
+    std::vector<Flaeche> senkrecht, waagrecht;
+    const long long zeile0 = y20 - h;
+    for (size_t idx : reihenfolge) {
+        Marke& m = marken[idx];
+        const long long x = m.x;
+        std::vector<Kandidat> kandidaten;
+        const long long reihe[2] = {zeile0 - m.stufe * 270, zeile0 - (1 - m.stufe) * 270};
+        const auto zeilen = [&](const auto& fuer) {
+            fuer(reihe[0], 0.0, false);
+            fuer(reihe[1], 1.0, false);
+            for (int j = 1; j < 12; ++j) fuer(zeile0 + 270LL * j, 1.0 + j, true);
+        };
+        zeilen([&](long long top, double zk, bool weiter) {
+            const auto add = [&](long long left, bool auf, double hk) {
+                kandidaten.push_back({left, top, auf, zk + hk + (weiter ? 0.0 : 0.0)});
+            };
+            add(m.wunsch, true, 0.0);
+            for (long long l : {x - m.w / 2, x - 80, x - m.w + 80})
+                if (l != m.wunsch) add(l, true, 0.5);
+            for (long long d : {60LL, 120LL, 200LL, 300LL, 400LL, 500LL}) {
+                add(x + d, false, 1.0 + d / 1000.0 + (m.seite < 0 ? 0.6 : 0.0));
+                add(x - d - m.w, false, 1.0 + d / 1000.0 + (m.seite > 0 ? 0.6 : 0.0));
+            }
+        });
+        std::stable_sort(kandidaten.begin(), kandidaten.end(),
+                         [](const Kandidat& a, const Kandidat& b) { return a.kosten < b.kosten; });
+
+        const auto pruefe = [&](const Kandidat& k, bool unterKurve) {
+            const Flaeche box{k.left, k.top, k.left + m.w, k.top - m.hoehe};
+            if (box.left < xmin || box.right > xmax) return false;
+            const bool weiter = k.top > zeile0;
+            if (weiter) {
+                if (k.top > m.oben - 60) return false;
+                if (unterKurve && k.top > profil.Tiefster(box.left, box.right) - 60) return false;
+            }
+            if (!belegt.Frei(box, wort, 30)) return false;
+            const long long yEnde = k.auf ? k.top : k.top - m.hoehe / 2;
+            const Flaeche linie{x, m.oben, x, yEnde};
+            if (!belegt.LinieFrei(x, m.oben, x, yEnde)) return false;
+            for (const Flaeche& q : waagrecht)
+                if (q.left < x && x < q.right && q.top <= m.oben && q.top >= yEnde) return false;
+            if (!k.auf) {
+                const long long a = std::min(x, box.left - 30), b = std::max(x, box.right + 30);
+                const long long sa = box.left > x ? x : box.right + 30, sb = box.left > x ? box.left - 30 : x;
+                (void)a;
+                (void)b;
+                if (!belegt.LinieFrei(sa, yEnde, sb, yEnde)) return false;
+                for (const Flaeche& q : senkrecht)
+                    if (sa < q.left && q.left < sb && q.bottom <= yEnde && yEnde <= q.top) return false;
+            }
+            (void)linie;
+            return true;
+        };
+        const Kandidat* wahl = nullptr;
+        for (bool unterKurve : {true, false}) {
+            for (const Kandidat& k : kandidaten)
+                if (pruefe(k, unterKurve)) {
+                    wahl = &k;
+                    break;
+                }
+            if (wahl) break;
+        }
+        const Kandidat notfall{m.wunsch, reihe[0], true, 0.0};
+        const Kandidat& k = wahl ? *wahl : notfall;
+
+        if (m.u.beruecksichtigen) {
             surface.SetPen(platform::Pen{static_cast<platform::Colour>(vg.Farbe[2]), vg.Dicke[2], false});
             surface.SetTextColor(static_cast<platform::Colour>(vg.Farbe[2]));
         } else {
             surface.SetPen(platform::Pen{kGrauFarbe, 10, false});
             surface.SetTextColor(kGrauFarbe);
         }
-        const long long L = static_cast<long long>(MarkText(u, remark).size()) * 200;
-        if (static_cast<long long>(vorigesX) - x > L) {
-            stufe = 0;
-        } else if (++stufe > 1) {
-            stufe = 0;
+        const long long yEnde = k.auf ? k.top : k.top - m.hoehe / 2;
+        const int xi = static_cast<int>(x);
+        surface.Line(xi, static_cast<int>(m.oben), xi, static_cast<int>(yEnde));
+        belegt.AddLine(x, m.oben, x, yEnde);
+        senkrecht.push_back({x, m.oben, x, yEnde});
+        if (!k.auf) {
+            const long long sa = k.left > x ? x : k.left + m.w + 30, sb = k.left > x ? k.left - 30 : x;
+            surface.Line(static_cast<int>(sa), static_cast<int>(yEnde), static_cast<int>(sb), static_cast<int>(yEnde));
+            belegt.AddLine(sa, yEnde, sb, yEnde);
+            waagrecht.push_back({sa, yEnde, sb, yEnde});
         }
-        vorigesX = x;
-        const int yt = y20 - (h + stufe * 270);
-
-        // Where the label goes: its own row at its own place when that is free, else the
-        // other row there, else the nearest free place along a row.
-        text = MitAuslassung(surface, text, static_cast<int>(xmax - xmin));
-        const platform::Size g = surface.TextExtent(text);
-        const long long wunsch = remark.empty() ? x - g.cx / 2 : x - 80;
-        const int ys[2] = {yt, stufe == 0 ? yt - 270 : yt + 270};
-        long long links = wunsch;
-        int y = yt;
-        bool platz = false;
-        for (int versuch = 0; versuch < 2 && !platz; ++versuch) {
-            long long l = 0;
-            if (FreiePosition(belegt, wunsch, g.cx, ys[versuch], ys[versuch] - g.cy, abstand, weg, xmin, xmax, l) &&
-                l == wunsch) {
-                links = l;
-                y = ys[versuch];
-                platz = true;
-            }
-        }
-        for (int versuch = 0; versuch < 2 && !platz; ++versuch) {
-            long long l = 0;
-            if (FreiePosition(belegt, wunsch, g.cx, ys[versuch], ys[versuch] - g.cy, abstand, weg, xmin, xmax, l)) {
-                long long l2 = 0;
-                // The other row, when it is nearer.
-                if (versuch == 0 &&
-                    FreiePosition(belegt, wunsch, g.cx, ys[1], ys[1] - g.cy, abstand, weg, xmin, xmax, l2) &&
-                    std::llabs(l2 - wunsch) < std::llabs(l - wunsch)) {
-                    l = l2;
-                    versuch = 1;
-                }
-                links = l;
-                y = ys[versuch];
-                platz = true;
-            }
-        }
-        surface.Line(x, -v_.Y(u.messwert / 10.0 + 1.0), x, y);
-        belegt.push_back({links, y, links + g.cx, y - g.cy});
-        if (links != wunsch) {
-            surface.SetTextAlign(HAlign::Left, VAlign::Top);
-            surface.Text(static_cast<int>(links), y, text);
-        } else if (remark.empty()) {
+        const int yt = static_cast<int>(k.top);
+        if (k.left == m.wunsch && !m.mitBemerkung) {
             surface.SetTextAlign(HAlign::Center, VAlign::Top);
-            surface.Text(x, y, text);
+            surface.Text(xi, yt, m.text);
         } else {
             surface.SetTextAlign(HAlign::Left, VAlign::Top);
-            surface.Text(x - 80, y, text);
+            surface.Text(static_cast<int>(k.left), yt, m.text);
         }
-        liste.SetPage(i, seite);
+        belegt.AddText({k.left, k.top, k.left + m.w, k.top - m.hoehe});
+        liste.SetPage(m.index, seite);
     }
 }
