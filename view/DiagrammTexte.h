@@ -4,6 +4,7 @@
 // Drawn with the strip's axes set and the surface origin at the strip origin.
 
 #include <string>
+#include <vector>
 
 #include "platform/Surface.h"
 
@@ -17,8 +18,9 @@ public:
 
     void DrawRangeTexts(platform::Surface& surface);
     // A boxed label centred on m, its bottom edge at y, in colour c; kept left of W + 300.
+    // von..bis: the x range the label's stem may move in to keep the box clear.
     void DrawRangeLabel(platform::Surface& surface, int m, int y, const std::string& text,
-                        platform::Colour c);
+                        platform::Colour c, int von = 0, int bis = 0);
 
     void DrawTextBoxes(platform::Surface& surface);
     void DrawTextBox(platform::Surface& surface, const TEXTBOX& box, int x);
@@ -29,6 +31,9 @@ public:
     void DrawExceedanceMarks(platform::Surface& surface, bool produktZeile = false);
     // "7", "(7)", "7: Riss" or "(7: Riss)" (Windows-1252).
     static std::string MarkText(const UEBERSCHREITUNG& u, const std::string& remark);
+
+    // x of the leader line of every mark in the strip.
+    std::vector<long long> MarkLeaderXs();
 
     // The colour of a text group; groups outside 0..5 take group 0.
     platform::Colour TextColour(int gruppe) const;

@@ -270,6 +270,15 @@ void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
         const long long zt = -H - 2 * v_.Scaled(100) - 400;
         belegung_.AddText({-z.cx, zt, W + z.cx, zt - z.cy});
     }
+    // Texts over the hatch of an excluded range would be hard to read.
+    {
+        const long long lo = v_.Lo(), hi = v_.Hi();
+        const int top = -v_.Y(-5.0 + 0.2), bottom = -v_.Y(25.0 - 0.2);
+        for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : v_.Doc().bereicheOhneErkennung) {
+            const long long u = std::clamp<long long>(b.von, lo, hi), w = std::clamp<long long>(b.bis, lo, hi);
+            if (u != w) belegung_.linien.push_back({std::min(v_.X(u), v_.X(w)), top, std::max(v_.X(u), v_.X(w)), bottom});
+        }
+    }
     surface.SetFont(FontOf(Schrift::V300));
     const platform::Size t = surface.TextExtent(v_.Translated("PLOTPAGE_Y_AXIS"));
     const long long xt = 380 - v_.Scaled(1100);
@@ -404,6 +413,11 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
         if (std::find(reihen.begin(), reihen.end(), t) == reihen.end()) reihen.push_back(t);
     }
     std::vector<bool> rechtsDa(trenner.size(), false);
+    struct Fehlend {
+        long long von, bis;
+        std::string text;
+    };
+    std::vector<Fehlend> fehlend;
     for (size_t i = 0; i < trenner.size(); ++i) {
         const Trenner& t = trenner[i];
         const long long x = v_.X(t.s);
@@ -439,8 +453,11 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
             };
             fuerReihe(eigeneReihe, 0);
             double zk = 10;
+            // Further rows stay below the header blocks of a printed page above the first strip
+            // (they end 400 above the page origin).
+            const long long zusatzMax = std::min<long long>(2 * z.oben, 350 - v_.StripOffset(0).y);
             for (int top : reihen)
-                if (top != eigeneReihe) fuerReihe(top, zk++);
+                if (top != eigeneReihe && top <= zusatzMax) fuerReihe(top, zk++);
             if (band) fuerReihe(-60, 100);
             std::stable_sort(plaetze.begin(), plaetze.end(),
                              [](const Platz& a, const Platz& b) { return a.kosten < b.kosten; });
@@ -458,11 +475,75 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
             }
             return false;
         };
+        const long long vorher = i > 0 ? trenner[i - 1].s : v_.StripA();
+        const long long danach = i + 1 < trenner.size() ? trenner[i + 1].s : v_.StripE();
         // The other label of this section may stand at the previous separator.
-        if (!label(t.links, true, false) && !(i > 0 && rechtsDa[i - 1])) label(t.links, true, true);
+        if (!label(t.links, true, false) && !(i > 0 && rechtsDa[i - 1]) && !label(t.links, true, true) &&
+            !t.links.empty())
+            fehlend.push_back({vorher, t.s, t.links});
         rechtsDa[i] = label(t.rechts, false, false);
         // Without a label here, the next separator's left one must name the section.
-        if (!rechtsDa[i] && (i + 1 == trenner.size())) rechtsDa[i] = label(t.rechts, false, true);
+        if (!rechtsDa[i] && i + 1 == trenner.size()) {
+            rechtsDa[i] = label(t.rechts, false, true);
+            if (!rechtsDa[i] && !t.rechts.empty()) fehlend.push_back({t.s, danach, t.rechts});
+        }
+    }
+
+    // Sections too narrow for their label: listed with their stations in free room of the
+    // label rows (or the plot area's top band), neighbours with the same values as one.
+    std::vector<Fehlend> zusammen;
+    for (const Fehlend& f : fehlend) {
+        if (!zusammen.empty() && zusammen.back().text == f.text && zusammen.back().bis == f.von)
+            zusammen.back().bis = f.bis;
+        else
+            zusammen.push_back(f);
+    }
+    const long long zusatzMax = std::min<long long>(2 * z.oben, 350 - v_.StripOffset(0).y);
+    std::vector<int> listenReihen;
+    for (int top : reihen)
+        if (top <= std::max<long long>(zusatzMax, reihen.front())) listenReihen.push_back(top);
+    listenReihen.push_back(-60);
+    surface.SetTextAlign(HAlign::Left, VAlign::Top);
+    for (const Fehlend& f : zusammen) {
+        const auto km = [](long long st) {
+            std::string k = Sprintf("%.4f", st / 10.0 / 1000.0);
+            std::replace(k.begin(), k.end(), '.', ',');
+            return k;
+        };
+        const std::string teile[2] = {km(f.von) + "\xE2\x80\x93" + km(f.bis) + " km " +
+                                          platform::FromCp1252(FieldByChar(f.text, '|', 0)),
+                                      platform::FromCp1252(FieldByChar(f.text, '|', 1))};
+        const long long breite = std::max<long long>(surface.TextExtent(teile[0]).cx, surface.TextExtent(teile[1]).cx);
+        const long long mitte = (v_.X(f.von) + v_.X(f.bis)) / 2 - breite / 2;
+        bool gesetzt = false;
+        for (long long d = 0; d <= v_.W() + 2000 && !gesetzt; d += 200) {
+            for (int top : listenReihen) {
+                for (long long left : {mitte + d, mitte - d}) {
+                    const Flaeche fl{left, top, left + breite, static_cast<long long>(top) - r - hoehe};
+                    if (fl.left < xmin || fl.right > xmax || !belegung_.Frei(fl, luft, 30)) continue;
+                    belegung_.AddText(fl);
+                    for (int j = 0; j < 2; ++j)
+                        if (!teile[j].empty()) surface.Text(static_cast<int>(left), top - j * r, teile[j]);
+                    gesetzt = true;
+                    break;
+                }
+                if (gesetzt) break;
+            }
+        }
+        // Else on one line under the strip, between the separators' foot and the station labels.
+        const std::string zeile = teile[0] + " " + teile[1];
+        const long long b1 = surface.TextExtent(zeile).cx;
+        const int top = -v_.H() - 160;
+        for (long long d = 0; d <= v_.W() + 2000 && !gesetzt; d += 100) {
+            for (long long left : {mitte + d, mitte - d}) {
+                const Flaeche fl{left, top, left + b1, static_cast<long long>(top) - hoehe};
+                if (fl.left < xmin || fl.right > xmax || !belegung_.Frei(fl, luft, 30)) continue;
+                belegung_.AddText(fl);
+                surface.Text(static_cast<int>(left), top, zeile);
+                gesetzt = true;
+                break;
+            }
+        }
     }
 }
 

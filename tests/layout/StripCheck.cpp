@@ -33,8 +33,32 @@ std::string Fmt(const Box& b)
 
 // The numbers a mark label names: "7", "(7", "7: Riss", "(7: Riss)", or a group "5–16".
 // Empty when the text is no mark label.
+std::vector<int> LabelNumbers(const std::string& t);
+
+// A line of the list of a group's marks: "7: 0,1234 km Riss"; the number and the station (dm),
+// or number 0.
+std::pair<int, long long> ListEntry(const std::string& t)
+{
+    size_t i = t.size() > 0 && t[0] == '(' ? 1 : 0;
+    int n = 0;
+    const size_t start = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - start < 9) n = n * 10 + (t[i++] - '0');
+    if (i == start || t.compare(i, 2, ": ") != 0) return {0, 0};
+    i += 2;
+    const size_t km = t.find(" km", i);
+    if (km == std::string::npos) return {0, 0};
+    std::string zahl = t.substr(i, km - i);
+    const size_t komma = zahl.find(',');
+    if (komma == std::string::npos || zahl.size() - komma != 5) return {0, 0};
+    zahl.erase(komma, 1);
+    for (char c : zahl)
+        if (c < '0' || c > '9') return {0, 0};
+    return {n, std::stoll(zahl)};
+}
+
 std::vector<int> LabelNumbers(const std::string& t)
 {
+    if (ListEntry(t).first != 0) return {};
     size_t i = 0;
     if (i < t.size() && t[i] == '(') ++i;
     const auto zahl = [&](int& n) {
@@ -162,9 +186,22 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
                                  "): " + Describe(*p.record));
         }
 
+        // The strips are drawn after the frame: their first separator line or scale label starts them.
+        std::size_t beginn = s.Order().size();
+        for (std::size_t k = 0; k < s.Order().size(); ++k) {
+            const platform::OpRef& op = s.Order()[k];
+            if (op.kind == platform::OpKind::Line && s.Lines()[op.index].page == page &&
+                s.Lines()[op.index].pen.color == kTrenner)
+                beginn = std::min(beginn, k);
+            if (op.kind == platform::OpKind::Text && s.Texts()[op.index].page == page &&
+                s.Texts()[op.index].text == "-5.0")
+                beginn = std::min(beginn, k);
+        }
         // Texts and fills over separator lines.
         for (const PlacedText& p : texte)
             for (const Segment& t : trenner)
+                if (p.order < beginn) break;
+                else
                 if (InsideLength(t, p.box) > kTol) {
                     fehler.push_back(seite + "text over a separator line at x " + std::to_string(std::lround(t.x1)) +
                                      ": " + Describe(*p.record) + " " + Fmt(p.box));
@@ -218,6 +255,21 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
             }
         }
 
+        // A listed mark stands on this page at the station the list gives.
+        for (const PlacedText& p : texte) {
+            const auto [n, station] = ListEntry(p.record->text);
+            if (n == 0) continue;
+            bool richtig = false;
+            for (int i = 0; i < marks.Count(); ++i) {
+                const UEBERSCHREITUNG u = marks.Exceedance(i);
+                if (u.lfdNr != n || u.station != station) continue;
+                for (const StripGeometry& g : strips)
+                    if (g.page == page && std::min(g.a, g.e) <= station && station <= std::max(g.a, g.e)) richtig = true;
+            }
+            if (!richtig)
+                fehler.push_back(seite + "listed mark " + std::to_string(n) + " is not at that station on this page: " +
+                                 Describe(*p.record));
+        }
         for (const StripGeometry& g : strips) {
             if (g.page != page) continue;
             v.SetStrip(g.a, g.e);
@@ -305,6 +357,7 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
                 if (l.x1 < g.ox - kTol || l.x1 > g.ox + g.W + kTol) continue;
                 if (std::max(l.y1, l.y2) > bandTop + kTol || std::min(l.y1, l.y2) < bandBottom) continue;
                 for (const PlacedText& p : texte) {
+                    if (p.order < beginn) continue;
                     const std::vector<int> nummern = LabelNumbers(p.record->text);
                     bool eigenes = false;
                     for (int n : nummern)
