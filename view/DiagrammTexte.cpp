@@ -192,12 +192,11 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
             return false;
         };
         if (trifft(L)) {
-            const long long s100 = v_.Scaled(100);
             long long best = L;
             bool ok = false;
             for (long long xl : leitungen) {
                 for (long long l : {xl + 31, xl - 31 - bw}) {
-                    if (l > x - s100 || l + bw < x + s100 || trifft(l)) continue;
+                    if (l > x || l + bw < x || trifft(l)) continue;
                     if (!ok || std::llabs(l - L) < std::llabs(best - L)) best = l;
                     ok = true;
                 }
@@ -272,6 +271,13 @@ struct Marke {
     long long oben = 0;       // top of the leader (1 mm below the value)
     int seite = 0;            // -1: labels go left of the line, 1: right, 0: either
 };
+
+// Top of further label row j (1, 2, ...) above the first: the first clears the plot area's
+// bottom line, the others follow 270 apart.
+long long WeitereZeile(long long zeile0, int j)
+{
+    return j <= 0 ? zeile0 : zeile0 + 330 + 270LL * (j - 1);
+}
 
 struct Kandidat {
     long long left = 0, top = 0;
@@ -456,7 +462,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             const auto zeilen = [&](const auto& fuer) {
                 fuer(reihe[0], 0.0);
                 fuer(reihe[1], 1.0);
-                for (int j = 1; j < 12; ++j) fuer(zeile0 + 270LL * j, 1.0 + j);
+                for (int j = 1; j < 12; ++j) fuer(WeitereZeile(zeile0, j), 1.0 + j);
             };
             zeilen([&](long long top, double zk) {
                 const auto add = [&](long long left, bool auf, double hk) {
@@ -535,7 +541,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             // Over the lines, or beside them joined by one horizontal leader.
             std::vector<Kandidat> plaetze;
             for (int j = -1; j < 12; ++j) {
-                const long long top = j < 0 ? zeile0 - 270 : zeile0 + 270LL * j;
+                const long long top = j < 0 ? zeile0 - 270 : WeitereZeile(zeile0, j);
                 const double zk = j < 0 ? 1.0 : j;
                 for (long long left = xb + 40 - g.w; left <= xa - 40; left += 50)
                     plaetze.push_back({left, top, true, zk + std::llabs(left - ((xa + xb) / 2 - g.w / 2)) / 10000.0});
@@ -629,7 +635,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             const int spalten = (n + zeilenZahl - 1) / zeilenZahl;
             const long long bw = spalten * spalte - 2 * wort;
             const long long bottom = zeile0 - 270 - hoehe;   // as low as the stagger's second row
-            const long long top = bottom + hoehe + 270LL * (zeilenZahl - 1);
+            const long long top = bottom + hoehe + 270LL * (zeilenZahl - 1);  // rows of the list
             for (long long d = 0; d <= W + 2000 && !g.liste; d += 200) {
                 for (long long left : {xb + 600 + d, xa - 600 - bw - d}) {
                     const Flaeche block{left, top, left + bw, bottom};

@@ -332,9 +332,24 @@ void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMo
             ++k;
             if (!asc) std::swap(links, rechts);
             // At a strip's first station the section before it ends with the strip before,
-            // which names it at its end.
-            if (s == v_.StripA() && s != v_.ersteStation) links.clear();
-            trenner.push_back({s, o, links, rechts, true});
+            // which names it at its end; on the first strip of a page that is on the page
+            // before, so this page lists it with its stations.
+            long long linksVon = s;
+            if (s == v_.StripA() && s != v_.ersteStation) {
+                if (firstOfPage && !links.empty()) {
+                    const long long len = v_.streifenLaenge;
+                    const long long vorA = asc ? s - len : s + len;
+                    linksVon = vorA;
+                    const std::string vor = StripOverlays(v_.Doc().bearbeitungsstand, vorA, s);
+                    for (size_t p = vor.find("[g;"); p != std::string::npos; p = vor.find("[g;", p + 1)) {
+                        const std::vector<long long> g = EntryNumbers(vor.substr(p + 1, vor.find(']', p) - p - 1));
+                        if (g.size() >= 2 && g[0] != g[1] && (g[0] == s || g[1] == s)) linksVon = g[0] == s ? g[1] : g[0];
+                    }
+                } else {
+                    links.clear();
+                }
+            }
+            trenner.push_back({s, o, links, rechts, true, linksVon != s, linksVon});
             break;
         }
         default: break;
@@ -347,7 +362,7 @@ void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMo
         const std::string naechste = StripOverlays(v_.Doc().bearbeitungsstand, e, e + 1);
         if (naechste.find("[w;" + std::to_string(e) + "]") != std::string::npos) {
             const std::string links = asc ? SeparatorLabel(e - 1) : SeparatorLabel(e + 1);
-            if (!links.empty()) trenner.push_back({e, 500, links, std::string(), false});
+            if (!links.empty()) trenner.push_back({e, 500, links, std::string(), false, false, e});
         }
     }
     DrawSeparators(surface, trenner);
@@ -477,10 +492,12 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
         };
         const long long vorher = i > 0 ? trenner[i - 1].s : v_.StripA();
         const long long danach = i + 1 < trenner.size() ? trenner[i + 1].s : v_.StripE();
-        // The other label of this section may stand at the previous separator.
-        if (!label(t.links, true, false) && !(i > 0 && rechtsDa[i - 1]) && !label(t.links, true, true) &&
-            !t.links.empty())
+        if (t.linksListe) {
+            fehlend.push_back({t.linksVon, t.s, t.links});
+        } else if (!label(t.links, true, false) && !(i > 0 && rechtsDa[i - 1]) && !label(t.links, true, true) &&
+                   !t.links.empty()) {
             fehlend.push_back({vorher, t.s, t.links});
+        }
         rechtsDa[i] = label(t.rechts, false, false);
         // Without a label here, the next separator's left one must name the section.
         if (!rechtsDa[i] && i + 1 == trenner.size()) {

@@ -72,6 +72,8 @@ public:
         int o;                 // vertical label offset of the stagger
         std::string links, rechts;
         bool linie;            // false: only the label of a section ending at the strip's end
+        bool linksListe;       // the left label is listed with its stations, from linksVon
+        long long linksVon;
     };
     void DrawSeparators(platform::Surface& surface, const std::vector<Trenner>& trenner);
     // The fixed texts of the strip (scales, station labels, axis titles) entered into the

@@ -197,6 +197,7 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
                 s.Texts()[op.index].text == "-5.0")
                 beginn = std::min(beginn, k);
         }
+        if (beginn == s.Order().size()) beginn = 0;   // no frame drawn before
         // Texts and fills over separator lines.
         for (const PlacedText& p : texte)
             for (const Segment& t : trenner)

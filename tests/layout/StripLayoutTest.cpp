@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -181,6 +182,7 @@ TEST(StripLayout, GeneratedDocumentsHoldEveryPlacementRule)
     { Fall& f = fall("sections-20m"); f.abschnittMeter = 20; }
     { Fall& f = fall("sections-7m"); f.abschnittMeter = 7; }
     { Fall& f = fall("sections-20m-two-strips"); f.abschnittMeter = 20; f.streifen = 2; }
+    { Fall& f = fall("sections-20m-two-pages"); f.abschnittMeter = 20; f.meter = 600; f.dicht = true; }
     { Fall& f = fall("ranges"); f.bereiche = true; f.abschnittMeter = 20; }
     { Fall& f = fall("english-speed"); f.englisch = true; f.geschw = true; f.dicht = true; }
     for (int massstab : {100, 200, 1000, 2000, 5000}) {
@@ -206,5 +208,109 @@ TEST(StripLayout, GeneratedDocumentsHoldEveryPlacementRule)
         const std::vector<std::string> fehler = Pruefe(f, &seiten);
         EXPECT_GT(seiten, 0);
         EXPECT_TRUE(fehler.empty()) << Alle(fehler);
+    }
+}
+
+// The strip check finds what it is meant to find: hand-drawn marks of a generated document.
+TEST(StripLayout, CheckFindsMisplacedMarkLabelsAndSmallTexts)
+{
+    (void)EchteMetrik();
+    Fall f{"check"};
+    f.enden = false;
+    const std::string datei = Erzeuge(f);
+    AnwendungsKontext kontext;
+    platform::SilentPrompts prompts;
+    CNivoraDoc doc(kontext.vorgabenNeueFahrten, &prompts);
+    ASSERT_TRUE(doc.OnOpenDocument(datei));
+    const std::vector<layout::StripGeometry> strips = layout::PrintedStrips(doc, kontext, 3, SeitenRechteck{});
+    ASSERT_FALSE(strips.empty());
+    const layout::StripGeometry& g = strips.front();
+    const UEBERSCHREITUNG u = doc.ueberschreitungen.Exceedance(0);
+    ASSERT_EQ(u.lfdNr, 1);
+    CDiagrammAnsicht v(doc, &kontext);
+    v.SetZoomForPrint();
+    v.SetStrip(g.a, g.e);
+    const int x = g.ox + v.X(u.station);
+    const int oben = g.oy - 1500, zeile = g.oy - 3217;
+    const platform::Colour rot = static_cast<platform::Colour>(doc.bearbeitungsstand.vorgaben.Farbe[2]);
+
+    struct Fall2 {
+        const char* name;
+        std::function<void(platform::Surface&)> zeichne;
+        const char* gefunden;   // a finding about mark 1 containing this; null: none about it
+    };
+    const auto linie = [&](platform::Surface& s, int bis) {
+        s.SetPen(platform::Pen{rot, 10, false});
+        s.Line(x, oben, x, bis);
+        s.SetTextColor(rot);
+    };
+    const std::vector<Fall2> faelle = {
+        {"on its line", [&](platform::Surface& s) {
+             linie(s, zeile);
+             s.SetTextAlign(platform::HAlign::Center, platform::VAlign::Top);
+             s.Text(x, zeile, "1");
+         }, nullptr},
+        {"beside, joined", [&](platform::Surface& s) {
+             linie(s, zeile - 150);
+             s.Line(x, zeile - 150, x + 270, zeile - 150);
+             s.Text(x + 300, zeile, "1: Riss");
+         }, nullptr},
+        {"beside, not joined", [&](platform::Surface& s) {
+             linie(s, zeile);
+             s.Text(x + 300, zeile, "1: Riss");
+         }, "not joined"},
+        {"far from its line", [&](platform::Surface& s) {
+             linie(s, zeile);
+             s.Text(x + 2000, zeile, "1");
+         }, "from its line"},
+        {"in another strip", [&](platform::Surface& s) {
+             linie(s, zeile);
+             s.Text(x, zeile - 4600, "1");
+         }, "has 0 labels"},
+        {"under 6 pt", [&](platform::Surface& s) {
+             linie(s, zeile);
+             platform::Font klein = s.GetFont();
+             klein.height = 200;
+             s.SetFont(klein);
+             s.SetTextAlign(platform::HAlign::Center, platform::VAlign::Top);
+             s.Text(x, zeile, "1");
+         }, "smaller than 6 pt"},
+        {"a text over its leader", [&](platform::Surface& s) {
+             linie(s, zeile);
+             s.SetTextAlign(platform::HAlign::Center, platform::VAlign::Top);
+             s.Text(x, zeile, "1");
+             s.SetTextColor(0);
+             s.Text(x, zeile + 600, "Schacht");
+         }, "over the leader"},
+    };
+    for (const Fall2& c : faelle) {
+        SCOPED_TRACE(c.name);
+        layout::LayoutCheck check;
+        platform::RecordingSurface::Options o;
+        o.metrics = &check.Metrics();
+        platform::RecordingSurface s(o);
+        s.BeginPage(1);
+        platform::Font f300;
+        f300.face = "Arial";
+        f300.height = 300;
+        f300.weight = 300;
+        f300.escapement = 1;
+        s.SetFont(f300);
+        s.SetTextAlign(platform::HAlign::Left, platform::VAlign::Top);
+        c.zeichne(s);
+        s.EndPage();
+        std::vector<std::string> ueber1;
+        for (const std::string& e : layout::CheckStrips(check, s, doc, kontext, strips))
+            if (e.find("mark 1 ") != std::string::npos || e.find("mark 1,") != std::string::npos ||
+                e.find("6 pt") != std::string::npos || e.find("leader at x " + std::to_string(x)) != std::string::npos)
+                ueber1.push_back(e);
+        if (!c.gefunden) {
+            EXPECT_TRUE(ueber1.empty()) << Alle(ueber1);
+        } else {
+            ASSERT_FALSE(ueber1.empty());
+            bool da = false;
+            for (const std::string& e : ueber1) da = da || e.find(c.gefunden) != std::string::npos;
+            EXPECT_TRUE(da) << Alle(ueber1);
+        }
     }
 }
