@@ -178,14 +178,18 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
     const int bh = SaturateToInt(static_cast<long long>(ext.cy) + v_.Scaled(50));
     // Placement of the star and free text boxes. What holds for every box:
     // - it takes the row and place the row placement gives it where nothing collides;
-    // - its box stays clear of the leader lines of the exceedance marks (they run through
-    //   every row): it moves along its row, its pointer staying at its station and inside
-    //   the box, to the nearest place between the leaders; where there is none it keeps its place.
+    // - its box stays clear of the leader lines of the exceedance marks and of the separator
+    //   lines (they run through every row): it moves along its row, its pointer staying at its
+    //   station and inside the box, to the nearest place between them; where there is none it
+    //   keeps its place.
     const platform::Point lt = v_.textboxen.Place(bw, x);
     long long L = lt.x;
     const long long T = lt.y;
     {
-        const std::vector<long long> leitungen = MarkLeaderXs();
+        std::vector<long long> leitungen = MarkLeaderXs();
+        // Separator lines run through every row as well.
+        for (const Flaeche& l : v_.Renderer().Belegung().linien)
+            if (l.top - l.bottom > v_.H() / 2 && l.right - l.left < 100) leitungen.push_back((l.left + l.right) / 2);
         const auto trifft = [&](long long l) {
             for (long long xl : leitungen)
                 if (xl > l - 30 && xl < l + bw + 30) return true;
