@@ -64,9 +64,9 @@ public:
                       std::vector<GRENZWERTLINIE>& grenzwertLinien, bool firstOfPage = true);
     void Draw2mBars(platform::Surface& surface, long long p, long long q, long long c, long long d,
                     bool ascending);
-    // The labels stand above the strip, below the station labels of a strip above (at most
-    // separatorTopMax high), within the page's width, and a label that would run into one
-    // of a neighbouring separator is left out (the same section's label already stands there).
+    // The separators of a strip: lines and cross bars first, then their labels, each over its
+    // own section, at full size; a section whose label finds no room is listed with its
+    // stations (the rule and its invariants are at the top of DrawSeparators).
     struct Trenner {
         long long s;           // station
         int o;                 // vertical label offset of the stagger
