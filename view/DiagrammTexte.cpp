@@ -522,8 +522,8 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         belegt = vorher;
         senkrecht.resize(senkVorher);
         waagrecht.resize(waagVorher);
-        // Labelled together are marks within 3 mm of each other, so that every line stays
-        // within 5 mm of its label.
+        // Labelled together are marks within 3 mm (or their label's width) of each other, so
+        // that every line stays within 5 mm of its label.
         const auto setze = [&](const std::vector<size_t>& teil) {
             Sammel g;
             g.glieder = teil;
@@ -601,9 +601,16 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         };
         std::vector<size_t> nachLinie = gruppe;
         std::sort(nachLinie.begin(), nachLinie.end(), [&](size_t a, size_t b) { return marken[a].x < marken[b].x; });
+        // A part may be as wide as its label (less a little, so the label covers its lines), so
+        // that the labels of neighbouring parts can stand side by side in one row.
+        const auto teilBreite = [&](size_t von, size_t bis) {
+            const std::string t = std::to_string(std::min(marken[von].u.lfdNr, marken[bis].u.lfdNr)) + "\xE2\x80\x93" +
+                                  std::to_string(std::max(marken[von].u.lfdNr, marken[bis].u.lfdNr));
+            return std::max<long long>(300, surface.TextExtent(t).cx - 80);
+        };
         std::vector<size_t> teil;
         for (size_t idx : nachLinie) {
-            if (!teil.empty() && marken[idx].x - marken[teil.front()].x > 300) {
+            if (!teil.empty() && marken[idx].x - marken[teil.front()].x > teilBreite(teil.front(), idx)) {
                 setze(teil);
                 teil.clear();
             }
