@@ -550,7 +550,9 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                 for (long long left = xb + 40 - g.w; left <= xa - 40; left += 50)
                     plaetze.push_back({left, top, true, zk + std::llabs(left - ((xa + xb) / 2 - g.w / 2)) / 10000.0});
                 plaetze.push_back({(xa + xb) / 2 - g.w / 2, top, true, zk + 0.3});
+                // Beside: every line of the group within 5 mm of the label.
                 for (long long d : {60LL, 120LL, 200LL, 300LL, 400LL, 500LL}) {
+                    if (xb - xa + d > 500) break;
                     plaetze.push_back({xb + d, top, false, zk + 1.0 + d / 1000.0});
                     plaetze.push_back({xa - d - g.w, top, false, zk + 1.0 + d / 1000.0});
                 }
