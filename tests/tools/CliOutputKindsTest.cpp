@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -289,4 +290,39 @@ TEST(ToolsOutputKinds, ARenderEndedByAClosedPipeLeavesNoFile)
     Result r = RunShell(Cli() + " render " + Quote(dir / "weit.txt") + " --kind diagram --max-pages 5000 --log --out " +
                         Quote(dir / "aus/d.pdf") + " | head -c 2000 >/dev/null");
     EXPECT_TRUE(Names(dir.path() / "aus").empty()) << "neither the PDF nor its temporary file";
+}
+
+TEST(ToolsOutputKinds, NoOutputReplacesAFileTheOpenRead)
+{
+    Ordner dir("gelesen");
+    for (const char* name : {"f5-tannbach.dat", "f5-tannbach.PGC", "f7-lindenallee.txt", "f7-lindenallee.txt.zi4",
+                             "f7-lindenallee-2023.txt"})
+        fs::copy_file(Example(name), dir / name);
+    Put(dir / "s.ini", "[Sonstiges]\r\nDiagrammeProSeite=2\r\n");
+    Put(dir / "l.txt", "");
+    fs::create_symlink(dir / "f5-tannbach.PGC", dir / "pgc.pdf");
+    fs::create_symlink(dir / "f5-tannbach.PGC", dir / "pgc.csv");
+    std::map<std::string, std::string> vorher;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.is_regular_file()) vorher[e.path().string()] = Bytes(e.path().string());
+
+    const std::string f5 = Quote(dir / "f5-tannbach.dat"), f7 = Quote(dir / "f7-lindenallee.txt");
+    for (const std::string& args : {
+             "export " + f5 + " --what points --out " + Quote(dir / "f5-tannbach.PGC"),   // the remark file
+             "export " + f5 + " --what points --out " + Quote(dir / "pgc.csv"),           // ... under another name
+             "render " + f5 + " --kind diagram --out " + Quote(dir / "pgc.pdf"),
+             "export " + f7 + " --what sections --out " + Quote(dir / "f7-lindenallee-2023.txt"),   // comparison run
+             "export " + f7 + " --what sections --out " + Quote(dir / "f7-lindenallee.txt.zi4"),
+             "export " + f7 + " --what sections --settings " + Quote(dir / "s.ini") + " --out " + Quote(dir / "s.ini"),
+             "export " + f7 + " --what sections --lang " + Quote(dir / "l.txt") + " --out " + Quote(dir / "l.txt"),
+         }) {
+        SCOPED_TRACE(args);
+        Result r = RunCli(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(r.err.find("is one of the files read") != std::string::npos ||
+                    r.err.find("ist eine der gelesenen Dateien") != std::string::npos)
+            << r.err;
+    }
+    for (const auto& [path, bytes] : vorher) EXPECT_EQ(Bytes(path), bytes) << path;
+    EXPECT_TRUE(Hidden(dir.path()).empty());
 }
