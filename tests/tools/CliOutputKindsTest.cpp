@@ -274,6 +274,12 @@ TEST(ToolsOutputKinds, StandardOutputForExportAndPdf)
     struct stat st {};
     ASSERT_EQ(::stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // A full device: its reason, and a failure.
+    r = RunCli("export " + f7 + " --what points --out /dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
     // The log and the pages cannot share standard output.
     r = RunCli("render " + f7 + " --kind diagram --log --out -");
     EXPECT_EQ(r.status, 2);
@@ -325,4 +331,16 @@ TEST(ToolsOutputKinds, NoOutputReplacesAFileTheOpenRead)
     }
     for (const auto& [path, bytes] : vorher) EXPECT_EQ(Bytes(path), bytes) << path;
     EXPECT_TRUE(Hidden(dir.path()).empty());
+}
+
+TEST(ToolsOutputKinds, TwoRendersIntoOneFileGiveAWholeFile)
+{
+    Ordner dir("zwei");
+    const std::string f7 = Quote(Example("f7-lindenallee.txt"));
+    const std::string out = Quote(dir / "d.pdf");
+    Result r = RunShell(Cli() + " render " + f7 + " --kind report --out " + out + " & " + Cli() + " render " + f7 +
+                        " --kind diagram --out " + out + " & wait; pdfinfo " + out + " | grep Pages:");
+    // One of the two, whole: 4 evaluation and 2 diagram pages, or the 2 diagram pages alone.
+    EXPECT_TRUE(r.out.find(" 6\n") != std::string::npos || r.out.find(" 2\n") != std::string::npos) << r.out << r.err;
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"d.pdf"});
 }
