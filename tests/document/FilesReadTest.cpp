@@ -19,8 +19,12 @@ TEST(FilesRead, EveryFileTheOpenFlowReadUnderEveryName)
     for (const char* name : {"f5-tannbach.dat", "f5-tannbach.PGC", "f7-lindenallee.txt", "f7-lindenallee.txt.zi4",
                              "f7-lindenallee-2023.txt"})
         fs::copy_file(fs::path(NIVORA_EXAMPLES) / name, tmp.path() / name);
-    fs::create_symlink(tmp / "f5-tannbach.PGC", tmp / "link.csv");
-    fs::create_hard_link(tmp / "f7-lindenallee-2023.txt", tmp / "hart.csv");
+    // Other names for the same files, where the system has them.
+    std::error_code ec;
+    fs::create_symlink(tmp / "f5-tannbach.PGC", tmp / "link.csv", ec);
+    const bool link = !ec;
+    fs::create_hard_link(tmp / "f7-lindenallee-2023.txt", tmp / "hart.csv", ec);
+    const bool hart = !ec;
     fs::create_directories(tmp / "sub");
 
     struct Fall {
@@ -29,12 +33,13 @@ TEST(FilesRead, EveryFileTheOpenFlowReadUnderEveryName)
         std::vector<std::string> nicht;
     } faelle[] = {
         {"f5-tannbach.dat",
-         {tmp / "f5-tannbach.dat", tmp / "f5-tannbach.PGC", tmp / "link.csv", tmp / "sub/../f5-tannbach.PGC",
+         {tmp / "f5-tannbach.dat", tmp / "f5-tannbach.PGC", link ? tmp / "link.csv" : tmp / "f5-tannbach.PGC",
+          tmp / "sub/../f5-tannbach.PGC",
           tmp / "f5-tannbach.dat.zi4"},   // no processing state yet: its name is kept all the same
          {tmp / "f5-tannbach.csv", tmp / "f7-lindenallee.txt", tmp.path().string()}},
         {"f7-lindenallee.txt",
          {tmp / "f7-lindenallee.txt", tmp / "f7-lindenallee.txt.zi4", tmp / "f7-lindenallee-2023.txt",
-          tmp / "hart.csv", tmp / "./f7-lindenallee-2023.txt"},
+          hart ? tmp / "hart.csv" : tmp / "f7-lindenallee.txt", tmp / "./f7-lindenallee-2023.txt"},
          {tmp / "f7-lindenallee.PGC", tmp / "f5-tannbach.PGC", tmp / "sub"}},
     };
     for (const Fall& f : faelle) {

@@ -1,5 +1,6 @@
 // The evaluation dialog's Ctrl+C copy (tab-separated rows) gives formula-like remarks as text
-// cells, read back by Python's csv module as a spreadsheet would paste them.
+// cells, read back by Python's csv module as a spreadsheet would paste them (where Python is:
+// not under Windows' test runner).
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,15 @@
 #include "evaluation/AuswertungsDialogModell.h"
 #include "AuswertungsDruckModell.h"
 
+#ifndef _WIN32
 namespace {
 
 // The cells of one column of a tab-separated text, as Python's csv module reads them: one JSON
 // string per line.
 std::string ColumnByPython(const std::string& text, int column)
 {
-    const std::string file = ::testing::TempDir() + "nivora-copy-" + std::to_string(::getpid()) + ".tsv";
+    const std::string file =
+        ::testing::TempDir() + "nivora-copy-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".tsv";
     std::ofstream(file, std::ios::binary) << text;
     const std::string cmd = "python3 -c 'import csv, json, sys\n"
                             "for row in list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\"), delimiter=\"\\t\"))[1:]:\n"
@@ -57,6 +60,7 @@ TEST(AuswertungsCsvFormulas, TheDialogCopyGivesFormulaLikeRemarksAsText)
     // Numbers are left as they are.
     EXPECT_EQ(ColumnByPython(text, 2), "\"3,0\"\n\"2,0\"\n\"2,0\"\n\"2,0\"\n\"2,0\"\n\"2,0\"\n\"\"\n\"2,0\"\n\"\"\n");
 }
+#endif
 
 TEST(AuswertungsCsvFormulas, OnlyALeadingFormulaSignIsNeutralised)
 {
