@@ -245,8 +245,11 @@ bool ReplacingFile::Start(const std::string& path, bool create)
             if (::access(final.c_str(), W_OK) != 0) return Fail(SystemReason(errno));
             return true;
         }
+        // Not through a link put in its place since (the kernel's own links to open files
+        // excepted: they are what was found).
+        const int nofollow = final.rfind("/proc/", 0) == 0 ? 0 : O_NOFOLLOW;
         do {
-            fd_ = ::open(final.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            fd_ = ::open(final.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | nofollow);
         } while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0) return Fail(SystemReason(errno));
         struct stat offen;
