@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "evaluation/Gruppen.h"
 #include "evaluation/MapSeite.h"
 #include "measurement/Util.h"
+#include "platform/ScaledSurface.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "view/FrameElements.h"
@@ -27,7 +29,15 @@ constexpr int h = 500;          // row height of header, sum and signature rows
 constexpr int kAbstand = 51;    // text top below its row top
 constexpr int kZelle = 400;     // height of the cell a text is clipped to
 constexpr int kBalken = 50;     // width of the black bars
-constexpr int kKleinsteSchrift = 120;   // numbers are not shrunk below this height
+// No printed text is smaller than 6 pt (its cell about 245 units high on paper): a value that
+// would need a smaller font wraps or, as the last resort, ends with an ellipsis.
+constexpr int kKleinsteSchrift = 245;
+// The room the fixed layout needs: its label columns leave their values room on a printable
+// area as wide as the A4 sheet (narrower, the mean speed and the range end lose theirs), and
+// its frame ends 1 mm above the bottom of one this high. A smaller area gets the whole page
+// reduced to fit it.
+constexpr int kSeitenBreite = 21000;
+constexpr int kSeitenHoehe = 28600;
 const std::string kSummenzeichen = "\xE2\x88\x91";   // U+2211 as UTF-8; Windows-1252 has none
 
 enum class Schrift { Ueberschrift, Beschriftung, Wert, Hervorhebung };
@@ -92,9 +102,10 @@ std::string EditionTitle(int tpEbene)
 
 class Seitenzeichner {
 public:
+    // kleinsteSchrift: the smallest font height in the units drawn with, 6 pt on paper.
     Seitenzeichner(platform::Surface& s, const AuswertungsSeitenQuelle& q, const SeitenRechteck& r,
-                   const MapSeite& map, int page, int lastPage)
-        : s_(s), q_(q), r_(r), map_(map)
+                   const MapSeite& map, int page, int lastPage, int kleinsteSchrift)
+        : s_(s), q_(q), r_(r), map_(map), kleinsteSchrift_(kleinsteSchrift)
     {
         letzteSeite_ = page == lastPage;
         nichtAusgewertet_ = map_.Flag("KEINE_AUSWERTUNG");
@@ -145,8 +156,9 @@ private:
 
     // A text whose top lies at yy, inside left..right: left-aligned at left, right-aligned at
     // right or centred between them. A text too wide is drawn smaller, then (with wrap, in a
-    // row of its own) on two lines of the row, and only then cut with an ellipsis. fit lets
-    // numbers, which must not lose digits, shrink further before that.
+    // row of its own) on two lines of the row, and only then cut with an ellipsis; never smaller
+    // than 6 pt. fit marks a number (kept for the callers; numbers get no smaller font than
+    // texts, since the page reduced as a whole leaves them their room).
     void Put(int left, int right, int yy, const std::string& cp1252, HAlign a, bool fit = false, bool wrap = false)
     {
         const int zeilenTop = yy + kAbstand;
@@ -158,8 +170,9 @@ private:
                  bool fit = false)
     {
         if (cp1252.empty() || right <= left) return;
+        (void)fit;
         PutEingepasst(s_, platform::FromCp1252(cp1252), left, right, yy, raumTop, raumBottom, a, true,
-                      fit ? kKleinsteSchrift : 0);
+                      kleinsteSchrift_);
     }
 
     void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v,
@@ -175,7 +188,8 @@ private:
                  bool fit)
     {
         const platform::Font vorher = s_.GetFont();
-        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, fit ? kKleinsteSchrift : 0);
+        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, kleinsteSchrift_);
+        (void)fit;
         s_.SetFont(e.font);
         // A shrunk top-aligned text moves down to keep its base line (the ascent is about
         // four fifths of the cell).
@@ -551,7 +565,7 @@ private:
         const std::string utf8 = platform::FromCp1252(v);
         const platform::Font vorher = s_.GetFont();
         PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top, true);
-        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, kKleinsteSchrift);
+        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, kleinsteSchrift_);
         s_.SetFont(e.font);
         Macron(G + 8010, tg - (vorher.height - e.font.height) * 4 / 5, std::string());
         s_.SetFont(vorher);
@@ -585,6 +599,7 @@ private:
     const AuswertungsSeitenQuelle& q_;
     const SeitenRechteck& r_;
     const MapSeite& map_;
+    const int kleinsteSchrift_;
     std::vector<std::string> felder_;
     bool letzteSeite_ = false, nichtAusgewertet_ = false, keineZeilen_ = false, abzug_ = false;
     bool unterschrift_ = false, nummerierung_ = false, varK_ = false;
@@ -594,6 +609,14 @@ private:
 
 }  // namespace
 
+double EvaluationPageScale(const SeitenRechteck& r)
+{
+    const double breite = static_cast<double>(r.right) - r.left;
+    const double hoehe = static_cast<double>(r.top) - r.bottom;
+    if (breite <= 0 || hoehe <= 0) return 1.0;
+    return std::min({1.0, breite / kSeitenBreite, hoehe / kSeitenHoehe});
+}
+
 bool DrawEvaluationPage(platform::Surface& surface, const AuswertungsSeitenQuelle& quelle, int page,
                         int lastPage, const SeitenRechteck& r)
 {
@@ -602,7 +625,19 @@ bool DrawEvaluationPage(platform::Surface& surface, const AuswertungsSeitenQuell
     const MapSeite map(quelle.druck.Line(command));
     std::vector<std::string> rows;
     for (int i = first; i < command; ++i) rows.push_back(quelle.druck.Line(i));
-    Seitenzeichner(surface, quelle, r, map, page, lastPage).Draw(rows);
+
+    const double faktor = EvaluationPageScale(r);
+    if (faktor >= 1.0) {
+        Seitenzeichner(surface, quelle, r, map, page, lastPage, kKleinsteSchrift).Draw(rows);
+        return true;
+    }
+    // Laid out on a rectangle of the printable area's shape that holds the fixed layout, and
+    // reduced onto the printable area.
+    platform::SurfaceState keep(surface);
+    platform::ScaledSurface verkleinert(surface, faktor, {r.left, r.bottom});
+    const SeitenRechteck seite{0, static_cast<int>((r.top - r.bottom) / faktor), static_cast<int>((r.right - r.left) / faktor), 0};
+    const int kleinste = static_cast<int>(std::ceil(kKleinsteSchrift / faktor));
+    Seitenzeichner(verkleinert, quelle, seite, map, page, lastPage, kleinste).Draw(rows);
     return true;
 }
 
