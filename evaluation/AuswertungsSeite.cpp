@@ -171,8 +171,15 @@ private:
     {
         if (cp1252.empty() || right <= left) return;
         (void)fit;
-        PutEingepasst(s_, platform::FromCp1252(cp1252), left, right, yy, raumTop, raumBottom, a, true,
-                      kleinsteSchrift_);
+        const std::string utf8 = platform::FromCp1252(cp1252);
+        Einpassung e = Einpassen(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, kleinsteSchrift_);
+        // A cut text fills its room to the edge; it keeps a word space to the text after it.
+        if (e.gekuerzt) {
+            const int wort = s_.TextExtent(" ").cx;
+            e = Einpassen(s_, s_.GetFont(), utf8, std::max(1, right - left - wort), raumTop - raumBottom,
+                          kleinsteSchrift_);
+        }
+        ZeichneEingepasst(s_, e, left, right, yy, raumTop, a, true);
     }
 
     void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v,
@@ -389,13 +396,19 @@ private:
         Label(xL + 300, xL + 5850, y[18], "Grenzwert f\xFCr die Pr\xFC" "fung der Ebenheit:");
         Label(xL + 6550, xL + 8950, y[18], q_.stand.tpEbene2017 == 0 || q_.stand.tpEbene2017 == 2 ? "mm/4m" : "mm/2m");
         Label(xL + 9000, xL + 10450, y[18], "Faktor k:");
-        Label(xR - 5300, xR - 2200, y[18], "Einheitspreis [WE/m\xB2]:", HAlign::Right);
-        Value(xL + 5900, xL + 6500, t18, Limit(), HAlign::Left, true);
         const bool ohne = nichtAusgewertet_ || !abzug_;
-        Value(xL + 10500, xR - 5350, t18, ohne ? "-" : FormatFixed(Atof(map_.Get("FAKTORK")), 2), HAlign::Left, true);
-        Value(xR - 2050, xR - 50, t18,
-              ohne ? "-" : FormatFixed(Atof(map_.Get("PREIS")), 2) + " " + q_.waehrung + "/m\xB2", HAlign::Left,
-              true);
+        const std::string preis =
+            ohne ? "-" : FormatFixed(Atof(map_.Get("PREIS")), 2) + " " + q_.waehrung + "/m\xB2";
+        // A price wider than its room moves left with its label, so that it is printed whole.
+        Use(Schrift::Wert);
+        const int preisBreite = s_.TextExtent(platform::FromCp1252(preis)).cx;
+        const int preisX = std::min(xR - 2050, xR - 50 - preisBreite);
+        const int preisLabel = preisX - 150;
+        Label(preisLabel - 3100, preisLabel, y[18], "Einheitspreis [WE/m\xB2]:", HAlign::Right);
+        Value(xL + 5900, xL + 6500, t18, Limit(), HAlign::Left, true);
+        Value(xL + 10500, preisLabel - 3150, t18, ohne ? "-" : FormatFixed(Atof(map_.Get("FAKTORK")), 2),
+              HAlign::Left, true);
+        Value(preisX, xR - 50, t18, preis, HAlign::Left, true);
 
         const int mitte = y[16];
         BarFrame(xL, xR, y[13], y[19], &mitte);
