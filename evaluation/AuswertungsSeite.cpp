@@ -157,20 +157,19 @@ private:
     // A text whose top lies at yy, inside left..right: left-aligned at left, right-aligned at
     // right or centred between them. A text too wide is drawn smaller, then (with wrap, in a
     // row of its own) on two lines of the row, and only then cut with an ellipsis; never smaller
-    // than 6 pt. fit marks a number (kept for the callers; numbers get no smaller font than
-    // texts, since the page reduced as a whole leaves them their room).
-    void Put(int left, int right, int yy, const std::string& cp1252, HAlign a, bool fit = false, bool wrap = false)
+    // than 6 pt. zahl marks a number for the reader of the call; numbers get no smaller font
+    // than texts, since a page reduced as a whole leaves them their room.
+    void Put(int left, int right, int yy, const std::string& cp1252, HAlign a, [[maybe_unused]] bool zahl = false,
+             bool wrap = false)
     {
         const int zeilenTop = yy + kAbstand;
-        PutRaum(left, right, yy, wrap ? zeilenTop - 5 : yy, wrap ? zeilenTop - h + 5 : yy, cp1252, a, fit);
+        PutRaum(left, right, yy, wrap ? zeilenTop - 5 : yy, wrap ? zeilenTop - h + 5 : yy, cp1252, a);
     }
 
     // The same with the room for wrapped lines from raumTop down to raumBottom.
-    void PutRaum(int left, int right, int yy, int raumTop, int raumBottom, const std::string& cp1252, HAlign a,
-                 bool fit = false)
+    void PutRaum(int left, int right, int yy, int raumTop, int raumBottom, const std::string& cp1252, HAlign a)
     {
         if (cp1252.empty() || right <= left) return;
-        (void)fit;
         const std::string utf8 = platform::FromCp1252(cp1252);
         Einpassung e = Einpassen(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, kleinsteSchrift_);
         // A cut text fills its room to the edge; it keeps a word space to the text after it.
@@ -182,21 +181,18 @@ private:
         ZeichneEingepasst(s_, e, left, right, yy, raumTop, a, true);
     }
 
-    void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v,
-                bool fit = false)
+    void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v)
     {
         if (cp1252.empty() || right <= left) return;
         const std::string utf8 = platform::FromCp1252(cp1252);
-        PutUtf8(left, top, right, bottom, utf8, a, v, fit);
+        PutUtf8(left, top, right, bottom, utf8, a, v);
     }
 
     // One line in a box: smaller when too wide, then cut with an ellipsis.
-    void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v,
-                 bool fit)
+    void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v)
     {
         const platform::Font vorher = s_.GetFont();
         const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, kleinsteSchrift_);
-        (void)fit;
         s_.SetFont(e.font);
         // A shrunk top-aligned text moves down to keep its base line (the ascent is about
         // four fifths of the cell).
@@ -220,11 +216,11 @@ private:
         Put(left, right, yy, cp1252, HAlign::Left);
     }
 
-    void Value(int left, int right, int yy, const std::string& cp1252, HAlign a = HAlign::Left, bool fit = false,
+    void Value(int left, int right, int yy, const std::string& cp1252, HAlign a = HAlign::Left, bool zahl = false,
                bool wrap = false)
     {
         Use(Schrift::Wert);
-        Put(left, right, yy, cp1252, a, fit, wrap);
+        Put(left, right, yy, cp1252, a, zahl, wrap);
     }
 
     const std::string& Feld(int i) const { return FieldAt(felder_, static_cast<size_t>(i)); }
@@ -308,11 +304,11 @@ private:
         VLine(xA, y[0], y[1]);
         Heading(xL + 300, xA - 100, y[0] - kAbstand, "Ebenheitspr\xFC" "fung mit dem Zodureduven");
         Use(Schrift::Ueberschrift);
-        PutBox(xA, y[0], xR, y[1], "Anlage", HAlign::Center, VAlign::Center, true);
+        PutBox(xA, y[0], xR, y[1], "Anlage", HAlign::Center, VAlign::Center);
         VLine(xA, y[1], y[2]);
         Heading(xL + 300, xA - 100, y[1], EditionTitle(q_.stand.tpEbene2017));
         Use(Schrift::Wert);
-        PutBox(xA + 50, y[1], xR - 50, y[2], EnclosureNumber(), HAlign::Center, VAlign::Center, true);
+        PutBox(xA + 50, y[1], xR - 50, y[2], EnclosureNumber(), HAlign::Center, VAlign::Center);
 
         // Rows 2 to 4: client and contractor.
         HLine(xL, xR, y[2]);
@@ -570,14 +566,14 @@ private:
         if (gesamt >= 0) summen = kSummenzeichen + platform::FromCp1252(Sprintf(" p\xB2 [mm]: %lld       ", gesamt));
         summen += kSummenzeichen + platform::FromCp1252(" Abz\xFCge [" + q_.waehrung + "]: " + map_.Get("ABZUGGES") +
                                                         "       ");
-        PutUtf8(G + 100, tg, G + 8010 - 100, tg - kZelle, summen, HAlign::Left, VAlign::Top, true);
+        PutUtf8(G + 100, tg, G + 8010 - 100, tg - kZelle, summen, HAlign::Left, VAlign::Top);
 
         const std::string statges = q_.stand.Statges();
         std::string v = "v [km/h]: " + FieldByChar(statges, '|', 0);
         if (varK_) v += "       VarK [%]: " + FieldByChar(statges, '|', 2);
         const std::string utf8 = platform::FromCp1252(v);
         const platform::Font vorher = s_.GetFont();
-        PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top, true);
+        PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top);
         const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, kleinsteSchrift_);
         s_.SetFont(e.font);
         Macron(G + 8010, tg - (vorher.height - e.font.height) * 4 / 5, std::string());

@@ -170,8 +170,8 @@ TEST(HeaderBlockLayout, ListBreaksBetweenLimitsOnly)
 {
     (void)EchteMetrik();
     layout::LayoutCheck check;
-    // A few sections: the list fills its cell's lines only, with halves at every position.
-    for (int anzahl : {5, 8, 11, 14}) {
+    // A few sections: 16 and 18 put a "4.5" and a "3.5" where a line of the cell ends.
+    for (int anzahl : {5, 13, 16, 18, 20}) {
         const std::string datei = MitAbschnitten("f7-lindenallee.txt", anzahl);
         SCOPED_TRACE(anzahl);
         const Ergebnis e = Pruefe(check, datei, false, kGanz);

@@ -233,7 +233,7 @@ std::vector<std::string> ListProblems(const platform::RecordingSurface& s, int p
         }
         for (std::size_t k = 0; k + 1 < stuecke.size(); ++k)
             if (stuecke[k].back() != ';')
-                return {Seite(page) + "the list breaks inside an entry: \"" + stuecke[k] + "\" / \"" +
+                return {Seite(page) + "the list breaks other than after a \";\": \"" + stuecke[k] + "\" / \"" +
                         stuecke[k + 1] + "\""};
         return {};
     }
