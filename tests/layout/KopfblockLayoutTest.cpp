@@ -92,7 +92,8 @@ struct Ergebnis {
 
 // Page 1 of the diagram on the sheet: the whole page checked, the frame's own texts for
 // their size, and the limit list for every limit.
-Ergebnis Pruefe(layout::LayoutCheck& check, const std::string& datei, bool englisch, const SeitenRechteck& r)
+Ergebnis Pruefe(layout::LayoutCheck& check, const std::string& datei, bool englisch, const SeitenRechteck& r,
+                int streifen = 3)
 {
     Ergebnis e;
     AnwendungsKontext kontext;
@@ -111,6 +112,7 @@ Ergebnis Pruefe(layout::LayoutCheck& check, const std::string& datei, bool engli
         d.datum = "05.06.2024";
         d.druckbereich = r;
         d.bisSeite = 1;
+        d.streifenProSeite = streifen;
         CDiagrammDruck(doc, kontext).Print(s, d);
         sammle(check.Check(s, 1, r));
         sammle(layout::ListProblems(s, 1, platform::FromCp1252(gw.text)));
@@ -140,10 +142,13 @@ TEST(HeaderBlockLayout, ClearOfTheStationLabelsOnASheetWithOneCentimetreMargins)
     layout::LayoutCheck check;
     for (const char* beispiel : kBeispiele) {
         for (bool englisch : {false, true}) {
-            SCOPED_TRACE(std::string(beispiel) + (englisch ? ", English" : ""));
-            const Ergebnis e =
-                Pruefe(check, (fs::path(NIVORA_EXAMPLES) / beispiel).string(), englisch, kEinZentimeter);
-            EXPECT_TRUE(e.fehler.empty()) << Alle(e.fehler);
+            for (int streifen : {3, 2}) {
+                SCOPED_TRACE(std::string(beispiel) + (englisch ? ", English, " : ", ") + std::to_string(streifen) +
+                             " strips");
+                const Ergebnis e = Pruefe(check, (fs::path(NIVORA_EXAMPLES) / beispiel).string(), englisch,
+                                          kEinZentimeter, streifen);
+                EXPECT_TRUE(e.fehler.empty()) << Alle(e.fehler);
+            }
         }
     }
 }
