@@ -32,11 +32,10 @@ constexpr int kBalken = 50;     // width of the black bars
 // No printed text is smaller than 6 pt (its cell about 245 units high on paper): a value that
 // would need a smaller font wraps or, as the last resort, ends with an ellipsis.
 constexpr int kKleinsteSchrift = 245;
-// The room the fixed layout needs: its label columns leave their values room on a printable
-// area as wide as the A4 sheet (narrower, the mean speed and the range end lose theirs), and
-// its frame ends 1 mm above the bottom of one this high. A smaller area gets the whole page
-// reduced to fit it.
-constexpr int kSeitenBreite = 21000;
+// The room the fixed layout needs: its label columns clear each other and leave their values
+// room on a printable area this wide (the A4 sheet less 5 mm on each side), and its frame ends
+// 1 mm above the bottom of one this high. A smaller area gets the whole page reduced to fit.
+constexpr int kSeitenBreite = 20000;
 constexpr int kSeitenHoehe = 28600;
 const std::string kSummenzeichen = "\xE2\x88\x91";   // U+2211 as UTF-8; Windows-1252 has none
 
@@ -380,10 +379,22 @@ private:
         Label(xL + 9000, xL + 12550, y[17], geschwLabel);
         Macron(xL + 9000, t17, geschwLabel.substr(0, 17));
         // A measured mean is a number; the header field that stands in for it is text.
-        Value(xL + 12600, varK_ ? xR - 3750 : xR - 100, t17, MeanSpeed(), HAlign::Left, q_.hatGeschw, !q_.hatGeschw);
+        // A mean speed wider than its room takes what the VarK value leaves free at the right:
+        // VarK and its label move right as far as that value allows.
+        const std::string varK = nichtAusgewertet_ ? "-" : map_.Get("VARK");
+        int varKX = xR - 2050;
         if (varK_) {
-            Label(xR - 3700, xR - 2200, y[17], "VarK [%]:", HAlign::Right);
-            Value(xR - 2050, xR - 100, t17, nichtAusgewertet_ ? "-" : map_.Get("VARK"), HAlign::Left, true);
+            Use(Schrift::Wert);
+            const int fehlt = s_.TextExtent(platform::FromCp1252(MeanSpeed())).cx - (xR - 3750 - (xL + 12600));
+            if (fehlt > 0)
+                varKX = std::max(varKX, std::min(varKX + fehlt, xR - 100 - s_.TextExtent(platform::FromCp1252(varK)).cx));
+        }
+        const int varKLabel = varKX - 150;
+        Value(xL + 12600, varK_ ? varKLabel - 1550 : xR - 100, t17, MeanSpeed(), HAlign::Left, q_.hatGeschw,
+              !q_.hatGeschw);
+        if (varK_) {
+            Label(varKLabel - 1500, varKLabel, y[17], "VarK [%]:", HAlign::Right);
+            Value(varKX, xR - 100, t17, varK, HAlign::Left, true);
         }
 
         // Row 18: limit, factor and price.

@@ -300,9 +300,13 @@ TEST(EvaluationLayout, ReducedAsAWholeOnlyWhereTheLayoutDoesNotFit)
         double faktor;   // expected reduction
     };
     const Bereich bereiche[] = {
-        {MitRand(kA4, 20), 17000.0 / 21000.0},
+        // A printer's usual margins leave the layout as it is.
+        {MitRand(kA4, 1), 1.0},
+        {MitRand(kA4, 5), 1.0},
+        // Too narrow, too low, both.
+        {MitRand(kA4, 20), 17000.0 / 20000.0},
         {MitRand(kLetter, 0), 27940.0 / 28600.0},
-        {MitRand(kLetter, 25), 16590.0 / 21000.0},
+        {MitRand(kLetter, 25), 22940.0 / 28600.0},
     };
     for (const Bereich& b : bereiche) {
         SCOPED_TRACE(std::to_string(b.r.left) + "," + std::to_string(b.r.top));
