@@ -150,6 +150,10 @@ private:
 
     void Use(Schrift s) { s_.SetFont(MakeFont(s)); }
 
+    // The smallest height a text of the current font may shrink to: 6 pt on paper, but never
+    // above the font itself (on an area so small that even the page's fonts are below 6 pt).
+    int Kleinste() const { return std::min(kleinsteSchrift_, s_.GetFont().height); }
+
     void HLine(int x1, int x2, int yy) { s_.Line(x1, yy, x2, yy); }
     void VLine(int x, int y1, int y2) { s_.Line(x, y1, x, y2); }
 
@@ -170,12 +174,12 @@ private:
     {
         if (cp1252.empty() || right <= left) return;
         const std::string utf8 = platform::FromCp1252(cp1252);
-        Einpassung e = Einpassen(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, kleinsteSchrift_);
+        Einpassung e = Einpassen(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, Kleinste());
         // A cut text fills its room to the edge; it keeps a word space to the text after it.
         if (e.gekuerzt) {
             const int wort = s_.TextExtent(" ").cx;
             e = Einpassen(s_, s_.GetFont(), utf8, std::max(1, right - left - wort), raumTop - raumBottom,
-                          kleinsteSchrift_);
+                          Kleinste());
         }
         ZeichneEingepasst(s_, e, left, right, yy, raumTop, a, true);
     }
@@ -191,7 +195,7 @@ private:
     void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v)
     {
         const platform::Font vorher = s_.GetFont();
-        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, kleinsteSchrift_);
+        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, Kleinste());
         s_.SetFont(e.font);
         // A shrunk top-aligned text moves down to keep its base line (the ascent is about
         // four fifths of the cell).
@@ -585,7 +589,7 @@ private:
         const std::string utf8 = platform::FromCp1252(v);
         const platform::Font vorher = s_.GetFont();
         PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top);
-        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, kleinsteSchrift_);
+        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, Kleinste());
         s_.SetFont(e.font);
         Macron(G + 8010, tg - (vorher.height - e.font.height) * 4 / 5, std::string());
         s_.SetFont(vorher);
