@@ -208,8 +208,8 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
     }
     CChildFrame* frame = OpenDocumentFile(dateien.first());
     if (!frame) return false;
-    PrintFromCommandLine(*frame, druckerName);
-    ohneFehlerBeendet_ = true;
+    // A printout the device refused ends as a failure.
+    ohneFehlerBeendet_ = PrintFromCommandLine(*frame, druckerName);
     return false;
 }
 
@@ -223,10 +223,11 @@ void CNivoraApp::Uebernehmen(const QStringList& dateien)
     OpenDocumentFiles(dateien);
 }
 
-void CNivoraApp::PrintFromCommandLine(CChildFrame& frame, const QString& drucker)
+bool CNivoraApp::PrintFromCommandLine(CChildFrame& frame, const QString& drucker)
 {
     if (!drucker.isEmpty()) Drucker().setPrinterName(drucker);
     frame.View()->OnCommand(befehl::kDruckenDirekt);
+    return !frame.View()->letzterAuftrag.fehlgeschlagen;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,6 +249,17 @@ void CNivoraApp::LetzteDateiMerken(const QString& path)
     QStringList dateien = LetzteDateien();
     dateien.removeAll(path);
     dateien.prepend(path);
+    LetzteDateienSchreiben(dateien);
+}
+
+void CNivoraApp::LetzteDateiVergessen(const QString& path)
+{
+    QStringList dateien = LetzteDateien();
+    if (dateien.removeAll(path) > 0) LetzteDateienSchreiben(dateien);
+}
+
+void CNivoraApp::LetzteDateienSchreiben(const QStringList& dateien)
+{
     QSettings& s = RohEinstellungen();
     for (int i = 1; i <= befehl::kLetzteDateiAnzahl; ++i) {
         const QString key = kLetzteDateienGruppe + QStringLiteral("/Datei%1").arg(i);
@@ -299,8 +311,9 @@ CChildFrame* CNivoraApp::NewDocument()
 {
     if (!mainFrame_) return nullptr;
     auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
+    // A new document's name, as its window title and the view's title show it: "NivorA1", ...
+    doc->dokumentName = Sprintf("%s%d", shelltexte::kDokumentName, ++neueDokumente_);
     auto* frame = new CChildFrame(*this, doc);
-    frame->setWindowTitle(QStringLiteral("%1%2").arg(Ui(shelltexte::kDokumentName)).arg(++neueDokumente_));
     mainFrame_->AddChild(frame);
     return frame;
 }

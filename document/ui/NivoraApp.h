@@ -107,13 +107,17 @@ public:
     // Recent-file list of the framework, newest first, at most ten.
     QStringList LetzteDateien();
     void LetzteDateiMerken(const QString& path);
+    // Takes a file out of the list (it could not be opened from there).
+    void LetzteDateiVergessen(const QString& path);
 
 signals:
     void letzteDateienGeaendert();
 
 private:
     void PrepareSettings();
-    void PrintFromCommandLine(CChildFrame& frame, const QString& drucker);
+    void LetzteDateienSchreiben(const QStringList& dateien);
+    // False when the device refused to print.
+    bool PrintFromCommandLine(CChildFrame& frame, const QString& drucker);
     // A second start handed over files: open them and come to the front.
     void Uebernehmen(const QStringList& dateien);
 
