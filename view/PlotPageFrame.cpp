@@ -92,7 +92,6 @@ int CPlotPageFrame::HeaderBlockKind(int dateiformat)
     }
 }
 
-
 CPlotPageFrame::Anordnung CPlotPageFrame::Anordnen(int page, const SeitenRechteck& r)
 {
     Anordnung a;
@@ -267,7 +266,8 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
         if (!z.grenzwerte || z.text.empty()) continue;
         int letzte = z.zeile;
         const int xEnde = Ende(zellen, z.dx, z.zeile, x0, rechts);
-        while (letzte < kLetzteZeile && !Belegt(zellen, z.dx, letzte + 1) && Ende(zellen, z.dx, letzte + 1, x0, rechts) >= xEnde)
+        while (letzte < kLetzteZeile && !Belegt(zellen, z.dx, letzte + 1) &&
+               Ende(zellen, z.dx, letzte + 1, x0, rechts) >= xEnde)
             ++letzte;
         platform::SurfaceState keep(surface_);
         surface_.SetFont(MakeFont("Courier New", 350, true));
@@ -290,7 +290,9 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             size_t n = 0;
             while (naechster < eintraege.size()) {
                 const bool letzterEintrag = naechster + 1 == eintraege.size();
-                const std::string probe = zeile + eintraege[naechster] + (letzterEintrag ? "" : danach);
+                std::string probe = zeile;
+                probe += eintraege[naechster];
+                if (!letzterEintrag) probe += danach;
                 if (n > 0 && breite(probe) > raum) break;
                 zeile += eintraege[naechster++];
                 ++n;
@@ -309,8 +311,6 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
                 erste = false;
             }
         }
-        block.listeZeile = z.zeile;
-        block.listeDx = z.dx;
         block.zeilen += static_cast<int>(block.listeDarunter.size());
     }
     return block;
@@ -348,7 +348,8 @@ void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
             continue;
         }
         int letzte = z.zeile, xEnde = Ende(zellen, z.dx, z.zeile, x0, rechts);
-        while (letzte < kLetzteZeile && !Belegt(zellen, z.dx, letzte + 1) && Ende(zellen, z.dx, letzte + 1, x0, rechts) >= xEnde)
+        while (letzte < kLetzteZeile && !Belegt(zellen, z.dx, letzte + 1) &&
+               Ende(zellen, z.dx, letzte + 1, x0, rechts) >= xEnde)
             ++letzte;
         Value(x0 + z.dx, x0 + xEnde, row(z.zeile), row(letzte) - (kZeilenabstand - 10), z.text);
     }

@@ -76,7 +76,6 @@ private:
         std::vector<Zelle> zellen;
         std::vector<std::string> listeImFeld;     // UTF-8 lines of the limit list in its cell
         std::vector<std::string> listeDarunter;   // its lines in the rows below the block
-        int listeZeile = 0, listeDx = 0;
         int zeilen = 0;                            // rows in all
     };
     Block Aufbauen(int x0, int kind, int rechts);
