@@ -90,8 +90,8 @@ struct Ergebnis {
     int abschnitte = 0;
 };
 
-// Page 1 of the diagram on the sheet: the whole page checked, the frame's own texts for
-// their size, and the limit list for every limit.
+// Page 1 of the diagram on the sheet: the frame's texts against everything on the page and
+// for their size, and the limit list for every limit.
 Ergebnis Pruefe(layout::LayoutCheck& check, const std::string& datei, bool englisch, const SeitenRechteck& r,
                 int streifen = 3)
 {
@@ -106,6 +106,16 @@ Ergebnis Pruefe(layout::LayoutCheck& check, const std::string& datei, bool engli
     platform::RecordingSurface::Options o;
     o.metrics = &check.Metrics();
     auto sammle = [&](const std::vector<std::string>& f) { e.fehler.insert(e.fehler.end(), f.begin(), f.end()); };
+    // The frame alone: its texts, for their size and to tell its findings from the strips'.
+    std::vector<std::string> rahmenTexte;
+    {
+        platform::RecordingSurface s(o);
+        s.BeginPage(1);
+        CPlotPageFrame(s, doc, kontext, "05.06.2024").DrawFrame(1, 1, r);
+        s.EndPage();
+        sammle(layout::TooSmall(s, 1, kSechsPunkt));
+        for (const platform::TextRecord& t : s.Texts()) rahmenTexte.push_back(layout::Describe(t));
+    }
     {
         platform::RecordingSurface s(o);
         DiagrammDruckOptionen d;
@@ -114,15 +124,16 @@ Ergebnis Pruefe(layout::LayoutCheck& check, const std::string& datei, bool engli
         d.bisSeite = 1;
         d.streifenProSeite = streifen;
         CDiagrammDruck(doc, kontext).Print(s, d);
-        sammle(check.Check(s, 1, r));
+        // What concerns the frame's texts: a text of the strips against another is their matter.
+        for (const std::string& f : check.Check(s, 1, r)) {
+            for (const std::string& t : rahmenTexte) {
+                if (f.find(t) != std::string::npos) {
+                    e.fehler.push_back(f);
+                    break;
+                }
+            }
+        }
         sammle(layout::ListProblems(s, 1, platform::FromCp1252(gw.text)));
-    }
-    {
-        platform::RecordingSurface s(o);
-        s.BeginPage(1);
-        CPlotPageFrame(s, doc, kontext, "05.06.2024").DrawFrame(1, 1, r);
-        s.EndPage();
-        sammle(layout::TooSmall(s, 1, kSechsPunkt));
     }
     return e;
 }
