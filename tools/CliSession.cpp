@@ -44,6 +44,7 @@ int CliSession::Open()
         store = &settings;
     }
     LoadAnwendungsKontext(kontext, store, options.lang);
+    kontext.gelesen.Add(options.settings);
     if (options.strips) kontext.diagrammeProSeite = options.strips;
 
     // A ".zi4" stands for the measurement beside it.
@@ -60,6 +61,7 @@ int CliSession::Open()
     const bool geoeffnet = doc->OnOpenDocument(options.file);
     prompts.EndOpen(!geoeffnet);
     if (geoeffnet) {
+        doc->geleseneDateien.Add(kontext.gelesen);
         if (prompts.abgelehnt.empty()) return 0;
         // Refused as the dialog refuses it: no run opened with a kilometrage it was not given.
         PrintError(CliPrompts::Shown(prompts.abgelehnt));
@@ -71,25 +73,6 @@ int CliSession::Open()
         PrintError("Unerwartetes Dateiformat.");
     }
     return 1;
-}
-
-std::vector<std::string> InputFiles(const CliSession& session)
-{
-    std::vector<std::string> files{session.options.file, session.options.file + ".zi4"};
-    // A comparison run's stored path, as it stands, in the file system's encoding, and beside
-    // the measurement: every name the open flow may have read it under.
-    if (session.doc)
-        for (int n = 1; n <= 4; ++n) {
-            const std::string pfad = session.doc->bearbeitungsstand.VergleichPfad(n);
-            if (pfad.empty()) continue;
-            for (const std::string& p : {pfad, platform::FromCp1252(pfad)}) {
-                files.push_back(p);
-                files.push_back((std::filesystem::path(session.options.file).parent_path() / p).string());
-            }
-        }
-    if (!session.options.settings.empty()) files.push_back(session.options.settings);
-    if (!session.options.lang.empty()) files.push_back(session.options.lang);
-    return files;
 }
 
 }  // namespace cli

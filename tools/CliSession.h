@@ -70,8 +70,5 @@ struct CliSession {
     int Open();
 };
 
-// The files an open document has read: measurement, processing state, comparison runs,
-// settings and translation table.
-std::vector<std::string> InputFiles(const CliSession& session);
 
 }  // namespace cli

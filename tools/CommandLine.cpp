@@ -7,6 +7,7 @@
 #include <getopt.h>
 
 #include "measurement/Util.h"
+#include "platform/WriteReplacing.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 
@@ -41,7 +42,8 @@ const Option kOptions[] = {
     {Id::RenderOut, "out", "PATH", kRenderOptions,
      "the output, ending in .pdf (one file), .svg or .png (one file per page: "
      "PATH-1.png, PATH-2.png, ...); several files: the folder, created when "
-     "missing, that takes NAME-diagramm.pdf, NAME-auswertung.pdf or NAME-bericht.pdf"},
+     "missing, that takes NAME-diagramm.pdf, NAME-auswertung.pdf or NAME-bericht.pdf; "
+     "- or /dev/stdout: the PDF on stdout"},
     {Id::Log, "log", nullptr, kRenderOptions,
      "print every drawing call as one JSON object per line on stdout, in page "
      "coordinates of 0.01 mm"},
@@ -55,7 +57,7 @@ const Option kOptions[] = {
     {Id::What, "what", "WHAT", kExportOptions,
      "exceedances (one row each, a row per section and a row \"Gesamt\"), "
      "sections (one row each) or points (every point of the selected range)"},
-    {Id::ExportOut, "out", "FILE.csv", kExportOptions, "write the CSV to FILE.csv instead of stdout"},
+    {Id::ExportOut, "out", "FILE.csv", kExportOptions, "write the CSV to FILE.csv instead of stdout (- or /dev/stdout: stdout)"},
     {Id::Decimal, "decimal", "comma|point", kExportOptions,
      "comma: \";\" between fields and a decimal comma (default); point: \",\" "
      "between fields and a decimal point"},
@@ -208,7 +210,9 @@ bool CheckRender(const CliOptions& o, std::string& why)
     if (o.kind.empty()) return why = "--kind diagram|evaluation|report missing", false;
     if (o.kind == "report" && o.pages) return why = "--pages does not go with --kind report", false;
     if (o.out.empty() && !o.log) return why = "--out PATH, --log or both", false;
-    if (!o.out.empty()) {
+    if (o.log && platform::IsStandardOutput(o.out))
+        return why = "--log and --out " + o.out + " both go to standard output", false;
+    if (!o.out.empty() && !platform::IsStandardOutput(o.out)) {
         std::string ext = o.out.size() >= 4 ? o.out.substr(o.out.size() - 4) : std::string();
         for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         if (ext != ".pdf" && ext != ".svg" && ext != ".png") return why = "--out must end in .pdf, .svg or .png", false;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "evaluation/AuswertungsCsv.h"
 #include "platform/WriteReplacing.h"
@@ -15,18 +14,14 @@ namespace cli {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // An output that is one of the files read is refused; the rest is the checked replacing write.
-bool WriteFile(const std::string& path, const std::string& data, const std::vector<std::string>& inputs,
+bool WriteFile(const std::string& path, const std::string& data, const platform::FilesRead& inputs,
                std::string& error)
 {
-    std::error_code ec;
-    for (const std::string& input : inputs)
-        if (fs::equivalent(path, input, ec)) {
-            error = path + " is one of the files read and is not replaced";
-            return false;
-        }
+    if (inputs.Contains(path)) {
+        error = path + " is one of the files read and is not replaced";
+        return false;
+    }
     return platform::WriteReplacing(path, data, error);
 }
 
@@ -50,13 +45,13 @@ int RunExport(int, char**, const CliOptions& options)
                                      : csv.Sections(doc.auswertungsDruck, doc.ueberschreitungen);
     }
 
-    if (out.empty()) {
+    if (out.empty() || platform::IsStandardOutput(out)) {
         const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
         if (!ok) PrintError(StdoutFault(errno));
         return ok ? 0 : 1;
     }
     std::string error;
-    if (!WriteFile(out, text, InputFiles(session), error)) {
+    if (!WriteFile(out, text, doc.geleseneDateien, error)) {
         PrintError(error);
         return 1;
     }

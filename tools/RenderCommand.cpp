@@ -11,6 +11,7 @@
 #include "evaluation/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
 #include "platform/TeeSurface.h"
+#include "platform/WriteReplacing.h"
 #include "platform/Text.h"
 #include "platform/qt/PageOutput.h"
 #include "tools/BatchCommand.h"
@@ -114,8 +115,8 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
     std::unique_ptr<platform::qt::PageOutput> output;
     if (!auftrag.out.empty()) {
         output = std::make_unique<platform::qt::PageOutput>();
-        std::vector<std::string> schutz = InputFiles(session);
-        schutz.insert(schutz.end(), auftrag.schutz.begin(), auftrag.schutz.end());
+        platform::FilesRead schutz = doc.geleseneDateien;
+        for (const std::string& s : auftrag.schutz) schutz.Add(s);
         output->Protect(schutz);
         if (auftrag.seite) output->OnPage([&auftrag, seiten](int n) { auftrag.seite(n, seiten); });
         if (!output->Open(auftrag.out, mitAuswertung ? portrait : landscape, error)) {
@@ -203,7 +204,8 @@ int RunRender(int argc, char** argv, const CliOptions& options)
     const int rc = RenderDocument(session, auftrag, files);
     fortschritt.Done();
     if (rc == 0)
-        for (const std::string& f : files) PrintNote("wrote " + f);
+        for (const std::string& f : files)
+            if (!platform::IsStandardOutput(f)) PrintNote("wrote " + f);
     return rc;
 }
 

@@ -15,6 +15,7 @@
 
 #include <getopt.h>
 
+#include "platform/WriteReplacing.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "tools/CommandLine.h"
@@ -23,7 +24,6 @@
 #include "tools/KennungCommand.h"
 
 #if NIVORA_CLI_DRAWS
-#include "platform/qt/PageOutput.h"
 #include "tools/RenderCommand.h"
 #else
 #include <filesystem>
@@ -32,15 +32,15 @@
 
 namespace {
 
-#if NIVORA_CLI_DRAWS
 // Interrupted: the files being written go, then the program ends as the signal says.
 extern "C" void OnInterrupt(int sig)
 {
-    platform::qt::PageOutput::RemoveTemporaryFiles();
+    platform::ReplacingFile::RemoveTemporaryFiles();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
+#if NIVORA_CLI_DRAWS
 int Render(int argc, char** argv, const cli::CliOptions& options) { return cli::RunRender(argc, argv, options); }
 #else
 // The pages program: installed beside this one under the library-executables folder, or, in a
@@ -131,14 +131,16 @@ int main(int argc, char** argv)
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-#if NIVORA_CLI_DRAWS
+    // A closed pipe (render --log | head) ends the program like an interrupt does.
     for (int sig : {SIGINT, SIGTERM
 #ifdef SIGHUP
                     , SIGHUP
 #endif
+#ifdef SIGPIPE
+                    , SIGPIPE
+#endif
          })
         std::signal(sig, OnInterrupt);
-#endif
 
     // The program's own options stand before the command.
     static const option kLongs[] = {
