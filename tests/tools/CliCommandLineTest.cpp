@@ -143,6 +143,7 @@ TEST(ToolsCommandLine, WrongUsageNamesTheOptionAndWhereHelpIs)
         {"inspect " + f + " --summary=ja", "--summary takes no value", "inspect"},
         {"render " + f + " --log --kind", "--kind needs a value", "render"},
         {"render " + f + " --kind=bogus --log", "--kind takes diagram, evaluation or report", "render"},
+        {"render " + f + " --kind diagram --log --out -", "--log and --out - both go to standard output", "render"},
         {"inspect", "FILE missing", "inspect"},
         {"inspect a b", "only one FILE", "inspect"},
         {"inspect -", "- (paths on stdin) is for render only", "inspect"},
