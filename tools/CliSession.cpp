@@ -181,7 +181,7 @@ void CliOpenPrompts::FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std:
         if (dlg.aufsteigend != options_.kmAufsteigend) dlg.SetAufsteigend(options_.kmAufsteigend);
     }
     if (options_.mirror) dlg.SetSpiegeln(true);
-    dlg.OK();
+    if (!dlg.OK()) abgelehnt = dlg.AusserhalbMeldung();
     spiegeln = dlg.spiegeln;
     ergebnis = dlg.ergebnis;
 }
@@ -209,7 +209,12 @@ int CliSession::Open()
     }
     options.file = ziel.pfad;
     doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
-    if (doc->OnOpenDocument(options.file)) return 0;
+    if (doc->OnOpenDocument(options.file)) {
+        if (prompts.abgelehnt.empty()) return 0;
+        // Refused as the dialog refuses it: no run opened with a kilometrage it was not given.
+        prompts.Message(platform::MessageKind::Error, prompts.abgelehnt);
+        return 1;
+    }
     if (doc->letzterFehler == CNivoraDoc::OpenError::CannotOpen) {
         std::fprintf(stderr, "nivora-cli: %s: %s\n", options.file.c_str(), doc->letzterFehlerGrund.c_str());
     } else {
