@@ -703,8 +703,18 @@ void CStreifenRenderer::DrawCurves(platform::Surface& surface)
 
 int CStreifenRenderer::CurveY(const CAuswahl& p, std::size_t i, bool clampNegative, bool speed) const
 {
+    return CurveY(p.Wert(i), p.RawAt(i).geschw, clampNegative, speed);
+}
+
+int CStreifenRenderer::CurveY(const MESSUNG& point, bool clampNegative, bool speed) const
+{
+    return CurveY(point.wert, point.geschw, clampNegative, speed);
+}
+
+int CStreifenRenderer::CurveY(int wert, double geschw, bool clampNegative, bool speed) const
+{
     if (speed) {
-        double s = p.RawAt(i).geschw;
+        double s = geschw;
         int unter = 0;
         if (s < v_.vAchse.max) {
             s = 0.0;
@@ -712,7 +722,7 @@ int CStreifenRenderer::CurveY(const CAuswahl& p, std::size_t i, bool clampNegati
         }
         return CDiagrammAnsicht::Clip(static_cast<long long>(v_.vAchse.ToCoord(s)) + unter);
     }
-    int w = p.Wert(i);
+    int w = wert;
     if (clampNegative && w < 0) w = 0;
     return v_.Y(w / 10.0);
 }

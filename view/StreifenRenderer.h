@@ -96,6 +96,8 @@ public:
     void DrawCurve(platform::Surface& surface, const CMessFahrtDaten& run, long long a, long long e,
                    bool clampNegative, bool speed);
     int CurveY(const CAuswahl& p, std::size_t i, bool clampNegative, bool speed) const;
+    int CurveY(const MESSUNG& point, bool clampNegative, bool speed) const;
+    int CurveY(int wert, double geschw, bool clampNegative, bool speed) const;
     // The speed is shown: the run has speeds and "DisplaySpeed" is on.
     bool SpeedShown() const;
 
