@@ -200,6 +200,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
 
     PrepareSettings();
     LoadAnwendungsKontext(kontext_, einstellungen_.get(), NativerPfad(optionen_.langDatei));
+    kontext_.gelesen.Add(NativerPfad(rohEinstellungen_->fileName()));
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
     prompts_.SetParent(mainFrame_.get());
@@ -337,6 +338,7 @@ CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& f
             fehler.push_back({Cp1252(absolut), Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", Cp1252(absolut).c_str())});
         return nullptr;
     }
+    doc->geleseneDateien.Add(kontext_.gelesen);
     auto* frame = new CChildFrame(*this, doc);
     mainFrame_->AddChild(frame);
     LetzteDateiMerken(absolut);
