@@ -76,6 +76,9 @@ public:
     // a program that is interrupted (the final names are untouched).
     static void RemoveTemporaryFiles();
 
+    // The refusal of an output that is one of the files read.
+    static std::string InputRefused(const std::string& path);
+
     // The logical rectangle of a whole A4 sheet.
     static LogicalRect SheetRect(Orientation orientation);
     // The file of a page when every page gets its own: "out/x.svg", 2 -> "out/x-2.svg".
