@@ -60,6 +60,7 @@ int RenderBatchJob(int argc, char** argv, const CliOptions& base, const BatchAuf
 {
     QGuiApplication app(argc, argv);
     platform::qt::ResetNumericLocale();
+    platform::qt::LoadBundledFonts();
     CliOptions o = base;
     o.file = auftrag.input;
     o.files = {auftrag.input};

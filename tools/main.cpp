@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "tools/InspectCommand.h"
 #include "platform/qt/PageOutput.h"
 #include "tools/ExportCommand.h"
@@ -41,6 +46,10 @@ int Usage()
 int main(int argc, char** argv)
 {
     if (argc < 2) return Usage();
+#ifdef _WIN32
+    // The log, JSON, CSV and PDF on stdout are the same bytes as on every system (no CR added).
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     // A file-size limit makes a write fail with an error the writer reports, not end the program.
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
