@@ -1,5 +1,6 @@
 #include "document/ui/EinzelInstanz.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -8,6 +9,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 namespace {
@@ -19,6 +21,20 @@ const QByteArray kQuittung = QByteArrayLiteral("ok\n");
 constexpr qint64 kGroessteNachricht = 4 * 1024 * 1024;
 // How long a second start waits for a first one that is still starting, or busy.
 constexpr int kWarteMs = 10000;
+
+// A lock left by a program that died, whose process id this very process got again: wine hands
+// out ids that way (the next start often gets the id of the one that was killed), and QLockFile
+// then takes the lock for held by a running program of the same name. No other live process can
+// have this id, so the lock is stale unless a handle of this process still holds it, in which
+// case it cannot be removed (QLockFile's native lock). Removes it and says whether it did.
+bool SperreEinesToten(QLockFile& sperre)
+{
+    qint64 pid = 0;
+    QString rechner, programm;
+    if (!sperre.getLockInfo(&pid, &rechner, &programm)) return false;
+    if (pid != QCoreApplication::applicationPid() || rechner != QSysInfo::machineHostName()) return false;
+    return sperre.removeStaleLockFile();
+}
 
 QString Benutzer()
 {
@@ -81,7 +97,7 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben(const QStringList& dateien)
     // Never stale by age, as the program runs for hours; the lock of a process that died is
     // taken over all the same.
     sperre_->setStaleLockTime(0);
-    if (!sperre_->tryLock(0)) {
+    if (!sperre_->tryLock(0) && !(SperreEinesToten(*sperre_) && sperre_->tryLock(0))) {
         const bool andere = sperre_->error() == QLockFile::LockFailedError;
         sperre_.reset();
         if (!andere) {
