@@ -12,6 +12,7 @@
 
 #include "tools/InspectCommand.h"
 #include "platform/qt/PageOutput.h"
+#include "platform/qt/QtSetup.h"
 #include "tools/ExportCommand.h"
 #include "tools/KennungCommand.h"
 #include "tools/RenderCommand.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv)
                     NIVORA_VERSION_TWEAK);
         return 0;
     }
-    std::vector<std::string> args(argv + 2, argv + argc);
+    std::vector<std::string> args = platform::qt::Utf8Arguments(argc, argv);
+    args.erase(args.begin(), args.begin() + 2);
     if (command == "inspect") return cli::RunInspect(args);
     if (command == "kennung") return cli::RunKennung(args);
     if (command == "render") return cli::RunRender(argc, argv, args);

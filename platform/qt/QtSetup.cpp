@@ -8,6 +8,11 @@
 #include <QtGlobal>
 #include <clocale>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace platform::qt {
 
 void ResetNumericLocale()
@@ -18,6 +23,20 @@ void ResetNumericLocale()
 void UseOffscreenPlatformByDefault()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    int n = 0;
+    if (LPWSTR* w = CommandLineToArgvW(GetCommandLineW(), &n)) {
+        std::vector<std::string> args;
+        for (int i = 0; i < n; ++i) args.push_back(QString::fromWCharArray(w[i]).toStdString());
+        LocalFree(w);
+        if (static_cast<int>(args.size()) == argc) return args;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
 }
 
 QString BundledFontFolder()

@@ -2,6 +2,8 @@
 // Process set-up shared by the desktop program and nivora-cli.
 
 #include <QString>
+#include <string>
+#include <vector>
 
 namespace platform::qt {
 
@@ -11,6 +13,10 @@ void ResetNumericLocale();
 
 // nivora-cli runs without a display: select the offscreen platform unless one was chosen.
 void UseOffscreenPlatformByDefault();
+
+// The program's arguments in the program's form of a path (UTF-8). On Windows argv is in the
+// ANSI code page, which cannot hold every name: the arguments come from the wide command line.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // The pages are measured and drawn with the Liberation faces (the metric twins of Arial, Times
 // New Roman and Courier New), so that text widths are the same on every system. Where the
