@@ -22,17 +22,22 @@ constexpr qint64 kGroessteNachricht = 4 * 1024 * 1024;
 // How long a second start waits for a first one that is still starting, or busy.
 constexpr int kWarteMs = 10000;
 
-// A lock left by a program that died, whose process id this very process got again: wine hands
-// out ids that way (the next start often gets the id of the one that was killed), and QLockFile
-// then takes the lock for held by a running program of the same name. No other live process can
-// have this id, so the lock is stale unless a handle of this process still holds it, in which
-// case it cannot be removed (QLockFile's native lock). Removes it and says whether it did.
+// A lock left by a program that died, which QLockFile still takes for held: it judges by the
+// process id in the lock, and wine hands ids out again at once (the next start often gets the
+// id of the one that was killed, which then seems to be running). Removes such a lock and says
+// whether it did.
+//  - Windows: a live lock is an open handle that shares no deletion, so a lock that can be
+//    deleted has no holder; the system closed the dead program's handle.
+//  - Elsewhere: a live lock holds the file's native lock, and a lock naming this very process
+//    (which no other live process can be) that is not held so was left by a dead one.
 bool SperreEinesToten(QLockFile& sperre)
 {
+#ifndef Q_OS_WIN
     qint64 pid = 0;
     QString rechner, programm;
     if (!sperre.getLockInfo(&pid, &rechner, &programm)) return false;
     if (pid != QCoreApplication::applicationPid() || rechner != QSysInfo::machineHostName()) return false;
+#endif
     return sperre.removeStaleLockFile();
 }
 

@@ -1,6 +1,7 @@
 // The single-instance lock of a program that was killed: taken over by the next start even when
 // that start got the dead program's process id (as wine hands ids out), but never while a live
-// handle holds the lock.
+// handle holds the lock. On Windows no live handle is all it takes; elsewhere a lock of another
+// host is left alone.
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,14 @@ using Ergebnis = CEinzelInstanz::Ergebnis;
 
 const QString kName = QStringLiteral("Nivora 4.5.51 Class");
 
+// The guard's lock file in ordner: the one a first start makes there.
 QString LockPfad(const QString& ordner)
 {
     CEinzelInstanz probe(kName, ordner);
-    return QDir(ordner).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock"));
+    EXPECT_EQ(probe.Erwerben(), Ergebnis::Erste);
+    const QStringList locks = QDir(ordner).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(locks.size(), 1);
+    return locks.isEmpty() ? QString() : QDir(ordner).filePath(locks.first());
 }
 
 // The bytes a QLockFile of this process writes: process id, program, host, ...
@@ -51,7 +56,11 @@ TEST(EinzelInstanzSperre, ALockLeftByADeadProgramWithThisProcessIdIsTakenOverBut
     } faelle[] = {
         {"dead program, this id", false, false, Ergebnis::Erste},
         {"live holder, this id", true, false, Ergebnis::KeineAntwort},
+#ifdef Q_OS_WIN
+        {"this id on another host", false, true, Ergebnis::Erste},
+#else
         {"this id on another host", false, true, Ergebnis::KeineAntwort},
+#endif
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -81,6 +90,7 @@ TEST(EinzelInstanzSperre, ALockLeftByADeadProgramWithThisProcessIdIsTakenOverBut
             EXPECT_EQ(ZweiterStart(dir.path(), {QStringLiteral("/z.txt")}), Ergebnis::Uebergeben);
         } else {
             EXPECT_TRUE(QFile::exists(pfad)) << "a lock that may be live is left alone";
+            gehalten.reset();
         }
     }
 }
