@@ -521,7 +521,9 @@ void PageOutput::RemoveTemporaryFiles()
 void PageOutput::RemoveTemporaryFilesOf(const std::string& folder, long long pid)
 {
     // ".NAME.PID-N.tmp", as CheckedFile::Start names them.
-    const std::string mitte = "." + std::to_string(pid) + "-";
+    std::string mitte = ".";
+    mitte += std::to_string(pid);
+    mitte += '-';
     std::error_code ec;
     for (std::filesystem::directory_iterator it(platform::PathFromUtf8(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
