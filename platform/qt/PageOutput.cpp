@@ -417,20 +417,11 @@ void PageOutput::RemoveTemporaryFiles()
 
 void PageOutput::RemoveTemporaryFilesOf(const std::string& folder, long long pid)
 {
-    // ".NAME.PID-N.tmp", as CheckedFile::Start names them.
-    std::string mitte = ".";
-    mitte += std::to_string(pid);
-    mitte += '-';
     std::error_code ec;
     for (std::filesystem::directory_iterator it(platform::PathFromUtf8(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = platform::Utf8FromPath(it->path().filename());
-        if (name.size() < 6 || name[0] != '.' || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
-        const size_t at = name.rfind(mitte);
-        if (at == std::string::npos || at == 0) continue;
-        bool zahl = at + mitte.size() < name.size() - 4;
-        for (size_t i = at + mitte.size(); i < name.size() - 4; ++i) zahl = zahl && name[i] >= '0' && name[i] <= '9';
-        if (!zahl) continue;
+        if (!platform::ReplacingFile::IsTemporaryName(name, static_cast<long>(pid))) continue;
         std::error_code ignoriert;
         if (it->is_regular_file(ignoriert)) std::filesystem::remove(it->path(), ignoriert);
     }

@@ -76,7 +76,7 @@ public:
     // a program that is interrupted (the final names are untouched).
     static void RemoveTemporaryFiles();
     // Removes from folder the temporary files the process pid left when it died unfinished
-    // (a batch's worker killed by the system); the one place that knows their names.
+    // (a batch's worker killed by the system), known by the replacing writer's names for them.
     static void RemoveTemporaryFilesOf(const std::string& folder, long long pid);
 
     // The logical rectangle of a whole A4 sheet.
