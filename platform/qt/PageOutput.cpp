@@ -36,11 +36,17 @@ std::string CannotWrite(const std::string& path, const QString& reason = {})
                    ToCp1252(reason.toStdString()).c_str());
 }
 
-std::string IsAnInput(const std::string& path)
+std::string IsAnInput(const std::string& path) { return PageOutput::InputRefused(path); }
+
+}  // namespace
+
+std::string PageOutput::InputRefused(const std::string& path)
 {
     return Sprintf("Die Datei %s ist eine der gelesenen Dateien und wird nicht ersetzt.",
                    ToCp1252(ValidUtf8(path)).c_str());
 }
+
+namespace {
 
 // A QIODevice over the one replacing writer: the final name never holds half a file, and
 // every write is checked (Qt's own file classes let a short write through, such as one cut

@@ -79,6 +79,9 @@ public:
     // (a batch's worker killed by the system), known by the replacing writer's names for them.
     static void RemoveTemporaryFilesOf(const std::string& folder, long long pid);
 
+    // The refusal of an output that is one of the files read.
+    static std::string InputRefused(const std::string& path);
+
     // The logical rectangle of a whole A4 sheet.
     static LogicalRect SheetRect(Orientation orientation);
     // The file of a page when every page gets its own: "out/x.svg", 2 -> "out/x-2.svg".
