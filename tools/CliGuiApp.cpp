@@ -25,6 +25,7 @@ int QuietQt()
 CliGuiApp::CliGuiApp(int& argc, char** argv) : app_((QuietQt(), argc), argv)
 {
     platform::qt::ResetNumericLocale();
+    platform::qt::LoadBundledFonts();
 }
 
 }  // namespace cli

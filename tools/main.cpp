@@ -15,6 +15,11 @@
 
 #include <getopt.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "platform/WriteReplacing.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"
@@ -24,6 +29,7 @@
 #include "tools/KennungCommand.h"
 
 #if NIVORA_CLI_DRAWS
+#include "platform/qt/QtSetup.h"
 #include "tools/RenderCommand.h"
 #else
 #include <filesystem>
@@ -127,6 +133,10 @@ int Version()
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // The log, JSON, CSV and PDF on stdout are the same bytes as on every system (no CR added).
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     // A file-size limit makes a write fail with an error the writer reports, not end the program.
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
@@ -145,7 +155,13 @@ int main(int argc, char** argv)
     // The program's own options stand before the command.
     static const option kLongs[] = {
         {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'v'}, {nullptr, 0, nullptr, 0}};
-    std::vector<char*> words(argv, argv + argc);
+#if NIVORA_CLI_DRAWS
+    std::vector<std::string> texts = platform::qt::Utf8Arguments(argc, argv);
+#else
+    std::vector<std::string> texts(argv, argv + argc);
+#endif
+    std::vector<char*> words;
+    for (std::string& t : texts) words.push_back(t.data());
     words.push_back(nullptr);
     opterr = 0;
     for (;;) {
