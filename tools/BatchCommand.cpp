@@ -258,7 +258,8 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
     const int kerne = Kerne();
     int jobs = options.jobs > 0 ? options.jobs : kerne;
     if (jobs > kerne) {
-        std::fprintf(stderr, "nivora-cli render: --jobs %d is capped at %d, the number of cores here\n", jobs, kerne);
+        PrintWarning("--jobs " + std::to_string(jobs) + " is capped at " + std::to_string(kerne) +
+                     ", the number of cores here");
         jobs = kerne;
     }
     jobs = std::max(1, std::min(jobs, static_cast<int>(dateien.size())));

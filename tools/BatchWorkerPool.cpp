@@ -18,6 +18,7 @@
 
 #include "platform/qt/QtSetup.h"
 #include "tools/CliGuiApp.h"
+#include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "tools/RenderCommand.h"
 
@@ -270,7 +271,7 @@ bool RunAsBatchWorker(int argc, char** argv, const CliOptions& options, int& rc)
     BatchAuftrag auftrag;
     std::vector<std::string> alle;
     if (!DecodeJob(job, auftrag, alle)) {
-        std::fprintf(stderr, "nivora-cli render: the batch worker got no job it can read\n");
+        PrintError("the batch worker got no job it can read");
         rc = 2;
         return true;
     }
