@@ -434,6 +434,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         std::vector<std::string> eintraege;
         bool liste = false;
         long long stielA = 0, stielB = 0, stielY = 0;   // the horizontal leader of a label beside
+        bool gesetzt = true;   // found a free place
     };
     std::vector<Sammel> sammel;
     const long long zeile0 = y20 - h;
@@ -524,7 +525,9 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         waagrecht.resize(waagVorher);
         // Labelled together are marks within 3 mm (or their label's width) of each other, so
         // that every line stays within 5 mm of its label.
-        const auto setze = [&](const std::vector<size_t>& teil) {
+        // fremd: the lines of the group's other parts, which a label and its leader keep clear
+        // of; with them a label may also stand inside its lines, none more than 5 mm from it.
+        const auto setze = [&](const std::vector<size_t>& teil, const std::vector<long long>& fremd) {
             Sammel g;
             g.glieder = teil;
             std::sort(g.glieder.begin(), g.glieder.end(),
@@ -550,6 +553,9 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                 for (long long left = xb + 40 - g.w; left <= xa - 40; left += 50)
                     plaetze.push_back({left, top, true, zk + std::llabs(left - ((xa + xb) / 2 - g.w / 2)) / 10000.0});
                 plaetze.push_back({(xa + xb) / 2 - g.w / 2, top, true, zk + 0.3});
+                if (!fremd.empty())
+                    for (long long left = xa + 40; left + g.w <= xb - 40; left += 50)
+                        plaetze.push_back({left, top, true, zk + 0.4 + std::llabs(left - ((xa + xb) / 2 - g.w / 2)) / 10000.0});
                 // Beside: every line of the group within 5 mm of the label.
                 for (long long d : {60LL, 120LL, 200LL, 300LL, 400LL, 500LL}) {
                     if (xb - xa + d > 500) break;
@@ -563,7 +569,16 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             for (const Kandidat& k : plaetze) {
                 const Flaeche box{k.left, k.top, k.left + g.w, k.top - hoehe};
                 if (box.left < xmin || box.right > xmax) continue;
-                if (k.auf && (box.left > xa || box.right < xb)) continue;
+                const long long innen = fremd.empty() ? 0 : 480;
+                if (k.auf && (box.left > xa + innen || box.right < xb - innen)) continue;
+                {
+                    // The box, and the horizontal leader of a label beside the lines.
+                    long long l = box.left - 30, r = box.right + 30;
+                    if (!k.auf) (box.left > xb ? l : r) = box.left > xb ? xb + 1 : xa - 1;
+                    bool frei = true;
+                    for (long long xf : fremd) frei = frei && (xf < l || xf > r);
+                    if (!frei) continue;
+                }
                 if (!belegt.Frei(box, wort, 10)) continue;
                 const long long yEnde = k.auf ? k.top : k.top - hoehe / 2;
                 bool ok = true;
@@ -583,6 +598,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                 break;
             }
             if (!gesetzt) g.label = {(xa + xb) / 2 - g.w / 2, zeile0, true, 0};
+            g.gesetzt = gesetzt;
             {
                 const long long yEnde = g.label.auf ? g.label.top : g.label.top - hoehe / 2;
                 for (size_t idx : g.glieder) {
@@ -610,15 +626,50 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                                   std::to_string(std::max(marken[von].u.lfdNr, marken[bis].u.lfdNr));
             return std::max<long long>(300, surface.TextExtent(t).cx - 80);
         };
-        std::vector<size_t> teil;
+        std::vector<std::vector<size_t>> teile(1);
         for (size_t idx : nachLinie) {
-            if (!teil.empty() && marken[idx].x - marken[teil.front()].x > teilBreite(teil.front(), idx)) {
-                setze(teil);
-                teil.clear();
-            }
-            teil.push_back(idx);
+            if (!teile.back().empty() && marken[idx].x - marken[teile.back().front()].x > teilBreite(teile.back().front(), idx))
+                teile.emplace_back();
+            teile.back().push_back(idx);
         }
-        setze(teil);
+        const size_t sammelVorher = sammel.size();
+        bool alleGesetzt = true;
+        for (const std::vector<size_t>& t : teile) {
+            setze(t, {});
+            alleGesetzt = alleGesetzt && sammel.back().gesetzt;
+        }
+        if (alleGesetzt) continue;
+        // Lines closer than a label's width of each other: each part is at least as wide as
+        // its label and a word space, so its label stands within its own lines, clear of the
+        // lines of its neighbours; a short rest joins the part before it.
+        belegt = vorher;
+        senkrecht.resize(senkVorher);
+        waagrecht.resize(waagVorher);
+        sammel.resize(sammelVorher);
+        teile.assign(1, {});
+        for (size_t idx : nachLinie) {
+            std::vector<size_t>& t = teile.back();
+            if (!t.empty() && marken[t.back()].x - marken[t.front()].x >= teilBreite(t.front(), t.back()) + 80 + 2 * wort + 80)
+                teile.emplace_back();
+            teile.back().push_back(idx);
+        }
+        if (teile.size() > 1) {
+            const std::vector<size_t>& rest = teile.back();
+            const std::vector<size_t>& davor = teile[teile.size() - 2];
+            if (marken[rest.back()].x - marken[rest.front()].x < teilBreite(rest.front(), rest.back()) + 80 + 2 * wort &&
+                marken[rest.back()].x - marken[davor.front()].x <= teilBreite(davor.front(), rest.back()) + 80 + 900) {
+                teile[teile.size() - 2].insert(teile[teile.size() - 2].end(), rest.begin(), rest.end());
+                teile.pop_back();
+            }
+        }
+        for (size_t i = 0; i < teile.size(); ++i) {
+            std::vector<long long> fremd;
+            for (size_t j = 0; j < teile.size(); ++j)
+                if (j != i)
+                    for (size_t idx : teile[j]) fremd.push_back(marken[idx].x);
+            if (fremd.empty()) fremd.push_back(-kUnendlich);
+            setze(teile[i], fremd);
+        }
     }
     // The lists, once every label stands: one line per mark, in as few columns as the free
     // rows allow.

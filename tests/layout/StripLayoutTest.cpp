@@ -38,6 +38,7 @@ struct Fall {
     int randMm = 0;             // printable area: the sheet less this margin all round
     int streifen = 3;
     int meter = 300;
+    int markenAbstand = 0;      // dm; marks this far apart over 30 m from 100 m on
 };
 
 void Schreibe(const fs::path& p, const std::string& inhalt)
@@ -108,6 +109,8 @@ std::string Erzeuge(const Fall& f)
         marken.push_back({st(ende), "Flickstelle"});
     }
     for (int s = 470; s < ende; s += 910) marken.push_back({st(s), ""});
+    if (f.markenAbstand > 0)
+        for (int s = 1000; s <= 1300 && s < ende; s += f.markenAbstand) marken.push_back({st(s), s % 7 == 0 ? "Riss" : ""});
     std::string ue, bem;
     for (const auto& [station, remark] : marken) {
         ue += "[" + std::to_string(station) + ";55;2;0;0;1;;-1.0;;]";
@@ -313,4 +316,43 @@ TEST(StripLayout, CheckFindsMisplacedMarkLabelsAndSmallTexts)
             EXPECT_TRUE(da) << Alle(ueber1);
         }
     }
+}
+
+// Long runs with short sections: every section's limit and lane width stands on the page of
+// its separator, at every scale, with two and three strips.
+TEST(StripLayout, LongRunsNameEverySection)
+{
+    for (int abschnitt : {20, 7})
+        for (int massstab : {100, 200, 400, 1000, 2000, 5000})
+            for (int streifen : {3, 2}) {
+                Fall f{"long-" + std::to_string(abschnitt) + "-" + std::to_string(massstab) + "-" + std::to_string(streifen)};
+                f.massstab = massstab;
+                f.abschnittMeter = abschnitt;
+                f.streifen = streifen;
+                f.meter = 3000;
+                f.enden = false;
+                SCOPED_TRACE(f.name);
+                int seiten = 0;
+                const std::vector<std::string> fehler = Pruefe(f, &seiten);
+                EXPECT_GT(seiten, 0);
+                EXPECT_TRUE(fehler.empty()) << Alle(fehler);
+            }
+}
+
+// A mark every 0.3 m over 30 m: group labels over their lines or joined to them, each within
+// 5 mm, in their own strip, never beyond the run.
+TEST(StripLayout, MarksEveryThirtyCentimetres)
+{
+    for (int massstab : {100, 400, 2000, 5000})
+        for (int streifen : {3, 2}) {
+            Fall f{"every-03-" + std::to_string(massstab) + "-" + std::to_string(streifen)};
+            f.massstab = massstab;
+            f.streifen = streifen;
+            f.markenAbstand = 3;
+            SCOPED_TRACE(f.name);
+            int seiten = 0;
+            const std::vector<std::string> fehler = Pruefe(f, &seiten);
+            EXPECT_GT(seiten, 0);
+            EXPECT_TRUE(fehler.empty()) << Alle(fehler);
+        }
 }
