@@ -113,6 +113,7 @@ public:
 
     bool raster2m = false;         // the 2-m grid is shown
     bool druckAktiv = false;       // a printout or preview is being drawn
+    int kleinsteSchrift = 0;       // smallest cell of a strip text (a reduced printout's 6 pt)
     // The page DrawPage is drawing (0 outside DrawPage: the page shown). The exceedance pages
     // are taken from it, so a printout records the page an exceedance is printed on.
     int gezeichneteSeite = 0;

@@ -88,7 +88,7 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
     // - it stays left of W + 300 and right of the deviation scale; a label wider than the strip
     //   is cut with an ellipsis.
     platform::SurfaceState keep(surface);
-    surface.SetFont(CStreifenRenderer::FontOf(CStreifenRenderer::LabelFont(v_.zoomStufe)));
+    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
     const long long rand = static_cast<long long>(v_.W()) + 300;
     std::string utf8 = platform::FromCp1252(text);
     utf8 = MitAuslassung(surface, utf8, static_cast<int>(std::max<long long>(0, rand - v_.Scaled(160))));
@@ -164,14 +164,14 @@ void CDiagrammTexte::DrawTextBoxes(platform::Surface& surface)
     if (boxen.empty()) return;
     platform::SurfaceState keep(surface);
     surface.SetBrush(Fill(kWeiss));
-    surface.SetFont(CStreifenRenderer::FontOf(CStreifenRenderer::LabelFont(v_.zoomStufe)));
+    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
     for (const auto& box : boxen) DrawTextBox(surface, *box, v_.X(box->station));
 }
 
 void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box, int x)
 {
     platform::SurfaceState keep(surface);
-    surface.SetFont(CStreifenRenderer::FontOf(CStreifenRenderer::LabelFont(v_.zoomStufe)));
+    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
     const std::string utf8 = platform::FromCp1252(box.text);
     const platform::Size ext = surface.TextExtent(utf8);
     const int bw = SaturateToInt(static_cast<long long>(ext.cx) + v_.Scaled(160));
@@ -339,7 +339,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
     const int W = v_.W();
 
     platform::SurfaceState keep(surface);
-    surface.SetFont(CStreifenRenderer::FontOf(Schrift::A300));
+    surface.SetFont(v_.Renderer().Lesbar(Schrift::A300));
     const long long wort = surface.TextExtent(" ").cx + 20;
     const long long xmin = -1000;
     const long long xmax = produktZeile ? CStreifenRenderer::MakerLineX(v_) - 250 : W + 1000;

@@ -1,6 +1,7 @@
 #include "view/PlotPageFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "document/NivoraDoc.h"
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/Util.h"
+#include "platform/ScaledSurface.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "view/DiagrammAnsicht.h"
@@ -26,6 +28,7 @@ constexpr int kAnlageRand = 1000;
 constexpr int kStationsbeschriftung = 13900;
 // The empty band at the top of the printable area above supplier block and headline, less 1 mm.
 constexpr int kObenFrei = 1500;
+constexpr int kKleinsteZelle = 245;   // 6 pt
 const std::string kFortsetzung = "\xE2\x80\xA6";   // "…": the list goes on elsewhere
 
 platform::Font MakeFont(const char* face, int height, bool italic, int escapement = 1)
@@ -109,8 +112,63 @@ CPlotPageFrame::Anordnung CPlotPageFrame::Anordnen(int page, const SeitenRechtec
     return a;
 }
 
+bool CPlotPageFrame::Passt(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht)
+{
+    // Across: the strips' texts start right of the page origin; the product line beside the
+    // first strip is the rightmost text (a 200 font centred 60 left of its x).
+    const platform::Point o = ansicht.PaperPageOrigin(r.left, r.top, r.right, r.bottom);
+    const long long rechts = static_cast<long long>(o.x) + ansicht.StripOffset(0).x +
+                             CStreifenRenderer::MakerLineX(ansicht) + 100;
+    if (o.x < r.left || rechts > r.right) return false;
+    // Down: the last strip's station labels above the metadata block, or above the bottom.
+    const int unterStationen = r.top - 4000 - kStationsbeschriftung - 100;
+    const Anordnung a = Anordnen(1, r);
+    if (a.kind == 0) return unterStationen >= r.bottom;
+    const int zeilen = HeaderBlockRows(a.x0, a.kind, r.right);
+    return r.bottom + (zeilen - 1) * kZeilenabstand + 350 - unterStationen <= kObenFrei;
+}
+
+CPlotPageFrame::Einpassung CPlotPageFrame::Einpassen(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht)
+{
+    Einpassung e;
+    e.seite = r;
+    if (Passt(r, ansicht)) return e;
+    const long long breite = static_cast<long long>(r.right) - r.left, hoehe = static_cast<long long>(r.top) - r.bottom;
+    if (breite <= 0 || hoehe <= 0) return e;
+    // Whole percents, so that the length scale stays a whole number and the height scale has
+    // two decimals.
+    for (int p = 101; p <= 400; ++p) {
+        const SeitenRechteck s{0, SaturateToInt(hoehe * p / 100), SaturateToInt(breite * p / 100), 0};
+        if (Passt(s, ansicht) || p == 400) {
+            e.prozent = p;
+            e.seite = s;
+            break;
+        }
+    }
+    return e;
+}
+
 void CPlotPageFrame::PrintDiagramPage(int page, int lastPage, const SeitenRechteck& r,
                                       CDiagrammAnsicht& ansicht)
+{
+    const Einpassung e = Einpassen(r, ansicht);
+    if (e.prozent == 100) {
+        PrintDiagramPageAt(page, lastPage, r, ansicht);
+        return;
+    }
+    platform::SurfaceState keep(surface_);
+    platform::ScaledSurface verkleinert(surface_, e.Faktor(), {r.left, r.bottom});
+    CPlotPageFrame innen(verkleinert, doc_, kontext_, datum_);
+    innen.prozent_ = e.prozent;
+    // No text of the strips below 6 pt on paper.
+    const int kleinste = ansicht.kleinsteSchrift;
+    ansicht.kleinsteSchrift = static_cast<int>(std::ceil(kKleinsteZelle * e.prozent / 100.0));
+    innen.PrintDiagramPageAt(page, lastPage, e.seite, ansicht);
+    ansicht.kleinsteSchrift = kleinste;
+}
+
+void CPlotPageFrame::PrintDiagramPageAt(int page, int lastPage, const SeitenRechteck& r,
+                                        CDiagrammAnsicht& ansicht)
 {
     const int hoch = Anordnen(page, r).hoch;
     DrawFrame(page, lastPage, r);
@@ -175,7 +233,9 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
     const std::string datum = DateText();
     const std::string& datei = doc_.dokumentName;
     const std::string zi4 = datei + ".zi4";
-    const std::string laenge = Sprintf("1:%d", stand.Massstab());
+    // On a reduced page the scales read as they are on paper.
+    const std::string laenge = Sprintf("1:%lld", static_cast<long long>(stand.Massstab()) * prozent_ / 100);
+    const std::string hoehe = prozent_ == 100 ? std::string("1:1") : Sprintf("1:%d.%02d", prozent_ / 100, prozent_ % 100);
 
     Block block;
     std::vector<Zelle>& zellen = block.zellen;
@@ -194,7 +254,7 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             {l2, 2, true, plural ? "Grenzwerte :" : "Grenzwert :"}, {v2, 2, false, gw.text, true},
             {v3, 2, false, zi4},
             {l1, 3, true, "Abteilung :"}, {v1, 3, false, run.abteilung},
-            {l2, 3, true, "Ma\xDFstab H\xF6he :"}, {v2, 3, false, "1:1"},
+            {l2, 3, true, "Ma\xDFstab H\xF6he :"}, {v2, 3, false, hoehe},
             {l1, 4, true, "Pr\xFC" "fer :"}, {v1, 4, false, run.pruefer},
             {l2, 4, true, "Ma\xDFstab L\xE4nge :"}, {v2, 4, false, laenge},
         };
@@ -205,7 +265,7 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
         zellen = {
             {l1, 0, true, "Kopfdaten:"}, {v1, 0, false, run.kopfText},
             {l1, 3, true, plural ? "Grenzwerte:" : "Grenzwert:"}, {v1, 3, false, gw.text, true},
-            {l2, 3, true, "Ma\xDFstab H\xF6he:"}, {v2, 3, false, "1:1"},
+            {l2, 3, true, "Ma\xDFstab H\xF6he:"}, {v2, 3, false, hoehe},
             {l3, 3, true, "Dateien:"}, {v3, 3, false, datei},
             {l2, 4, true, "Ma\xDFstab L\xE4nge:"}, {v2, 4, false, laenge},
             {v3, 4, false, zi4},
@@ -232,7 +292,7 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             {l3, 1, true, Translated("PLOTPAGE_FILES", true)}, {v3, 1, false, datei},
             {l2, 2, true, Translated(plural ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT", true)},
             {v2, 2, false, gw.text, true}, {v3, 2, false, zi4},
-            {l2, 3, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v2, 3, false, "1:1"},
+            {l2, 3, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v2, 3, false, hoehe},
             {l2, 4, true, Translated("PLOTPAGE_SCALE_LENGTH", true)}, {v2, 4, false, laenge},
         };
         zellen.insert(zellen.end(), rest.begin(), rest.end());
@@ -244,7 +304,7 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             {l1, 0, true, Translated(plural ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT", true)},
             {v1, 0, false, gw.text, true},
             {l2, 0, true, Translated("PLOTPAGE_DOCUMENTATION", true)}, {v2, 0, false, datum},
-            {l1, 1, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v1, 1, false, "1:1"},
+            {l1, 1, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v1, 1, false, hoehe},
             {l2, 1, true, Translated("PLOTPAGE_FILES", true)}, {v2, 1, false, datei},
             {l1, 2, true, Translated("PLOTPAGE_SCALE_LENGTH", true)}, {v1, 2, false, laenge},
             {v2, 2, false, zi4},

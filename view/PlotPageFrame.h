@@ -57,6 +57,20 @@ public:
         int hoch = 0;        // the upper part's move upward, logical units
     };
     Anordnung Anordnen(int page, const SeitenRechteck& r);
+
+    // How a diagram printout fits a printable area. Where the strips (270 mm and the product
+    // line beside them) or the metadata block below them do not fit it, every page is laid out
+    // on a larger rectangle of the area's shape (`seite`, lower left at 0, 0) and reduced
+    // uniformly onto the area by 100 / prozent, like a print dialog's "fit to page"; the scales
+    // in the metadata block then read as they are on paper. prozent is 100 where it fits.
+    struct Einpassung {
+        int prozent = 100;
+        SeitenRechteck seite;
+        double Faktor() const { return 100.0 / prozent; }
+    };
+    Einpassung Einpassen(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
+    // The page as laid out fits r without reduction.
+    bool Passt(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
     void DrawEnclosure(int page, int lastPage, int right, int bottom);
 
     // The metadata block kind for a run's format code; 0 for none.
@@ -88,7 +102,10 @@ private:
     void Value(int x, int xEnde, int y, int raumUnten, const std::string& cp1252);
     std::string Translated(const char* key, bool mitDoppelpunkt) const;
 
+    void PrintDiagramPageAt(int page, int lastPage, const SeitenRechteck& r, CDiagrammAnsicht& ansicht);
+
     platform::Surface& surface_;
+    int prozent_ = 100;   // the reduction the page is drawn with (100: none)
     const CNivoraDoc& doc_;
     const AnwendungsKontext& kontext_;
     std::string datum_;

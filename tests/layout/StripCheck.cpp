@@ -12,6 +12,7 @@
 #include "measurement/Util.h"
 #include "platform/Text.h"
 #include "view/DiagrammAnsicht.h"
+#include "view/PlotPageFrame.h"
 #include "view/StreifenRenderer.h"
 
 namespace layout {
@@ -127,14 +128,31 @@ std::vector<std::string> Entries(const std::string& t)
 
 }  // namespace
 
+double StripGeometry::X(const CDiagrammAnsicht& v, long long station) const
+{
+    return ox + f * v.X(station);
+}
+
 std::vector<StripGeometry> PrintedStrips(CNivoraDoc& doc, const AnwendungsKontext& kontext, int streifenProSeite,
-                                         const SeitenRechteck& sheet)
+                                         const SeitenRechteck& sheet, platform::Surface* messung)
 {
     CDiagrammAnsicht v(doc, &kontext);
     v.SetStreifenProSeite(streifenProSeite);
     v.ComputePages();
     v.SetZoomForPrint();
-    const platform::Point o = v.PaperPageOrigin(sheet.left, sheet.top, sheet.right, sheet.bottom);
+    v.druckAktiv = true;
+    platform::RecordingSurface ersatz;
+    const CPlotPageFrame::Einpassung ein =
+        CPlotPageFrame(messung ? *messung : ersatz, doc, kontext).Einpassen(sheet, v);
+    const SeitenRechteck& seite = ein.seite;
+    const double f = ein.Faktor();
+    // A point of the page as laid out, on paper.
+    const auto papier = [&](platform::Point p) {
+        if (ein.prozent == 100) return p;
+        return platform::Point{sheet.left + static_cast<int>(std::lround(p.x * f)),
+                               sheet.bottom + static_cast<int>(std::lround(p.y * f))};
+    };
+    const platform::Point o = v.PaperPageOrigin(seite.left, seite.top, seite.right, seite.bottom);
     std::vector<StripGeometry> out;
     for (int p = 1; p <= v.seitenAnzahl; ++p) {
         for (int k = 0; k < 3; ++k) {
@@ -145,10 +163,12 @@ std::vector<StripGeometry> PrintedStrips(CNivoraDoc& doc, const AnwendungsKontex
             g.a = v.StripStart(p, k);
             g.e = v.Ascending() ? g.a + v.streifenLaenge : g.a - v.streifenLaenge;
             const platform::Point so = v.StripOffset(k);
-            g.ox = o.x + so.x;
-            g.oy = o.y + so.y;
-            g.W = v.W();
-            g.H = v.H();
+            const platform::Point p = papier({o.x + so.x, o.y + so.y});
+            g.ox = p.x;
+            g.oy = p.y;
+            g.f = f;
+            g.W = static_cast<int>(std::lround(v.W() * f));
+            g.H = static_cast<int>(std::lround(v.H() * f));
             out.push_back(g);
         }
     }
@@ -277,7 +297,7 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
             const long long lo = v.Lo(), hi = v.Hi();
             const std::string streifen = seite + "strip " + std::to_string(g.index + 1) + ": ";
             // The band the strip's mark labels stand in: from its top down to its station labels.
-            const double bandTop = g.oy, bandBottom = g.oy - g.H - 2 * 100 - 400;
+            const double bandTop = g.oy, bandBottom = g.oy - g.H - (2 * 100 + 400) * g.f;
 
             struct Mark {
                 int nr;
@@ -288,7 +308,7 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
             for (int i = 0; i < marks.Count(); ++i) {
                 const UEBERSCHREITUNG u = marks.Exceedance(i);
                 if (u.station < lo || u.station > hi) continue;
-                imStreifen.push_back({u.lfdNr, double(g.ox + v.X(u.station)), ""});
+                imStreifen.push_back({u.lfdNr, g.X(v, u.station), ""});
             }
             std::map<int, int> gefunden;
             for (const PlacedText& p : texte) {
