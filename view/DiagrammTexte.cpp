@@ -435,9 +435,11 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         bool liste = false;
         long long stielA = 0, stielB = 0, stielY = 0;   // the horizontal leader of a label beside
         bool gesetzt = true;   // found a free place
+        bool deckend = false;  // on a white ground over the lines behind it
     };
     std::vector<Sammel> sammel;
     const long long zeile0 = y20 - h;
+    const long long unterStreifen = -static_cast<long long>(v_.H()) - 100 - 60;
     const auto belegen = [&](long long x, long long oben, const Kandidat& k, long long w, long long hoehe) {
         const long long yEnde = k.auf ? k.top : k.top - hoehe / 2;
         belegt.AddLine(x, oben, x, yEnde);
@@ -468,6 +470,9 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                 fuer(reihe[0], 0.0);
                 fuer(reihe[1], 1.0);
                 for (int j = 1; j < 12; ++j) fuer(WeitereZeile(zeile0, j), 1.0 + j);
+                // Last, under the plot between the separators' feet and the station labels:
+                // where separators stand closer than a label is wide, no row above has room.
+                fuer(unterStreifen, 50.0);
             };
             zeilen([&](long long top, double zk) {
                 const auto add = [&](long long left, bool auf, double hk) {
@@ -547,9 +552,9 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             const long long hoehe = erste.hoehe;
             // Over the lines, or beside them joined by one horizontal leader.
             std::vector<Kandidat> plaetze;
-            for (int j = -1; j < 12; ++j) {
-                const long long top = j < 0 ? zeile0 - 270 : WeitereZeile(zeile0, j);
-                const double zk = j < 0 ? 1.0 : j;
+            for (int j = -1; j < 13; ++j) {
+                const long long top = j < 0 ? zeile0 - 270 : (j == 12 ? unterStreifen : WeitereZeile(zeile0, j));
+                const double zk = j < 0 ? 1.0 : (j == 12 ? 50.0 : j);
                 for (long long left = xb + 40 - g.w; left <= xa - 40; left += 50)
                     plaetze.push_back({left, top, true, zk + std::llabs(left - ((xa + xb) / 2 - g.w / 2)) / 10000.0});
                 plaetze.push_back({(xa + xb) / 2 - g.w / 2, top, true, zk + 0.3});
@@ -566,7 +571,14 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             std::stable_sort(plaetze.begin(), plaetze.end(),
                              [](const Kandidat& a, const Kandidat& b) { return a.kosten < b.kosten; });
             bool gesetzt = false;
+            // Where separators stand closer than the label is wide, no place keeps clear of
+            // them: the label then stands on a white ground that interrupts the lines behind it,
+            // still clear of every text.
+            CStreifenBelegung nurTexte;
+            nurTexte.texte = belegt.texte;
+            for (int durchgang = 0; durchgang < (fremd.empty() ? 1 : 2) && !gesetzt; ++durchgang)
             for (const Kandidat& k : plaetze) {
+                const CStreifenBelegung& frei = durchgang == 0 ? belegt : nurTexte;
                 const Flaeche box{k.left, k.top, k.left + g.w, k.top - hoehe};
                 if (box.left < xmin || box.right > xmax) continue;
                 const long long innen = fremd.empty() ? 0 : 480;
@@ -579,7 +591,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                     for (long long xf : fremd) frei = frei && (xf < l || xf > r);
                     if (!frei) continue;
                 }
-                if (!belegt.Frei(box, wort, 10)) continue;
+                if (!frei.Frei(box, wort, 10)) continue;
                 const long long yEnde = k.auf ? k.top : k.top - hoehe / 2;
                 bool ok = true;
                 for (size_t idx : g.glieder) {
@@ -594,6 +606,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                 }
                 if (!ok) continue;
                 g.label = k;
+                g.deckend = durchgang == 1;
                 gesetzt = true;
                 break;
             }
@@ -771,7 +784,12 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             surface.SetTextColor(kGrauFarbe);
         }
         surface.SetTextAlign(HAlign::Left, VAlign::Top);
+        if (g.deckend) {
+            surface.SetBackgroundColor(kWeiss);
+            surface.SetBackgroundOpaque(true);
+        }
         surface.Text(static_cast<int>(g.label.left), static_cast<int>(g.label.top), g.text);
+        surface.SetBackgroundOpaque(false);
         if (!g.label.auf)
             surface.Line(static_cast<int>(g.stielA), static_cast<int>(g.stielY), static_cast<int>(g.stielB),
                          static_cast<int>(g.stielY));

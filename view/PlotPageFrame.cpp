@@ -102,6 +102,10 @@ CPlotPageFrame::Anordnung CPlotPageFrame::Anordnen(int page, const SeitenRechtec
     a.kind = HeaderBlockKind(doc_.messfahrt.dateiformat);
     if (a.kind == 0) return a;
     a.x0 = (a.kind == kKopfblockPruefprotokoll || a.kind == kKopfblockKopftext) ? r.left + 5000 : r.left + 400;
+    // The limit list's own rows end where the block would reach the station labels even with
+    // the upper part moved up; the sections' limits all stand on the section list then.
+    const int oben = r.top - 4000 - kStationsbeschriftung - 100 + kObenFrei - r.bottom - 350;
+    zeilenMax_ = std::max(kLetzteZeile + 1, oben / kZeilenabstand + 1);
     const int zeilen = HeaderBlockRows(a.x0, a.kind, r.right);
     // The block's last row stays on the sheet, and its first below the station labels of the
     // last strip (13900 below the page origin).
@@ -367,6 +371,14 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             block.listeImFeld.back() += kFortsetzung;
             bool erste = true;
             while (naechster < eintraege.size()) {
+                if (block.zeilen + static_cast<int>(block.listeDarunter.size()) + 1 >= zeilenMax_) {
+                    // No room for more rows: the list ends with the sign that it goes on, and
+                    // every limit stands on the section list of the printout.
+                    block.listeDarunter.push_back(fuelle(breiteDarunter - breite(kFortsetzung), erste ? kFortsetzung : "", "") +
+                                                  kFortsetzung);
+                    block.gekuerzt = true;
+                    break;
+                }
                 block.listeDarunter.push_back(fuelle(breiteDarunter, erste ? kFortsetzung : "", ""));
                 erste = false;
             }
@@ -448,4 +460,83 @@ void CPlotPageFrame::DrawEnclosure(int page, int lastPage, int right, int bottom
     // A long number would run below the sheet: its end moves up.
     const int laenge = surface_.TextExtent(text).cx;
     surface_.Text(right - 500, std::max(bottom + 2800, bottom + 100 + laenge), text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section list
+
+namespace {
+
+constexpr int kListenOben = 4600;     // first row below the printable area's top edge
+constexpr int kListenLinks = 1100;    // as far in as the strips
+constexpr int kListenSpaltenluft = 800;
+
+std::string Kilometer(long long dm)
+{
+    std::string k = Sprintf("%.4f", dm / 10.0 / 1000.0);
+    std::replace(k.begin(), k.end(), '.', ',');
+    return k;
+}
+
+}  // namespace
+
+std::vector<std::string> CPlotPageFrame::SectionListEntries(
+    const std::vector<CDiagrammAnsicht::UngenannterAbschnitt>& a)
+{
+    std::vector<CDiagrammAnsicht::UngenannterAbschnitt> zusammen;
+    for (const auto& u : a) {
+        if (!zusammen.empty() && zusammen.back().seite == u.seite && zusammen.back().text == u.text &&
+            zusammen.back().bis == u.von)
+            zusammen.back().bis = u.bis;
+        else
+            zusammen.push_back(u);
+    }
+    std::vector<std::string> out;
+    for (const auto& u : zusammen)
+        out.push_back("Seite " + std::to_string(u.seite) + ": " + Kilometer(u.von) + "\xE2\x80\x93" + Kilometer(u.bis) +
+                      " km " + platform::FromCp1252(FieldByChar(u.text, '|', 0)) + " " +
+                      platform::FromCp1252(FieldByChar(u.text, '|', 1)));
+    return out;
+}
+
+CPlotPageFrame::ListenSatz CPlotPageFrame::ListenLayout(const SeitenRechteck& r, const std::vector<std::string>& eintraege)
+{
+    platform::SurfaceState keep(surface_);
+    surface_.SetFont(MakeFont("Arial", 350, false));
+    ListenSatz l;
+    for (const std::string& e : eintraege) l.spalte = std::max(l.spalte, surface_.TextExtent(e).cx + kListenSpaltenluft);
+    const int hoehe = r.top - kListenOben - 370 - (r.bottom + 400);
+    const int breite = r.right - kAnlageRand - (r.left + kListenLinks);
+    l.zeilen = std::max(1, hoehe / kZeilenabstand);
+    l.spalten = std::max(1, l.spalte > 0 ? (breite + kListenSpaltenluft) / l.spalte : 1);
+    return l;
+}
+
+int CPlotPageFrame::SectionListPages(const SeitenRechteck& r, const std::vector<std::string>& eintraege)
+{
+    if (eintraege.empty()) return 0;
+    const ListenSatz l = ListenLayout(r, eintraege);
+    const int proSeite = l.zeilen * l.spalten;
+    return (static_cast<int>(eintraege.size()) + proSeite - 1) / proSeite;
+}
+
+void CPlotPageFrame::PrintSectionListPage(int index, int page, int lastPage, const SeitenRechteck& r,
+                                          const std::vector<std::string>& eintraege)
+{
+    DrawSupplierBlock(surface_, r.left, r.top - 1600, r.right - 14000, r.top - 3600);
+    DrawHeadline(r.right - 14000, r.top - 1600, r.right, r.top - 3600);
+    DrawEnclosure(page, lastPage, r.right, r.bottom);
+    const ListenSatz l = ListenLayout(r, eintraege);
+    platform::SurfaceState keep(surface_);
+    surface_.SetBackgroundOpaque(false);
+    surface_.SetTextAlign(platform::HAlign::Left, platform::VAlign::Top);
+    surface_.SetFont(MakeFont("Arial", 350, false));
+    const int x0 = r.left + kListenLinks, y0 = r.top - kListenOben;
+    surface_.Text(x0, y0, "Abschnitte ohne Beschriftung im Diagramm: Grenzwert und Fahrstreifenbreite");
+    const size_t proSeite = static_cast<size_t>(l.zeilen) * l.spalten;
+    for (size_t i = static_cast<size_t>(index) * proSeite; i < eintraege.size() && i < (index + 1) * proSeite; ++i) {
+        const size_t k = i - static_cast<size_t>(index) * proSeite;
+        const int spalte = static_cast<int>(k / l.zeilen), zeile = static_cast<int>(k % l.zeilen);
+        surface_.Text(x0 + spalte * l.spalte, y0 - kZeilenabstand * (zeile + 1) - 100, eintraege[i]);
+    }
 }

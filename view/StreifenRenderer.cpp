@@ -555,20 +555,9 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
                 if (gesetzt) break;
             }
         }
-        // Else on one line under the strip, between the separators' foot and the station labels.
-        const std::string zeile = teile[0] + " " + teile[1];
-        const long long b1 = surface.TextExtent(zeile).cx;
-        const int top = -v_.H() - 160;
-        for (long long d = 0; d <= v_.W() + 2000 && !gesetzt; d += 100) {
-            for (long long left : {mitte + d, mitte - d}) {
-                const Flaeche fl{left, top, left + b1, static_cast<long long>(top) - hoehe};
-                if (fl.left < xmin || fl.right > xmax || !belegung_.Frei(fl, luft, 30)) continue;
-                belegung_.AddText(fl);
-                surface.Text(static_cast<int>(left), top, zeile);
-                gesetzt = true;
-                break;
-            }
-        }
+        // Else the printout names it on its section list (the row under the strip stays free
+        // for the marks' labels).
+        if (!gesetzt) v_.ungenannt.push_back({v_.DrawnPage(), f.von, f.bis, f.text});
     }
 }
 

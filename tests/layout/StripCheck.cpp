@@ -1,6 +1,7 @@
 #include "StripCheck.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -185,6 +186,31 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
     const platform::Colour markFarbe = static_cast<platform::Colour>(vg.Farbe[2]);
     UeberschreitungsVerwaltung& marks = doc.ueberschreitungen;
 
+    // The section list after the diagram pages: "Seite 1: 0,0000–0,0200 km GW 4.0mm FSB 300cm".
+    struct Listeneintrag {
+        int seite;
+        long long lo, hi;
+        std::string text;
+    };
+    std::vector<Listeneintrag> liste;
+    {
+        std::set<int> streifenSeiten;
+        for (const StripGeometry& g : strips) streifenSeiten.insert(g.page);
+        const auto dm = [](const std::string& km) {
+            std::string z = km;
+            z.erase(std::remove(z.begin(), z.end(), ','), z.end());
+            return z.empty() || z.find_first_not_of("-0123456789") != std::string::npos ? LLONG_MIN : std::stoll(z);
+        };
+        for (const platform::TextRecord& t : s.Texts()) {
+            if (streifenSeiten.count(t.page) || t.text.rfind("Seite ", 0) != 0) continue;
+            const size_t doppel = t.text.find(": "), strich = t.text.find(kStrich), km = t.text.find(" km ");
+            if (doppel == std::string::npos || strich == std::string::npos || km == std::string::npos) continue;
+            const long long a = dm(t.text.substr(doppel + 2, strich - doppel - 2));
+            const long long b = dm(t.text.substr(strich + kStrich.size(), km - strich - kStrich.size()));
+            if (a == LLONG_MIN || b == LLONG_MIN) continue;
+            liste.push_back({std::atoi(t.text.c_str() + 6), std::min(a, b), std::max(a, b), t.text.substr(km + 4)});
+        }
+    }
     std::set<std::string> genannt;                      // label parts seen on any page
     std::map<std::string, std::string> gebraucht;       // label part -> where a section needs it
 
@@ -218,10 +244,11 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
                 beginn = std::min(beginn, k);
         }
         if (beginn == s.Order().size()) beginn = 0;   // no frame drawn before
-        // Texts and fills over separator lines.
+        // Texts and fills over separator lines; a text on a white ground interrupts the lines
+        // drawn before it.
         for (const PlacedText& p : texte)
             for (const Segment& t : trenner)
-                if (p.order < beginn) break;
+                if (p.order < beginn || (p.record->opaque && p.record->background == platform::Rgb(255, 255, 255))) break;
                 else
                 if (InsideLength(t, p.box) > kTol) {
                     fehler.push_back(seite + "text over a separator line at x " + std::to_string(std::lround(t.x1)) +
@@ -411,9 +438,13 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
                         bool da = false;
                         for (const PlacedText& p : texte)
                             if (p.record->text.find(teil) != std::string::npos) da = true;
+                        // Or on the section list, under this page and stations.
+                        for (const Listeneintrag& l : liste)
+                            if (l.seite == page && l.lo <= at && at <= l.hi && l.text.find(teil) != std::string::npos)
+                                da = true;
                         if (!da)
                             fehler.push_back(streifen + "\"" + teil + "\" of the section beside the separator at " +
-                                             std::to_string(st) + " stands nowhere on the page");
+                                             std::to_string(st) + " stands nowhere on the page or its section list");
                     }
                 }
             }

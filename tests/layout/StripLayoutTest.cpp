@@ -344,12 +344,13 @@ TEST(StripLayout, CheckFindsMisplacedMarkLabelsAndSmallTexts)
     }
 }
 
-// Long runs with sections every 20 m: every section's limit and lane width stands on the page
-// of its separator, with two and three strips, at the scales where a strip has room for them.
+// Long runs with sections every 20 m and 7 m: every section's limit and lane width stands on
+// the page of its separator or, under that page and its stations, on the section list after
+// the diagram, at every scale, with two and three strips.
 TEST(StripLayout, LongRunsNameEverySection)
 {
-    for (int abschnitt : {20})
-        for (int massstab : {100, 200, 400, 1000})
+    for (int abschnitt : {20, 7})
+        for (int massstab : {100, 200, 400, 1000, 2000, 5000})
             for (int streifen : {3, 2}) {
                 Fall f{"long-" + std::to_string(abschnitt) + "-" + std::to_string(massstab) + "-" + std::to_string(streifen)};
                 f.massstab = massstab;
