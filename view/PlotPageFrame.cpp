@@ -105,7 +105,7 @@ CPlotPageFrame::Anordnung CPlotPageFrame::Anordnen(int page, const SeitenRechtec
     // The limit list's own rows end where the block would reach the station labels even with
     // the upper part moved up; the sections' limits all stand on the section list then.
     const int oben = r.top - 4000 - kStationsbeschriftung - 100 + kObenFrei - r.bottom - 350;
-    zeilenMax_ = std::max(kLetzteZeile + 1, oben / kZeilenabstand + 1);
+    zeilenMax_ = kappen_ ? std::max(kLetzteZeile + 1, oben / kZeilenabstand + 1) : (1 << 20);
     const int zeilen = HeaderBlockRows(a.x0, a.kind, r.right);
     // The block's last row stays on the sheet, and its first below the station labels of the
     // last strip (13900 below the page origin).
@@ -140,15 +140,24 @@ CPlotPageFrame::Einpassung CPlotPageFrame::Einpassen(const SeitenRechteck& r, co
     const long long breite = static_cast<long long>(r.right) - r.left, hoehe = static_cast<long long>(r.top) - r.bottom;
     if (breite <= 0 || hoehe <= 0) return e;
     // Whole percents, so that the length scale stays a whole number and the height scale has
-    // two decimals.
-    for (int p = 101; p <= 400; ++p) {
-        const SeitenRechteck s{0, SaturateToInt(hoehe * p / 100), SaturateToInt(breite * p / 100), 0};
-        if (Passt(s, ansicht) || p == 400) {
-            e.prozent = p;
-            e.seite = s;
-            break;
-        }
+    // two decimals. A long limit list is given a little more reduction to stand whole; beyond
+    // that it ends where the block meets the strips.
+    const auto flaeche = [&](int p) {
+        return SeitenRechteck{0, SaturateToInt(hoehe * p / 100), SaturateToInt(breite * p / 100), 0};
+    };
+    kappen_ = false;
+    for (int p = 101; p <= 130 && !e.ganzeListe; ++p) {
+        if (!Passt(flaeche(p), ansicht)) continue;
+        e.prozent = p;
+        e.ganzeListe = true;
     }
+    kappen_ = true;
+    for (int p = 101; p <= 400 && !e.ganzeListe; ++p) {
+        if (!Passt(flaeche(p), ansicht) && p < 400) continue;
+        e.prozent = p;
+        break;
+    }
+    e.seite = flaeche(e.prozent);
     return e;
 }
 
@@ -164,6 +173,7 @@ void CPlotPageFrame::PrintDiagramPage(int page, int lastPage, const SeitenRechte
     platform::ScaledSurface verkleinert(surface_, e.Faktor(), {r.left, r.bottom});
     CPlotPageFrame innen(verkleinert, doc_, kontext_, datum_);
     innen.prozent_ = e.prozent;
+    innen.kappen_ = !e.ganzeListe;
     // No text of the strips below 6 pt on paper.
     const int kleinste = ansicht.kleinsteSchrift;
     ansicht.kleinsteSchrift = static_cast<int>(std::ceil(kKleinsteZelle * e.prozent / 100.0));

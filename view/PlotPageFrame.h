@@ -67,6 +67,7 @@ public:
     struct Einpassung {
         int prozent = 100;
         SeitenRechteck seite;
+        bool ganzeListe = false;   // the limit list stands whole at this reduction
         double Faktor() const { return 100.0 / prozent; }
     };
     Einpassung Einpassen(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
@@ -122,7 +123,8 @@ private:
 
     platform::Surface& surface_;
     int prozent_ = 100;   // the reduction the page is drawn with (100: none)
-    int zeilenMax_ = 1 << 20;   // rows the metadata block may take on the page being laid out
+    int zeilenMax_ = 1 << 20;
+    bool kappen_ = true;        // the limit list ends where the block would meet the strips   // rows the metadata block may take on the page being laid out
     const CNivoraDoc& doc_;
     const AnwendungsKontext& kontext_;
     std::string datum_;
