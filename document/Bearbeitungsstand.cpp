@@ -9,6 +9,7 @@
 #include "evaluation/Gruppen.h"
 #include "measurement/Util.h"
 #include "platform/ReadOnlyFile.h"
+#include "resources/Version.h"
 
 const char* const Strassenoberflaechen[61] = {
     "---",          "AC 5 D DSH-V", "AC 5 D L",    "AC 5 D LOA",  "AC 5 D LW",      "AC 8 D DSH-V",
@@ -226,13 +227,8 @@ bool CBearbeitungsstand::OpenContent(const std::string& measurementPath, const s
 
 std::string CBearbeitungsstand::VersionDigits()
 {
-#if defined(NIVORA_VERSION_MAJOR) && defined(NIVORA_VERSION_MINOR) && defined(NIVORA_VERSION_PATCH) && \
-    defined(NIVORA_VERSION_TWEAK)
     return Sprintf("%02i%02i%02i%03i", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
                    NIVORA_VERSION_TWEAK);
-#else
-    return std::string();
-#endif
 }
 
 // ---- keys -------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/Version.h"
+
 namespace befehl {
 
 constexpr int kNeu = 57600;
@@ -136,9 +138,9 @@ std::vector<FahrbahnGruppe> FahrbahnoberflaechenGruppen();
 
 // Texts of the shell.
 namespace shelltexte {
-inline constexpr const char* kTitel = "Nivora 4.5.51";             // first line of string 128
-inline constexpr const char* kFensterText = "Nivora-Viewer 4.5.51"; // main window before a document
-inline constexpr const char* kEinzelInstanzName = "Nivora 4.5.51 Class";
+inline constexpr const char* kTitel = "Nivora " NIVORA_VERSION_KURZ;             // first line of string 128
+inline constexpr const char* kFensterText = "Nivora-Viewer " NIVORA_VERSION_KURZ; // main window before a document
+inline constexpr const char* kEinzelInstanzName = "Nivora " NIVORA_VERSION_KURZ " Class";
 inline constexpr const char* kDokumentName = "NivorA";              // name of new documents
 inline constexpr const char* kDateifilter = "Rezuzureduzarizo";     // open dialog, pattern "*.*"
 inline constexpr const char* kAlleDateien = "Alle Dateien (*.*)";

@@ -10,6 +10,7 @@
 #include "tools/ExportCommand.h"
 #include "tools/KennungCommand.h"
 #include "tools/RenderCommand.h"
+#include "resources/Version.h"
 
 namespace {
 

@@ -63,10 +63,6 @@ CNivoraApp::CNivoraApp(const AnwendungsOptionen& optionen) : optionen_(optionen)
         rohEinstellungen_ = std::make_unique<QSettings>(optionen_.einstellungsDatei, QSettings::IniFormat);
     }
     kontext_.vorgabenNeueFahrten.SetDefaults();
-#if defined(NIVORA_VERSION_MAJOR)
-    kontext_.versionText = Sprintf("%i.%i.%i.%i", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
-                                   NIVORA_VERSION_TWEAK);
-#endif
     if (optionen_.ohneBenutzer) {
         prompts_.anzeigen = [](QMessageBox& box) {
             std::fprintf(stderr, "nivora: %s\n", box.text().toUtf8().constData());

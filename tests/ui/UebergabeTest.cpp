@@ -24,6 +24,7 @@
 #include "document/ui/MainFrame.h"
 #include "measurement/Util.h"
 #include "resources/Befehle.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(EinzelInstanz, ASecondStartHandsItsFilesToTheFirst)
 {
     EnsureUiApp();
     QTemporaryDir dir;
-    CEinzelInstanz erste(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz erste(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     ASSERT_EQ(erste.Erwerben(), Ergebnis::Erste);
     QSignalSpy gerufen(&erste, &CEinzelInstanz::aktivierungGewuenscht);
     const QStringList dateien{QStringLiteral("/a/b c.txt"), QString::fromUtf8("/d/Straße.dat.zi4")};
@@ -79,7 +80,7 @@ TEST(EinzelInstanz, ARunningInstanceThatDoesNotAnswerIsAFailureNotASilentEnd)
     EnsureUiApp();
     QTemporaryDir dir;
     // Held by a live process (this one), but nobody listens on the channel.
-    CEinzelInstanz probe(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz probe(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     const QString lock = QDir(dir.path()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock"));
     QLockFile gehalten(lock);
     ASSERT_TRUE(gehalten.tryLock(0));
@@ -90,7 +91,7 @@ TEST(EinzelInstanz, GarbageOnTheChannelIsDroppedAndTheChannelStaysUsable)
 {
     EnsureUiApp();
     QTemporaryDir dir;
-    CEinzelInstanz erste(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz erste(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     ASSERT_EQ(erste.Erwerben(), Ergebnis::Erste);
     QSignalSpy gerufen(&erste, &CEinzelInstanz::aktivierungGewuenscht);
     {
@@ -112,7 +113,7 @@ class Uebergabe : public UiTest {};
 TEST_F(Uebergabe, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
 {
     // The guard is held (by this process) but nobody serves the channel.
-    CEinzelInstanz probe(QStringLiteral("Nivora 4.5.51 Class"), GuardFolder());
+    CEinzelInstanz probe(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), GuardFolder());
     QDir().mkpath(GuardFolder());
     QLockFile gehalten(QDir(GuardFolder()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock")));
     ASSERT_TRUE(gehalten.tryLock(0));
@@ -158,7 +159,7 @@ TEST_F(Uebergabe, ABlockedSettingsFolderIsReportedAndTheGuardedProgramRuns)
     EXPECT_EQ(ZweiterStart(GuardFolder(), {Example("f3-birkenweg.txt")}), Ergebnis::Uebergeben);
     ASSERT_TRUE(Warten([&] { return Frame().Children().size() == 2; }));
     EXPECT_EQ(Titel(Frame()), (Namen{"f7-lindenallee.txt", "f3-birkenweg.txt"}));
-    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora 4.5.51 - f3-birkenweg.txt")))
+    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " - f3-birkenweg.txt")))
         << Frame().windowTitle().toStdString();
 }
 
