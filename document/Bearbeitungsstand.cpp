@@ -391,8 +391,6 @@ void CBearbeitungsstand::EnsureSections() const
     for (size_t i = 0; i + 1 < abschnitte.size(); ++i) abschnitte[i].bis = abschnitte[i + 1].von;
 }
 
-void CBearbeitungsstand::BuildSections() const { EnsureSections(); }
-
 const std::vector<ABSCHNITT>& CBearbeitungsstand::Sections() const
 {
     EnsureSections();

@@ -429,12 +429,6 @@ std::string RecordingSurface::Log() const
     return out;
 }
 
-void RecordingSurface::WriteLog(std::ostream& out) const
-{
-    const std::string log = Log();
-    out.write(log.data(), static_cast<std::streamsize>(log.size()));
-}
-
 void RecordingSurface::Flush()
 {
     if (!options_.log || pending_.empty()) return;

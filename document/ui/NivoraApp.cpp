@@ -110,12 +110,6 @@ QString CNivoraApp::AppDatenOrdner() const
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString CNivoraApp::EinstellungsOrdner() const
-{
-    const QString basis = AppDatenOrdner();
-    return basis.isEmpty() ? QString() : QDir(basis).filePath(QStringLiteral("Nivora4"));
-}
-
 QString CNivoraApp::PfadText(const std::string& pfad)
 {
     return QFile::decodeName(QByteArray::fromStdString(pfad));

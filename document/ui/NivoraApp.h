@@ -102,9 +102,8 @@ public:
     // The evaluation, section and range dialogs the views open.
     AnsichtDialoge dialoge;
 
-    // The folder that holds Nivora4 (empty when not known) and the settings folder.
+    // The folder that holds Nivora4 (empty when not known).
     QString AppDatenOrdner() const;
-    QString EinstellungsOrdner() const;
 
     static QIcon ProgrammSymbol();
     // A file-system path of the core (native 8-bit) for display, and the other way.

@@ -33,13 +33,7 @@ void CPersListCtrl::InsertColumn(const std::string& titel, Qt::Alignment ausrich
     QTreeWidgetItem* kopf = headerItem();
     kopf->setText(n, QString::fromUtf8(platform::FromCp1252(titel)));
     kopf->setTextAlignment(n, ausrichtung | Qt::AlignVCenter);
-    ausrichtung_.push_back(ausrichtung);
     header()->resizeSection(n, breite);
-}
-
-Qt::Alignment CPersListCtrl::ColumnAlignment(int column) const
-{
-    return column >= 0 && column < static_cast<int>(ausrichtung_.size()) ? ausrichtung_[column] : Qt::AlignLeft;
 }
 
 void CPersListCtrl::Setup(platform::SettingsStore* settings, const std::string& section, const std::string& entry,
