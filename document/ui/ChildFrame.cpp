@@ -6,6 +6,7 @@
 #include "document/NivoraDoc.h"
 #include "document/ui/MainFrame.h"
 #include "document/ui/NivoraApp.h"
+#include "platform/qt/QtText.h"
 #include "view/ui/NivoraView.h"
 
 CChildFrame::CChildFrame(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidget* parent)
@@ -15,7 +16,7 @@ CChildFrame::CChildFrame(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidg
     setWindowIcon(CNivoraApp::ProgrammSymbol());
     view_ = new CNivoraView({app.Kontext(), app.Einstellungen(), app.Prompts(), app.dialoge, app.MainFrame()}, doc_, this);
     setWidget(view_);
-    setWindowTitle(CNivoraApp::PfadText(doc_->dokumentName));
+    setWindowTitle(platform::qt::PfadText(doc_->dokumentName));
 }
 
 bool CChildFrame::event(QEvent* event)

@@ -32,7 +32,7 @@
 #include "document/ui/NivoraApp.h"
 #include "measurement/Switches.h"
 #include "measurement/Util.h"
-#include "platform/Text.h"
+#include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "view/ui/NivoraView.h"
 
@@ -40,10 +40,7 @@ using namespace befehl;
 
 namespace {
 
-QString Ui(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+using platform::qt::ToQt;
 
 const QString kBereit = QStringLiteral("Bereit");
 
@@ -216,7 +213,7 @@ CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
 
     connect(&app_, &CNivoraApp::letzteDateienGeaendert, this, [this] { BuildMenu(menueNummer_); });
 
-    setWindowTitle(Ui(shelltexte::kFensterText));
+    setWindowTitle(ToQt(shelltexte::kFensterText));
     resize(1200, 800);
     QSettings& roh = app_.RohEinstellungen();
     restoreGeometry(roh.value(QStringLiteral("Fensterlayout/Geometrie")).toByteArray());
@@ -243,8 +240,8 @@ void CMainFrame::CreateActions()
     auto neu = [this](int id, const QString& text) {
         auto* a = new QAction(text, this);
         a->setData(id);
-        a->setStatusTip(Ui(StatusPrompt(id)));
-        const QString tip = Ui(ToolTip(id));
+        a->setStatusTip(ToQt(StatusPrompt(id)));
+        const QString tip = ToQt(ToolTip(id));
         if (!tip.isEmpty()) a->setToolTip(tip);
         a->setCheckable(IstUmschalter(id));
         a->setShortcutContext(Qt::WindowShortcut);
@@ -257,10 +254,10 @@ void CMainFrame::CreateActions()
         if (b.id == kFahrbahnoberflaecheErste) continue;
         std::string text = MenueText(b.id);
         if (text.empty()) text = ToolTip(b.id);
-        neu(b.id, Ui(text));
+        neu(b.id, ToQt(text));
     }
     for (int i = 0; i < kStrassenoberflaechenAnzahl; ++i)
-        neu(kFahrbahnoberflaecheErste + i, Ui(Strassenoberflaechen[i]));
+        neu(kFahrbahnoberflaecheErste + i, ToQt(Strassenoberflaechen[i]));
     for (const Tastenkuerzel& t : Tastenkuerzel128())
         if (QAction* a = Aktion(t.id)) a->setShortcut(QKeySequence(QString::fromLatin1(t.taste)));
     SymboleMalen();
@@ -308,7 +305,7 @@ void CMainFrame::BuildMenu(int nummer)
         QMenu* oben = stapel.empty() ? nullptr : stapel.back();
         switch (z.art) {
         case MenueArt::Untermenue: {
-            QMenu* m = oben ? oben->addMenu(Ui(z.text)) : leiste->addMenu(Ui(z.text));
+            QMenu* m = oben ? oben->addMenu(ToQt(z.text)) : leiste->addMenu(ToQt(z.text));
             vorbereiten(m);
             stapel.push_back(m);
             break;
@@ -329,14 +326,14 @@ void CMainFrame::BuildMenu(int nummer)
             if (oben && Aktion(z.id)) oben->addAction(Aktion(z.id));
             break;
         case MenueArt::LetzteDateien:
-            if (oben) FillRecentFiles(*oben, Ui(z.text));
+            if (oben) FillRecentFiles(*oben, ToQt(z.text));
             break;
         case MenueArt::Fahrbahnoberflaechen: {
             if (!oben) break;
-            QMenu* m = oben->addMenu(Ui(z.text));
+            QMenu* m = oben->addMenu(ToQt(z.text));
             vorbereiten(m);
             for (const FahrbahnGruppe& g : FahrbahnoberflaechenGruppen()) {
-                QMenu* gm = m->addMenu(Ui(g.name));
+                QMenu* gm = m->addMenu(ToQt(g.name));
                 vorbereiten(gm);
                 for (int i : g.indizes) gm->addAction(Aktion(kFahrbahnoberflaecheErste + i));
             }
@@ -423,8 +420,8 @@ QMenu* CMainFrame::createPopupMenu()
     QMenu* menu = QMainWindow::createPopupMenu();
     if (!menu) menu = new QMenu(this);
     menu->addSeparator();
-    QAction* a = menu->addAction(Ui("Repositioniere Men\xFCleisten"));
-    a->setStatusTip(Ui(StatusPrompt(kMenueleistenRepositionieren)));
+    QAction* a = menu->addAction(ToQt("Repositioniere Men\xFCleisten"));
+    a->setStatusTip(ToQt(StatusPrompt(kMenueleistenRepositionieren)));
     connect(a, &QAction::triggered, this, [this] { OnCommand(kMenueleistenRepositionieren); });
     return menu;
 }
@@ -675,7 +672,7 @@ void CMainFrame::SubWindowActivated(QMdiSubWindow*)
 void CMainFrame::UpdateFrameTitle()
 {
     titelVerfolgt_ = true;
-    QString titel = Ui(shelltexte::kTitel);
+    QString titel = ToQt(shelltexte::kTitel);
     if (CChildFrame* kind = ActiveChild()) titel += QStringLiteral(" - ") + kind->windowTitle();
     if (windowTitle() != titel) setWindowTitle(titel);
 }
@@ -694,20 +691,20 @@ std::string CMainFrame::DistanzText(const std::string& a, const std::string& b)
 
 void CMainFrame::ShowDistance(const std::string& a, const std::string& b)
 {
-    distanzPane_->setText(Ui(DistanzText(a, b)));
+    distanzPane_->setText(ToQt(DistanzText(a, b)));
 }
 
 void CMainFrame::UpdateFileViewer()
 {
     CNivoraView* v = ActiveView();
     if (!v) {
-        dateiViewer_->KeineDatei(Ui(shelltexte::kKeineDatei));
+        dateiViewer_->KeineDatei(ToQt(shelltexte::kKeineDatei));
         return;
     }
     if (druckAktiv) return;
     // The viewer reads the run's lines itself, only those it shows.
     const std::shared_ptr<CNivoraDoc> doc = v->DocPtr();
-    dateiViewer_->SetDokument(CNivoraApp::PfadText(doc->dokumentName), doc, &doc->messfahrt.zeilen);
+    dateiViewer_->SetDokument(platform::qt::PfadText(doc->dokumentName), doc, &doc->messfahrt.zeilen);
 }
 
 void CMainFrame::DruckerUebernehmen(const QPrinter& von, QPrinter& nach)

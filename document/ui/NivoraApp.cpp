@@ -31,22 +31,18 @@
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "evaluation/ui/BreitenaendernDlg.h"
 #include "measurement/Util.h"
-#include "platform/Text.h"
 #include "platform/qt/QtSettings.h"
+#include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "resources/OeffnenTexte.h"
 
 namespace {
 
-QString Ui(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+using platform::qt::ToQt;
 
-std::string Cp1252(const QString& s)
-{
-    return platform::ToCp1252(s.toStdString());
-}
+using platform::qt::FromQt;
+using platform::qt::NativerPfad;
+using platform::qt::PfadText;
 
 const QString kLetzteDateienGruppe = QStringLiteral("Letzte Dateien");
 
@@ -110,16 +106,6 @@ QString CNivoraApp::AppDatenOrdner() const
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString CNivoraApp::PfadText(const std::string& pfad)
-{
-    return QFile::decodeName(QByteArray::fromStdString(pfad));
-}
-
-std::string CNivoraApp::NativerPfad(const QString& pfad)
-{
-    return QFile::encodeName(pfad).toStdString();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
@@ -131,7 +117,7 @@ void CNivoraApp::PrepareSettings()
     int fehler = 0;
     if (!recent.Load(recentPfad, fehler)) {
         prompts_.MessageMitTitel(platform::MessageKind::Error, shelltexte::kFehler3377Titel,
-                                 Sprintf(shelltexte::kFehler3377, Cp1252(PfadText(recentPfad)).c_str(),
+                                 Sprintf(shelltexte::kFehler3377, FromQt(PfadText(recentPfad)).c_str(),
                                          static_cast<long>(fehler)));
     }
 }
@@ -161,7 +147,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
     if (optionen_.einzelInstanz && !drucken) {
         QStringList absolut;
         for (const QString& d : dateien) absolut.append(QFileInfo(d).absoluteFilePath());
-        einzelInstanz_ = std::make_unique<CEinzelInstanz>(Ui(shelltexte::kEinzelInstanzName),
+        einzelInstanz_ = std::make_unique<CEinzelInstanz>(ToQt(shelltexte::kEinzelInstanzName),
                                                           optionen_.einzelInstanzOrdner);
         einzelInstanz_->SetWartezeit(optionen_.einzelInstanzWarteMs);
         switch (einzelInstanz_->Erwerben(absolut)) {
@@ -308,7 +294,7 @@ CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& f
     if (!mainFrame_) return nullptr;
     const OeffnenZiel ziel = ZielZumOeffnen(NativerPfad(QFileInfo(path).absoluteFilePath()));
     if (!ziel.Oeffnen()) {
-        fehler.push_back({Cp1252(QFileInfo(path).absoluteFilePath()), ziel.meldung});
+        fehler.push_back({FromQt(QFileInfo(path).absoluteFilePath()), ziel.meldung});
         return nullptr;
     }
     const QString absolut = PfadText(ziel.pfad);
@@ -322,9 +308,9 @@ CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& f
     auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
     if (!doc->OnOpenDocument(nativ)) {
         if (doc->letzterFehler == CNivoraDoc::OpenError::InvalidFormat)
-            fehler.push_back({Cp1252(absolut), shelltexte::kUnerwartetesFormat});
+            fehler.push_back({FromQt(absolut), shelltexte::kUnerwartetesFormat});
         else
-            fehler.push_back({Cp1252(absolut), Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", Cp1252(absolut).c_str())});
+            fehler.push_back({FromQt(absolut), Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", FromQt(absolut).c_str())});
         return nullptr;
     }
     auto* frame = new CChildFrame(*this, doc);
@@ -366,10 +352,10 @@ void CNivoraApp::OnFileOpen()
 
 QString CNivoraApp::DateiDialog(QWidget* parent, const QString& vorschlag)
 {
-    QFileDialog dlg(parent, Ui(shelltexte::kOeffnenTitel));
+    QFileDialog dlg(parent, ToQt(shelltexte::kOeffnenTitel));
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setNameFilters({Ui(shelltexte::kDateifilter) + QStringLiteral(" (*)"), Ui(shelltexte::kAlleDateien)});
+    dlg.setNameFilters({ToQt(shelltexte::kDateifilter) + QStringLiteral(" (*)"), ToQt(shelltexte::kAlleDateien)});
     if (!vorschlag.isEmpty()) {
         const QFileInfo info(vorschlag);
         dlg.setDirectory(info.absolutePath());

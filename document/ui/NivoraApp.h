@@ -106,9 +106,6 @@ public:
     QString AppDatenOrdner() const;
 
     static QIcon ProgrammSymbol();
-    // A file-system path of the core (native 8-bit) for display, and the other way.
-    static QString PfadText(const std::string& pfad);
-    static std::string NativerPfad(const QString& pfad);
 
     // Recent-file list of the framework, newest first, at most ten.
     QStringList LetzteDateien();

@@ -7,15 +7,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/Text.h"
 #include "platform/qt/QtSurface.h"
+#include "platform/qt/QtText.h"
 
 namespace {
 
-QString Ui(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+using platform::qt::ToQt;
 
 }  // namespace
 
@@ -39,8 +36,8 @@ QMessageBox::Icon CQtPrompts::IconFor(platform::MessageKind kind)
 std::unique_ptr<QMessageBox> CQtPrompts::BuildBox(platform::MessageKind kind, const std::string& titel,
                                                   const std::string& text) const
 {
-    auto box = std::make_unique<QMessageBox>(IconFor(kind), titel.empty() ? QStringLiteral("Nivora") : Ui(titel),
-                                             Ui(text), QMessageBox::Ok, parent_);
+    auto box = std::make_unique<QMessageBox>(IconFor(kind), titel.empty() ? QStringLiteral("Nivora") : ToQt(titel),
+                                             ToQt(text), QMessageBox::Ok, parent_);
     box->setTextFormat(Qt::PlainText);
     return box;
 }
@@ -80,7 +77,7 @@ void CQtPrompts::Busy(bool on, const std::string& text)
         layout->addWidget(busyText_);
         busy_ = w;
     }
-    busyText_->setText(Ui(text));
+    busyText_->setText(ToQt(text));
     // 126 x 21 dialog units of an 8-point dialog font.
     busy_->resize(busy_->sizeHint().expandedTo(QSize(189, 34)));
     const QWidget* bezug = parent_ && parent_->isVisible() ? parent_ : nullptr;

@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <algorithm>
 
-#include "platform/Text.h"
 #include "platform/qt/QtSettings.h"
+#include "platform/qt/QtText.h"
 
 CPersListCtrl::CPersListCtrl(QWidget* parent) : QTreeWidget(parent)
 {
@@ -31,7 +31,7 @@ void CPersListCtrl::InsertColumn(const std::string& titel, Qt::Alignment ausrich
     const int n = columnCount();
     setColumnCount(n + 1);
     QTreeWidgetItem* kopf = headerItem();
-    kopf->setText(n, QString::fromUtf8(platform::FromCp1252(titel)));
+    kopf->setText(n, platform::qt::ToQt(titel));
     kopf->setTextAlignment(n, ausrichtung | Qt::AlignVCenter);
     header()->resizeSection(n, breite);
 }

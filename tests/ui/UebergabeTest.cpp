@@ -23,6 +23,7 @@
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
 #include "measurement/Util.h"
+#include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "resources/Version.h"
 
@@ -175,7 +176,7 @@ TEST_F(Uebergabe, HandedOverFilesOpenAndAProcessingStateOpensItsMeasurement)
     // The two that failed are told in one message.
     ASSERT_TRUE(Warten([&] { return Frame().Children().size() == 2 && meldungen_.size() == 1; }));
     EXPECT_EQ(Titel(Frame()), (Namen{"f3-birkenweg.txt", "f7-lindenallee.txt"}));
-    EXPECT_EQ(Frame().ActiveChild()->Document()->dokumentPfad, CNivoraApp::NativerPfad(Example("f7-lindenallee.txt")));
+    EXPECT_EQ(Frame().ActiveChild()->Document()->dokumentPfad, platform::qt::NativerPfad(Example("f7-lindenallee.txt")));
     EXPECT_TRUE(Frame().ActiveChild()->Document()->bearbeitungsstand.vorhanden);
     EXPECT_EQ(meldungen_[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(meldungen_[0].text.startsWith(QString::fromUtf8("2 Dateien konnten nicht geöffnet werden.")));

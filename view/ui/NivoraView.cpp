@@ -1,3 +1,4 @@
+#include "platform/qt/QtText.h"
 #include "view/ui/NivoraView.h"
 
 #include <QApplication>
@@ -93,11 +94,7 @@ private:
     int letzte_ = 0;
 };
 
-// A path of the core (native 8-bit) for display.
-QString PfadText(const std::string& pfad)
-{
-    return QFile::decodeName(QByteArray::fromStdString(pfad));
-}
+using platform::qt::PfadText;
 
 const char* const kNichtsZuDrucken = "Dieses Dokument hat keine Seiten zum Drucken.";
 const char* const kBereichOhneErkennungMenue = "Bereich ohne \u00dcberschreitungsauswertung anzeigen...";
