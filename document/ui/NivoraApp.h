@@ -14,7 +14,7 @@
 
 #include "document/AnwendungsKontext.h"
 #include "document/RecentVerwaltung.h"
-#include "document/ui/QtPrompts.h"
+#include "platform/qt/widgets/QtPrompts.h"
 #include "view/ui/NivoraView.h"
 
 class CChildFrame;
@@ -96,7 +96,7 @@ public:
     platform::qt::QtSettings& Einstellungen();
     // The same settings for what Qt keeps itself (window layout, recent files, paths).
     QSettings& RohEinstellungen();
-    CQtPrompts& Prompts() { return prompts_; }
+    platform::qt::QtPrompts& Prompts() { return prompts_; }
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     CRecentVerwaltung recent;
     // The evaluation, section and range dialogs the views open.
@@ -131,7 +131,7 @@ private:
     std::unique_ptr<platform::qt::QtSettings> einstellungen_;
     std::unique_ptr<QSettings> rohEinstellungen_;
     std::unique_ptr<CEinzelInstanz> einzelInstanz_;
-    CQtPrompts prompts_;
+    platform::qt::QtPrompts prompts_;
     std::unique_ptr<QPrinter> drucker_;
     std::unique_ptr<CMainFrame> mainFrame_;
     // Files handed over while start-up was still under way (a message box of it was open).
