@@ -17,6 +17,7 @@
 #include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "resources/Hersteller.h"
+#include "resources/ui/Symbole.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setModal(true);
 
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(CNivoraApp::ProgrammSymbol().pixmap(48, 48));
+    symbol->setPixmap(symbole::ProgrammSymbol().pixmap(48, 48));
     auto* name = new QLabel(ToQt(shelltexte::kTitel), this);
     QFont fett = name->font();
     fett.setBold(true);

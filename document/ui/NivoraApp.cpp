@@ -8,8 +8,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMdiArea>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
@@ -415,33 +413,3 @@ void CNivoraApp::SetPrinterPortrait()
 // ---------------------------------------------------------------------------------------------
 // Program symbol: a strip with a deviation curve.
 
-QIcon CNivoraApp::ProgrammSymbol()
-{
-    static const QIcon symbol = [] {
-        QIcon icon;
-        for (int groesse : {16, 32, 48, 64}) {
-            QPixmap pm(groesse, groesse);
-            pm.fill(Qt::transparent);
-            QPainter p(&pm);
-            p.setRenderHint(QPainter::Antialiasing);
-            const double s = groesse / 64.0;
-            p.scale(s, s);
-            p.setPen(QPen(QColor(20, 60, 120), 3));
-            p.setBrush(QColor(40, 100, 180));
-            p.drawRoundedRect(QRectF(3, 3, 58, 58), 10, 10);
-            p.setPen(QPen(QColor(255, 255, 255, 160), 2));
-            p.drawLine(QPointF(10, 26), QPointF(54, 26));
-            p.setPen(QPen(QColor(255, 80, 60), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            QPainterPath kurve;
-            kurve.moveTo(10, 34);
-            kurve.cubicTo(18, 20, 24, 46, 32, 32);
-            kurve.cubicTo(40, 18, 46, 44, 54, 30);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(kurve);
-            p.end();
-            icon.addPixmap(pm);
-        }
-        return icon;
-    }();
-    return symbol;
-}

@@ -3,7 +3,6 @@
 // translation table, defaults for new runs, main frame, command line), opening files, the
 // about box and the application's printer settings. It lives next to the QApplication.
 
-#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -105,7 +104,6 @@ public:
     // The folder that holds Nivora4 (empty when not known).
     QString AppDatenOrdner() const;
 
-    static QIcon ProgrammSymbol();
 
     // Recent-file list of the framework, newest first, at most ten.
     QStringList LetzteDateien();
