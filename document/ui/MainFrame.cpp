@@ -25,9 +25,9 @@
 
 #include "document/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
+#include "document/ui/Anwendung.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/DateiDlg.h"
-#include "document/ui/NivoraApp.h"
 #include "measurement/Switches.h"
 #include "measurement/Util.h"
 #include "platform/qt/QtText.h"
@@ -58,7 +58,7 @@ bool IstUmschalter(int id)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
+CMainFrame::CMainFrame(CAnwendung& app) : app_(app)
 {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowIcon(symbole::ProgrammSymbol());
@@ -90,7 +90,6 @@ CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
     });
     UpdateFileViewer();
 
-    connect(&app_, &CNivoraApp::letzteDateienGeaendert, this, [this] { BuildMenu(menueNummer_); });
 
     setWindowTitle(ToQt(shelltexte::kFensterText));
     resize(1200, 800);
@@ -547,6 +546,8 @@ void CMainFrame::SubWindowActivated(QMdiSubWindow*)
     if (titelVerfolgt_) UpdateFrameTitle();
     UpdateCommandUI();
 }
+
+void CMainFrame::LetzteDateienGeaendert() { BuildMenu(menueNummer_); }
 
 void CMainFrame::UpdateFrameTitle()
 {

@@ -15,7 +15,7 @@
 
 class CChildFrame;
 class CNMDateiDlg;
-class CNivoraApp;
+class CAnwendung;
 class CNivoraView;
 class QAction;
 class QLabel;
@@ -32,7 +32,7 @@ class QToolBar;
 class CMainFrame : public QMainWindow, public CAnsichtRahmen {
     Q_OBJECT
 public:
-    explicit CMainFrame(CNivoraApp& app);
+    explicit CMainFrame(CAnwendung& app);
     ~CMainFrame() override;
 
     // Pane 1 of the status bar: the two picked stations (dm as decimal texts, a the newest).
@@ -69,6 +69,8 @@ public:
     int MenueNummer() const { return menueNummer_; }
     // The title after a document window was opened, activated or closed.
     void UpdateFrameTitle();
+    // The recent-file list changed: the menu shows the new one.
+    void LetzteDateienGeaendert();
 
     CNMDateiDlg& DateiViewer() const { return *dateiViewer_; }
     QLabel* PromptPane() const { return promptPane_; }
@@ -115,7 +117,7 @@ private:
     void ArrangeIcons();
     void RepositionBars();
 
-    CNivoraApp& app_;
+    CAnwendung& app_;
     QMdiArea* mdi_;
     std::map<int, QAction*> aktionen_;
     QToolBar* symbolleiste_ = nullptr;

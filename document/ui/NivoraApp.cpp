@@ -176,6 +176,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
     LoadAnwendungsKontext(kontext_, einstellungen_.get(), NativerPfad(optionen_.langDatei));
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
+    connect(this, &CNivoraApp::letzteDateienGeaendert, mainFrame_.get(), &CMainFrame::LetzteDateienGeaendert);
     prompts_.SetParent(mainFrame_.get());
 
     if (!drucken) mainFrame_->show();

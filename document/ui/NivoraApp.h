@@ -13,6 +13,7 @@
 
 #include "document/AnwendungsKontext.h"
 #include "document/RecentVerwaltung.h"
+#include "document/ui/Anwendung.h"
 #include "platform/qt/widgets/QtPrompts.h"
 #include "view/ui/NivoraView.h"
 
@@ -42,7 +43,7 @@ struct AnwendungsOptionen {
     bool ohneBenutzer = false;
 };
 
-class CNivoraApp : public QObject {
+class CNivoraApp : public QObject, public CAnwendung {
     Q_OBJECT
 public:
     explicit CNivoraApp(const AnwendungsOptionen& optionen = {});
@@ -56,18 +57,18 @@ public:
 
     // File Open: proposes "LastFileOpen", opens the choice and remembers it, also when the
     // opening failed.
-    void OnFileOpen();
+    void OnFileOpen() override;
     // How File Open asks for the file (given the proposal; empty: cancelled). Replaceable.
     std::function<QString(QWidget* parent, const QString& vorschlag)> dateiAuswahl = &CNivoraApp::DateiDialog;
     static QString DateiDialog(QWidget* parent, const QString& vorschlag);
-    void OnAbout();
+    void OnAbout() override;
     // Opens a file, or activates its window when it is open already; a processing-state file
     // ("FILE.zi4") opens the measurement beside it. Null when it could not be opened (the
     // message has been shown).
-    CChildFrame* OpenDocumentFile(const QString& path);
+    CChildFrame* OpenDocumentFile(const QString& path) override;
     // Opens files one after the other (command line, drop, hand-over from a second start);
     // how many were opened. What failed is told in one message.
-    int OpenDocumentFiles(const QStringList& paths);
+    int OpenDocumentFiles(const QStringList& paths) override;
     // A file that could not be opened: its path and the message about it (Windows-1252).
     struct Fehlschlag {
         std::string pfad, meldung;
@@ -78,13 +79,13 @@ public:
     // once per process. False when they are not installed.
     static bool LoadQtTranslations();
     // An empty document window.
-    CChildFrame* NewDocument();
+    CChildFrame* NewDocument() override;
     // A further window on the document of a frame.
-    CChildFrame* NewWindow(CChildFrame& frame);
+    CChildFrame* NewWindow(CChildFrame& frame) override;
 
-    void SetPrinterLandscape();
-    void SetPrinterPortrait();
-    QPrinter& Drucker();
+    void SetPrinterLandscape() override;
+    void SetPrinterPortrait() override;
+    QPrinter& Drucker() override;
 
     const CUebersetzung& uebersetzung() const { return kontext_.uebersetzung; }
     const std::string& versionText() const { return kontext_.versionText; }
@@ -94,7 +95,7 @@ public:
 
     platform::qt::QtSettings& Einstellungen();
     // The same settings for what Qt keeps itself (window layout, recent files, paths).
-    QSettings& RohEinstellungen();
+    QSettings& RohEinstellungen() override;
     platform::qt::QtPrompts& Prompts() { return prompts_; }
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     CRecentVerwaltung recent;
@@ -106,10 +107,10 @@ public:
 
 
     // Recent-file list of the framework, newest first, at most ten.
-    QStringList LetzteDateien();
+    QStringList LetzteDateien() override;
     void LetzteDateiMerken(const QString& path);
     // Takes a file out of the list (it could not be opened from there).
-    void LetzteDateiVergessen(const QString& path);
+    void LetzteDateiVergessen(const QString& path) override;
 
 signals:
     void letzteDateienGeaendert();
