@@ -312,7 +312,7 @@ CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& f
             fehler.push_back({FromQt(absolut), Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", FromQt(absolut).c_str())});
         return nullptr;
     }
-    auto* frame = new CChildFrame(*this, doc);
+    auto* frame = new CChildFrame(Umgebung(), doc);
     mainFrame_->AddChild(frame);
     LetzteDateiMerken(absolut);
     return frame;
@@ -324,7 +324,7 @@ CChildFrame* CNivoraApp::NewDocument()
     auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
     // A new document's name, as its window title and the view's title show it: "NivorA1", ...
     doc->dokumentName = Sprintf("%s%d", shelltexte::kDokumentName, ++neueDokumente_);
-    auto* frame = new CChildFrame(*this, doc);
+    auto* frame = new CChildFrame(Umgebung(), doc);
     mainFrame_->AddChild(frame);
     return frame;
 }
@@ -332,7 +332,7 @@ CChildFrame* CNivoraApp::NewDocument()
 CChildFrame* CNivoraApp::NewWindow(CChildFrame& vorlage)
 {
     if (!mainFrame_) return nullptr;
-    auto* frame = new CChildFrame(*this, vorlage.Document());
+    auto* frame = new CChildFrame(Umgebung(), vorlage.Document());
     frame->setWindowTitle(vorlage.windowTitle());
     mainFrame_->AddChild(frame);
     return frame;
@@ -394,6 +394,11 @@ bool CNivoraApp::LoadQtTranslations()
 
 // ---------------------------------------------------------------------------------------------
 // Printer
+
+AnsichtUmgebung CNivoraApp::Umgebung()
+{
+    return {kontext_, Einstellungen(), prompts_, dialoge, mainFrame_.get()};
+}
 
 QPrinter& CNivoraApp::Drucker()
 {

@@ -101,6 +101,8 @@ public:
     CRecentVerwaltung recent;
     // The evaluation, section and range dialogs the views open.
     AnsichtDialoge dialoge;
+    // What a new view is given.
+    AnsichtUmgebung Umgebung();
 
     // The folder that holds Nivora4 (empty when not known).
     QString AppDatenOrdner() const;
