@@ -112,15 +112,16 @@ struct MenueZeile {
     const char* text;
 };
 
-// Menu 128: without any document. Menu 129: with a document window.
-std::span<const MenueZeile> Menue128();
-std::span<const MenueZeile> Menue129();
+// The two menu bars by their resource numbers: 128 without any document, 129 with a
+// document window.
+enum class Menue { OhneDokument = 128, MitDokument = 129 };
+std::span<const MenueZeile> MenueZeilen(Menue menue);
 // The menu entry text of a command in menu 129 (the one of 128 when 129 lacks it); empty
 // when neither has it.
 std::string MenueText(int id);
 
-// Tool bar 128, left to right; 0 is a separator.
-std::span<const int> Symbolleiste128();
+// The tool bar (resource 128), left to right; 0 is a separator.
+std::span<const int> SymbolleistenBefehle();
 
 struct Tastenkuerzel {
     int id;

@@ -77,7 +77,7 @@ CMainFrame::CMainFrame(CAnwendung& app) : app_(app)
     connect(voriges, &QShortcut::activated, this, [this] { FensterWechseln(-1); });
 
     CreateActions();
-    BuildMenu(128);
+    BuildMenu(Menue::OhneDokument);
     CreateToolBar();
     CreateStatusBar();
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
@@ -143,7 +143,7 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::SymboleMalen()
 {
-    for (int id : Symbolleiste128())
+    for (int id : SymbolleistenBefehle())
         if (QAction* a = Aktion(id)) a->setIcon(symbole::SymbolleistenSymbol(id, palette(), CNMDateiDlg::Hintergrund(palette())));
 }
 
@@ -163,9 +163,9 @@ void CMainFrame::FilterMenu(QMenu& menu)
     }
 }
 
-void CMainFrame::BuildMenu(int nummer)
+void CMainFrame::BuildMenu(Menue menue)
 {
-    menueNummer_ = nummer;
+    menue_ = menue;
     QMenuBar* leiste = menuBar();
     // The menus of the previous bar go with it (later: one of them may be running an entry).
     for (QAction* a : leiste->actions())
@@ -179,7 +179,7 @@ void CMainFrame::BuildMenu(int nummer)
             UpdateCommandUI();
         });
     };
-    for (const MenueZeile& z : nummer == 128 ? Menue128() : Menue129()) {
+    for (const MenueZeile& z : MenueZeilen(menue)) {
         QMenu* oben = stapel.empty() ? nullptr : stapel.back();
         switch (z.art) {
         case MenueArt::Untermenue: {
@@ -270,7 +270,7 @@ void CMainFrame::CreateToolBar()
     symbolleiste_->setMovable(true);
     symbolleiste_->setFloatable(true);
     symbolleiste_->setIconSize(QSize(24, 24));
-    for (int id : Symbolleiste128()) {
+    for (int id : SymbolleistenBefehle()) {
         if (id == 0) symbolleiste_->addSeparator();
         else if (QAction* a = Aktion(id)) symbolleiste_->addAction(a);
     }
@@ -522,8 +522,8 @@ void CMainFrame::ChildrenChanged()
     std::vector<const CNivoraDoc*> offen;
     for (CChildFrame* k : Children()) offen.push_back(k->Document().get());
     dateiViewer_->Behalten(offen);
-    const int nummer = Children().isEmpty() ? 128 : 129;
-    if (nummer != menueNummer_) BuildMenu(nummer);
+    const Menue menue = Children().isEmpty() ? Menue::OhneDokument : Menue::MitDokument;
+    if (menue != menue_) BuildMenu(menue);
     SubWindowActivated(mdi_->currentSubWindow());
 }
 
@@ -547,7 +547,7 @@ void CMainFrame::SubWindowActivated(QMdiSubWindow*)
     UpdateCommandUI();
 }
 
-void CMainFrame::LetzteDateienGeaendert() { BuildMenu(menueNummer_); }
+void CMainFrame::LetzteDateienGeaendert() { BuildMenu(menue_); }
 
 void CMainFrame::UpdateFrameTitle()
 {

@@ -28,6 +28,7 @@ class QDropEvent;
 class QMenu;
 class QPrinter;
 class QToolBar;
+enum class Menue;
 
 class CMainFrame : public QMainWindow, public CAnsichtRahmen {
     Q_OBJECT
@@ -66,7 +67,7 @@ public:
     void OnCommand(int id);
     void UpdateCommandUI();
     // 128 or 129: the menu shown.
-    int MenueNummer() const { return menueNummer_; }
+    int MenueNummer() const { return static_cast<int>(menue_); }
     // The title after a document window was opened, activated or closed.
     void UpdateFrameTitle();
     // The recent-file list changed: the menu shows the new one.
@@ -104,7 +105,7 @@ private:
     // The tool-bar symbols in the colours of the current palette.
     void SymboleMalen();
     void CreateStatusBar();
-    void BuildMenu(int nummer);
+    void BuildMenu(Menue menue);
     void FillRecentFiles(QMenu& menu, const QString& leerText);
     void FillWindowList(QMenu& menu);
     void ChildrenChanged();
@@ -125,7 +126,7 @@ private:
     QLabel* distanzPane_ = nullptr;
     CNMDateiDlg* dateiViewer_;
     QList<QAction*> fensterListe_;
-    int menueNummer_ = 0;
+    Menue menue_{};
     bool titelVerfolgt_ = false;
     bool viewerVorMinimieren_ = false;
     bool erstesZeigen_ = true;
