@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/ui/NivoraApp.h"
 #include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "resources/Hersteller.h"
