@@ -135,14 +135,6 @@ std::string UeberschreitungsVerwaltung::DeductionText(double abzug) { return Spr
 
 double UeberschreitungsVerwaltung::RoundedDeduction(double abzug) { return ParseDecimal(DeductionText(abzug)); }
 
-double UeberschreitungsVerwaltung::TotalDeduction(const std::vector<std::optional<double>>& abzuege)
-{
-    double total = 0.0;
-    for (const auto& a : abzuege)
-        if (a) total += RoundedDeduction(*a);
-    return total;
-}
-
 std::vector<std::string> UeberschreitungsVerwaltung::EvaluationLines() const
 {
     std::vector<std::string> lines;
