@@ -6,6 +6,7 @@
 
 #include "document/Uebersetzung.h"
 #include "document/Vorgaben.h"
+#include "platform/FilesRead.h"
 #include "resources/Version.h"
 
 struct AnwendungsKontext {
@@ -13,4 +14,6 @@ struct AnwendungsKontext {
     CUebersetzung uebersetzung;
     std::string versionText = NIVORA_VERSION_TEXT;
     int diagrammeProSeite = 3;   // strips per diagram page, "DiagrammeProSeite"
+    // The settings file and the translation table, for the list of files read of every document.
+    platform::FilesRead gelesen;
 };

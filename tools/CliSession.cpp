@@ -7,6 +7,7 @@
 #include "document/OeffnenZiel.h"
 #include "document/VorabanpassungenModell.h"
 #include "measurement/Util.h"
+#include "platform/WriteReplacing.h"
 
 namespace cli {
 
@@ -162,7 +163,7 @@ bool CheckRenderOptions(const std::string& command, const CliOptions& o)
     if (o.kind.empty()) return Fail(command, "--kind diagram|evaluation|report missing");
     if (o.kind == "report" && o.pages) return Fail(command, "--pages does not go with --kind report");
     if (o.out.empty() && !o.log) return Fail(command, "--out PATH, --log or both");
-    if (!o.out.empty()) {
+    if (!o.out.empty() && !platform::IsStandardOutput(o.out)) {
         std::string ext = o.out.size() >= 4 ? o.out.substr(o.out.size() - 4) : std::string();
         for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         if (ext != ".pdf" && ext != ".svg" && ext != ".png")
@@ -199,6 +200,7 @@ int CliSession::Open()
         store = &settings;
     }
     LoadAnwendungsKontext(kontext, store, options.lang);
+    kontext.gelesen.Add(options.settings);
     if (options.strips) kontext.diagrammeProSeite = options.strips;
 
     // A ".zi4" stands for the measurement beside it.
@@ -210,6 +212,7 @@ int CliSession::Open()
     options.file = ziel.pfad;
     doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
     if (doc->OnOpenDocument(options.file)) {
+        doc->geleseneDateien.Add(kontext.gelesen);
         if (prompts.abgelehnt.empty()) return 0;
         // Refused as the dialog refuses it: no run opened with a kilometrage it was not given.
         prompts.Message(platform::MessageKind::Error, prompts.abgelehnt);

@@ -174,6 +174,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
 
     PrepareSettings();
     LoadAnwendungsKontext(kontext_, einstellungen_.get(), NativerPfad(optionen_.langDatei));
+    kontext_.gelesen.Add(NativerPfad(rohEinstellungen_->fileName()));
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
     connect(this, &CNivoraApp::letzteDateienGeaendert, mainFrame_.get(), &CMainFrame::LetzteDateienGeaendert);
@@ -312,6 +313,7 @@ CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& f
             fehler.push_back({FromQt(absolut), Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", FromQt(absolut).c_str())});
         return nullptr;
     }
+    doc->geleseneDateien.Add(kontext_.gelesen);
     auto* frame = new CChildFrame(Umgebung(), doc);
     mainFrame_->AddChild(frame);
     LetzteDateiMerken(absolut);
