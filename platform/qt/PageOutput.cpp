@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 #include "platform/Text.h"
 #include "platform/WriteReplacing.h"
 
@@ -418,6 +419,18 @@ void PageOutput::Protect(const FilesRead& inputs)
 void PageOutput::RemoveTemporaryFiles()
 {
     ReplacingFile::RemoveTemporaryFiles();
+}
+
+void PageOutput::RemoveTemporaryFilesOf(const std::string& folder, long long pid)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(platform::PathFromUtf8(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = platform::Utf8FromPath(it->path().filename());
+        if (!platform::ReplacingFile::IsTemporaryName(name, static_cast<long>(pid))) continue;
+        std::error_code ignoriert;
+        if (it->is_regular_file(ignoriert)) std::filesystem::remove(it->path(), ignoriert);
+    }
 }
 
 void PageOutput::OnPage(std::function<void(int)> observer)
