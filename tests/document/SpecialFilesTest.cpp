@@ -14,7 +14,7 @@
 #include "document/Uebersetzung.h"
 #include "platform/IniSettings.h"
 #include "platform/ReadOnlyFile.h"
-#include "../tools/CliRun.h"
+#include "CliRun.h"
 
 using namespace doctest;
 using platform::MessageKind;

@@ -9,12 +9,13 @@
 #include "FrameFixture.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammDruck.h"
+#include "resources/Version.h"
 
 using platform::RecordingSurface;
 
 namespace {
 
-const std::string kProduktZeile = "Nivora 4.5.51.0  www.quendar.example";
+const std::string kProduktZeile = "Nivora " NIVORA_VERSION_TEXT "  www.quendar.example";
 
 // 700 points every metre: 7 strips at 1:400, pages of 3, 3 and 1 strips.
 class DiagrammDruckTest : public ::testing::Test {
