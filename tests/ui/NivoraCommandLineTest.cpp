@@ -40,6 +40,10 @@ Lauf Starte(const QTemporaryDir& dir, const QStringList& args)
     l.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     l.out = p.readAllStandardOutput().toStdString();
     l.err = p.readAllStandardError().toStdString();
+#ifdef _WIN32
+    // The C library ends text lines with CR LF there.
+    for (std::string* t : {&l.out, &l.err}) std::erase(*t, '\r');
+#endif
     return l;
 }
 
