@@ -222,6 +222,12 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
     if (!ParseOptions("render", args, true, options)) return Usage();
     platform::qt::UseOffscreenPlatformByDefault();
     if (Batch(options)) return RunBatch(argc, argv, options);
+    // One output goes into a folder that is there: like cp, render makes none for it.
+    if (const std::filesystem::path folder = std::filesystem::path(options.out).parent_path();
+        !options.out.empty() && !folder.empty() && !std::filesystem::is_directory(folder)) {
+        std::fprintf(stderr, "nivora-cli render: %s: no such folder (create it first)\n", folder.string().c_str());
+        return 1;
+    }
 
     QGuiApplication app(argc, argv);
     platform::qt::ResetNumericLocale();

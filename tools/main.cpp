@@ -10,6 +10,7 @@
 #include "tools/ExportCommand.h"
 #include "tools/KennungCommand.h"
 #include "tools/RenderCommand.h"
+#include "tools/SummaryCommand.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int Usage()
                  "                          [OPEN OPTIONS]\n"
                  "       nivora-cli export  FILE --what exceedances|sections|points [--out FILE.csv]\n"
                  "                          [--decimal comma|point] [OPEN OPTIONS]\n"
+                 "       nivora-cli summary FILE... [OPEN OPTIONS]\n"
                  "       nivora-cli kennung FILE.zi4\n"
                  "       nivora-cli --version\n");
     return 2;
@@ -62,5 +64,6 @@ int main(int argc, char** argv)
     if (command == "kennung") return cli::RunKennung(args);
     if (command == "render") return cli::RunRender(argc, argv, args);
     if (command == "export") return cli::RunExport(argc, argv, args);
+    if (command == "summary") return cli::RunSummary(args);
     return Usage();
 }
