@@ -76,6 +76,25 @@ TEST(ToolsReadme, EveryCommandForTheBuiltProgramsWorksInAFreshClone)
     EXPECT_GE(commands, 3) << "README.md lost its examples for build/nivora-cli";
 }
 
+// The summary README shows for open-example is what the program prints for the example.
+TEST(ToolsReadme, TheSummaryShownIsTheOneOfTheExample)
+{
+    const fs::path source = fs::path(NIVORA_EXAMPLES).parent_path();
+    const std::string name = "examples/f7-lindenallee.txt";
+    std::string shown;
+    for (const std::vector<std::string>& block : CodeBlocks((source / "README.md").string())) {
+        if (block.empty() || block.front() != name) continue;
+        for (const std::string& line : block) {
+            if (line.empty()) break;
+            shown += line + "\n";
+        }
+    }
+    ASSERT_FALSE(shown.empty()) << "README.md shows no summary of " << name;
+    Result r = RunShell("cd " + Quote(source.string()) + " && " + Cli() + " summary " + name);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, shown);
+}
+
 TEST(ToolsReadme, ASingleOutputIntoAMissingFolderIsRefusedWithItsName)
 {
     Ordner dir("ohne-ordner");
