@@ -31,5 +31,8 @@ void LoadAnwendungsKontext(AnwendungsKontext& k, const platform::SettingsStore* 
         k.diagrammeProSeite = store->GetInt("Sonstiges", "DiagrammeProSeite", k.diagrammeProSeite);
     }
     k.uebersetzung.LoadBuiltIn();
-    if (!langPath.empty()) k.uebersetzung.LoadFile(langPath);
+    if (!langPath.empty()) {
+        k.uebersetzung.LoadFile(langPath);
+        k.gelesen.Add(langPath);
+    }
 }

@@ -1,6 +1,5 @@
 #include "document/MessdatenexportModell.h"
 
-#include <filesystem>
 
 #include "document/NivoraDoc.h"
 #include "measurement/Util.h"
@@ -12,7 +11,6 @@
 #include "platform/WriteReplacing.h"
 #include "resources/ExportTexte.h"
 
-namespace fs = std::filesystem;
 
 CMessdatenexportModell::CMessdatenexportModell(const CNivoraDoc& doc, platform::Prompts& prompts,
                                                platform::SettingsStore* settings)
@@ -83,14 +81,7 @@ std::string CMessdatenexportModell::VorgeschlagenerName(const std::string& messp
 bool CMessdatenexportModell::IstEingabe(const std::string& pfad) const
 {
     // Nothing is ever written over a file this measurement was read from.
-    std::error_code ec;
-    const fs::path ziel = platform::PathFromUtf8(pfad);
-    if (!fs::exists(ziel, ec)) return false;
-    std::vector<std::string> eingaben = {doc_.dokumentPfad, doc_.dokumentPfad + ".zi4", doc_.messfahrt.dateipfad};
-    for (const CMessFahrtDaten& v : doc_.vergleichsfahrten) eingaben.push_back(v.dateipfad);
-    for (const std::string& e : eingaben)
-        if (!e.empty() && fs::equivalent(ziel, platform::PathFromUtf8(e), ec)) return true;
-    return false;
+    return doc_.geleseneDateien.Contains(pfad);
 }
 
 CMessdatenexportModell::Ergebnis
@@ -100,13 +91,14 @@ CMessdatenexportModell::InDateiSpeichern(const std::function<std::string(const s
     const std::string pfad = dateiWaehlen ? dateiWaehlen(VorgeschlagenerName(doc_.dokumentPfad)) : std::string();
     if (pfad.empty()) return Ergebnis::Abgebrochen;
     Ergebnis ergebnis = Ergebnis::Erledigt;
-    std::string fehler;
+    std::string fehler, grund;
     if (IstEingabe(pfad)) {
         prompts_.Message(platform::MessageKind::Error, Sprintf(exporttexte::kEingabedatei, platform::ToCp1252(pfad).c_str()));
         ergebnis = Ergebnis::Fehler;
-    } else if (!platform::WriteReplacing(pfad, Text(), fehler)) {
+    } else if (!platform::WriteReplacing(pfad, Text(), fehler, &grund)) {
         prompts_.Message(platform::MessageKind::Error,
-                         Sprintf(exporttexte::kNichtGeschrieben, platform::ToCp1252(pfad).c_str()));
+                         Sprintf(exporttexte::kNichtGeschrieben, platform::ToCp1252(pfad).c_str(),
+                                 platform::ToCp1252(grund).c_str()));
         ergebnis = Ergebnis::Fehler;
     } else {
         prompts_.Message(platform::MessageKind::Information, exporttexte::kGespeichert);

@@ -16,27 +16,37 @@ namespace {
 
 // A comparison path without folder, or relative, that does not name a file from the working
 // folder is looked for beside the measurement, so that a measurement folder can be moved whole.
-bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, platform::ReadOnlyFile& datei)
+bool OpenBesideMeasurement(const std::string& pfad, const std::string& messpfad, platform::ReadOnlyFile& datei,
+                           std::string& offen)
 {
     if (pfad.empty() || messpfad.empty()) return false;
     const std::filesystem::path p = platform::PathFromUtf8(pfad);
     // A root ("/", "C:", "//server") on any system: the path names a place, not a file beside.
     if (p.has_root_path() || pfad[0] == '/' || pfad.find(':') != std::string::npos) return false;
     const std::filesystem::path beside = platform::PathFromUtf8(messpfad).parent_path() / p;
-    return datei.Open(platform::Utf8FromPath(beside));
+    offen = platform::Utf8FromPath(beside);
+    return datei.Open(offen);
+}
+
+bool OpenAs(const std::string& pfad, platform::ReadOnlyFile& datei, std::string& offen)
+{
+    offen = pfad;
+    return datei.Open(pfad);
 }
 
 // A stored comparison path is Windows-1252 with "\" separators; it is opened in the program's
 // form (UTF-8, "/"). A path that was stored in UTF-8 already is tried with its bytes as well.
-bool OpenComparisonFile(const std::string& gespeichert, const std::string& messpfad, platform::ReadOnlyFile& datei)
+// offen: the name it was opened under.
+bool OpenComparisonFile(const std::string& gespeichert, const std::string& messpfad, platform::ReadOnlyFile& datei,
+                        std::string& offen)
 {
     if (gespeichert.empty()) return false;
     const std::string utf8 = platform::StoredPathToUtf8(gespeichert);
-    if (datei.Open(utf8) || OpenBesideMeasurement(utf8, messpfad, datei)) return true;
+    if (OpenAs(utf8, datei, offen) || OpenBesideMeasurement(utf8, messpfad, datei, offen)) return true;
     std::string roh = gespeichert;
     for (char& c : roh)
         if (c == '\\') c = '/';
-    return roh != utf8 && (datei.Open(roh) || OpenBesideMeasurement(roh, messpfad, datei));
+    return roh != utf8 && (OpenAs(roh, datei, offen) || OpenBesideMeasurement(roh, messpfad, datei, offen));
 }
 
 }  // namespace
@@ -63,6 +73,8 @@ bool CNivoraDoc::OnOpenDocument(const std::string& path)
 {
     letzterFehler = OpenError::None;
     letzterFehlerGrund.clear();
+    geleseneDateien.Clear();
+    geleseneDateien.Add(path);
     platform::ReadOnlyFile datei;
     if (!datei.Open(path)) {
         letzterFehler = OpenError::CannotOpen;
@@ -85,7 +97,9 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     if (prompts_) prompts_->Busy(true, "Moment bitte ...");
 
     const bool neu = !bs.Open(path, vorgaben_);
+    if (!path.empty()) geleseneDateien.Add(path + ".zi4");
     messfahrt.ReadFromArchive(archive, path);
+    for (const std::string& p : messfahrt.begleitDateien) geleseneDateien.Add(p);
     if (!messfahrt.IsRead()) {
         if (prompts_) prompts_->Busy(false, std::string());
         return false;
@@ -214,7 +228,9 @@ void CNivoraDoc::LoadComparisonRuns(const std::string& messpfad)
         run.vergleichsOffset = bs.VergleichOffset(n);
         const bool m = bs.VergleichSpiegeln(n);
         platform::ReadOnlyFile datei;
-        if (!OpenComparisonFile(pfad, messpfad, datei)) continue;
+        std::string offen;
+        if (!OpenComparisonFile(pfad, messpfad, datei, offen)) continue;
+        geleseneDateien.Add(offen);
         platform::ReadOnlyFileBuf puffer(datei);
         std::istream in(&puffer);
         run.ReadFile(in);

@@ -16,6 +16,7 @@
 #include "evaluation/UeberschreitungsVerwaltung.h"
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/Switches.h"
+#include "platform/FilesRead.h"
 
 namespace platform { class Prompts; }
 
@@ -54,6 +55,10 @@ public:
     AuswertungsDruck auswertungsDruck;
     std::string dokumentName;
     std::string dokumentPfad;
+    // Every file the open flow read or looked for: measurement, processing state, remark file,
+    // comparison runs; whoever loaded settings and translation table adds those. No writer
+    // replaces one of them.
+    platform::FilesRead geleseneDateien;
 
     const VORGABEN& Anwendungsvorgaben() const { return vorgaben_; }
     platform::Prompts* Prompts() const { return prompts_; }

@@ -1,5 +1,7 @@
 #include "document/VorabanpassungenModell.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "measurement/Util.h"
@@ -9,7 +11,8 @@ CVorabanpassungenModell::CVorabanpassungenModell(int startOrig_, int endeOrig_)
       endeOrig(endeOrig_),
       startNeu(startOrig_),
       endeNeu(endeOrig_),
-      aufsteigend(startOrig_ < endeOrig_)
+      aufsteigend(startOrig_ < endeOrig_),
+      startEingabe_(startOrig_)
 {
     textStartOrig = Anzeige(startOrig);
     textEndeOrig = Anzeige(endeOrig);
@@ -35,11 +38,51 @@ void CVorabanpassungenModell::Take(const Haekchen& h)
 
 void CVorabanpassungenModell::Enable() { eingabeAktiv = anpassen; }
 
+namespace {
+
+// The starts whose end, the length away in the direction, is still a station.
+void StartGrenzen(int startOrig, int endeOrig, bool aufsteigend, long long& lo, long long& hi)
+{
+    const long long laenge = std::llabs(static_cast<long long>(startOrig) - endeOrig);
+    lo = INT_MIN;
+    hi = INT_MAX;
+    if (aufsteigend) hi -= laenge;
+    else lo += laenge;
+}
+
+}  // namespace
+
+void CVorabanpassungenModell::StartPruefen()
+{
+    long long lo = 0, hi = 0;
+    StartGrenzen(startOrig, endeOrig, aufsteigend, lo, hi);
+    // Not a number reads as 0 before this; what remains out of range (infinity too) is refused.
+    ausserhalb = !(startEingabe_ >= static_cast<double>(lo) && startEingabe_ <= static_cast<double>(hi));
+    if (!ausserhalb) startNeu = static_cast<int>(startEingabe_);
+}
+
+std::string CVorabanpassungenModell::AusserhalbMeldung() const
+{
+    long long lo = 0, hi = 0;
+    StartGrenzen(startOrig, endeOrig, aufsteigend, lo, hi);
+    return Sprintf("Der Start liegt au\xDF" "erhalb dessen, was eine Station fassen kann.\n"
+                   "Bei %s m L\xE4nge %s sind Starts von %s m bis %s m m\xF6glich.",
+                   Anzeige(static_cast<int>(std::llabs(static_cast<long long>(startOrig) - endeOrig))).c_str(),
+                   aufsteigend ? "aufsteigend" : "absteigend", FormatFixed(lo / 10.0, 1).c_str(),
+                   FormatFixed(hi / 10.0, 1).c_str());
+}
+
 void CVorabanpassungenModell::NewEnd()
 {
-    // The length of the range is kept; 64 bits because the stations may lie far apart.
+    // The length of the range is kept: a start whose end would not be a station is refused
+    // rather than cut.
+    StartPruefen();
+    if (ausserhalb) {
+        textEndeNeu.clear();
+        return;
+    }
     const long long laenge = std::llabs(static_cast<long long>(startOrig) - endeOrig);
-    endeNeu = SaturateToInt(laenge * (aufsteigend ? 1 : -1) + startNeu);
+    endeNeu = static_cast<int>(laenge * (aufsteigend ? 1 : -1) + startNeu);
     textEndeNeu = Anzeige(endeNeu);
 }
 
@@ -47,7 +90,8 @@ void CVorabanpassungenModell::Display()
 {
     int a = startOrig, b = endeOrig;
     bool geaendert = false, gespiegelt = false;
-    if (anpassen && (a != startNeu || b != endeNeu)) {
+    // A refused start adjusts nothing: the column shows no values that would not be taken.
+    if (anpassen && !ausserhalb && (a != startNeu || b != endeNeu)) {
         a = startNeu;
         b = endeNeu;
         geaendert = true;
@@ -100,7 +144,7 @@ void CVorabanpassungenModell::OnStartChanged(const Haekchen& h, const std::strin
 {
     Take(h);
     textStartNeu = text;
-    startNeu = StartAusText(text);
+    startEingabe_ = std::trunc(ParseDecimal(text) * 10.0);
     NewEnd();
     Display();
 }
@@ -108,16 +152,22 @@ void CVorabanpassungenModell::OnStartChanged(const Haekchen& h, const std::strin
 void CVorabanpassungenModell::OnStartKillFocus(const Haekchen& h, const std::string& text)
 {
     OnStartChanged(h, text);
-    textStartNeu = Anzeige(startNeu);
+    // A refused start stays as typed, for the user to correct.
+    if (!ausserhalb) textStartNeu = Anzeige(startNeu);
 }
 
-void CVorabanpassungenModell::OnOK(const Haekchen& h)
+bool CVorabanpassungenModell::OnOK(const Haekchen& h)
 {
     Take(h);
+    if (anpassen && ausserhalb) {
+        ergebnis.clear();
+        return false;
+    }
     if (anpassen && (startOrig != startNeu || endeOrig != endeNeu))
         ergebnis = Sprintf("%d;%d", startNeu, aufsteigend ? 1 : 0);
     else
         ergebnis.clear();
+    return true;
 }
 
 void CVorabanpassungenModell::SetAnpassen(bool on)
@@ -143,4 +193,4 @@ void CVorabanpassungenModell::SetSpiegeln(bool on)
 
 void CVorabanpassungenModell::SetStartText(const std::string& text) { OnStartChanged(Boxes(), text); }
 void CVorabanpassungenModell::LeaveStart() { OnStartKillFocus(Boxes(), textStartNeu); }
-void CVorabanpassungenModell::OK() { OnOK(Boxes()); }
+bool CVorabanpassungenModell::OK() { return OnOK(Boxes()); }

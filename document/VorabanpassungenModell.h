@@ -29,7 +29,8 @@ public:
     void OnSpiegelnChanged(const Haekchen& h);                          // 1140
     void OnStartChanged(const Haekchen& h, const std::string& text);    // 1145 text changed
     void OnStartKillFocus(const Haekchen& h, const std::string& text);  // 1145 lost the focus
-    void OnOK(const Haekchen& h);
+    // False (and `ergebnis` empty) while the start is out of range: the window stays open.
+    bool OnOK(const Haekchen& h);
     // Closed without OK: `ergebnis` stays empty, `spiegeln` keeps what was ticked.
     void OnCancel() {}
 
@@ -39,7 +40,7 @@ public:
     void SetSpiegeln(bool on);
     void SetStartText(const std::string& text);
     void LeaveStart();
-    void OK();
+    bool OK();
 
     Haekchen Boxes() const { return {anpassen, aufsteigend, spiegeln}; }
     // 0xFFFFBF for Hervorgehoben, buttonFace otherwise.
@@ -61,6 +62,11 @@ public:
     bool anpassen = false;
     bool spiegeln = false;
     std::string ergebnis;   // "START;DIR" after OK with a changed kilometrage, else empty
+    // The start typed, or the end it gives, lies outside what a station can hold: startNeu and
+    // endeNeu keep their last values, the new end shows nothing and OK is refused.
+    bool ausserhalb = false;
+    // The message of a start out of range, with the starts that fit (Windows-1252).
+    std::string AusserhalbMeldung() const;
 
     // What the controls show.
     std::string textStartOrig;   // 1141
@@ -74,8 +80,12 @@ public:
     bool eingabeAktiv = false;   // 1145, 1040, 1138, 1146 and 1147 enabled
 
 private:
+    // Takes the start typed (dm, not yet truncated to a station) when it and its end fit.
+    void StartPruefen();
     void Take(const Haekchen& h);
     void Enable();
     void NewEnd();
     void Display();
+
+    double startEingabe_;   // the start typed, in dm
 };

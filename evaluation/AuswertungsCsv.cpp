@@ -44,7 +44,13 @@ std::string RemarkText(const std::string& eintrag)
 {
     std::string t = FieldByChar(eintrag, '\xBF', 0);
     ReplaceText(t, "{{CRLF}}", "\n");
-    return platform::FromCp1252(t);
+    return CAuswertungsCsv::TextCell(platform::FromCp1252(t));
+}
+
+// A text from the files (Windows-1252) as a cell.
+std::string Text(const std::string& cp1252)
+{
+    return CAuswertungsCsv::TextCell(platform::FromCp1252(cp1252));
 }
 
 std::string Km(int dm)
@@ -97,6 +103,14 @@ const std::vector<std::string>& CAuswertungsCsv::PointColumns()
     return c;
 }
 
+std::string CAuswertungsCsv::TextCell(std::string utf8)
+{
+    if (!utf8.empty() && (utf8[0] == '=' || utf8[0] == '+' || utf8[0] == '-' || utf8[0] == '@' || utf8[0] == '\t' ||
+                          utf8[0] == '\r'))
+        utf8.insert(0, 1, '\'');
+    return utf8;
+}
+
 std::string CAuswertungsCsv::Number(std::string text) const
 {
     if (Dezimalkomma())
@@ -142,7 +156,7 @@ std::string CAuswertungsCsv::Begin(const std::vector<std::string>& columns) cons
 std::string CAuswertungsCsv::Exceedances(const AuswertungsDruck& druck, UeberschreitungsVerwaltung& verwaltung) const
 {
     std::string out = Begin(ExceedanceColumns());
-    const std::string waehrung = platform::FromCp1252(verwaltung.CurrencyUnit());
+    const std::string waehrung = Text(verwaltung.CurrencyUnit());
     int abschnitt = 1;
     MapSeite letzte;
     bool seiten = false;
@@ -185,7 +199,7 @@ std::string CAuswertungsCsv::Exceedances(const AuswertungsDruck& druck, Uebersch
 std::string CAuswertungsCsv::Sections(const AuswertungsDruck& druck, const UeberschreitungsVerwaltung& verwaltung) const
 {
     std::string out = Begin(SectionColumns());
-    const std::string waehrung = platform::FromCp1252(verwaltung.CurrencyUnit());
+    const std::string waehrung = Text(verwaltung.CurrencyUnit());
     int abschnitt = 0;
     for (int i = 0; i < druck.LineCount(); ++i) {
         const std::string line = druck.Line(i);
@@ -196,7 +210,7 @@ std::string CAuswertungsCsv::Sections(const AuswertungsDruck& druck, const Ueber
         const bool abzug = m.Has("ABZUG");
         AppendRecord(out, {FormatInt(abschnitt), Number(Km(Atoi(m.Get("VON")))), Number(Km(Atoi(m.Get("BIS")))),
                            Number(Km(Atoi(m.Get("LAENGE")))), Number(FormatFixed(Atoi(m.Get("BREITE")) / 100.0, 2)),
-                           platform::FromCp1252(m.Get("FAHRBAHNOB")),
+                           Text(m.Get("FAHRBAHNOB")),
                            ausgewertet ? Number(FormatFixed(ParseDecimal(m.Get("GRENZWERT")) / 10.0, 1)) : "",
                            ausgewertet ? Number(Shortest(a.faktorK)) : "",
                            ausgewertet ? Number(Shortest(a.einheitspreis)) : "", ausgewertet ? "ja" : "nein",
@@ -225,7 +239,7 @@ std::string CAuswertungsCsv::Points(const CMessFahrtDaten& run) const
             if (komma && out[out.size() - 2] == '.') out[out.size() - 2] = ',';
         }
         out += sep;
-        if (!m.kommentar.empty()) AppendField(out, platform::FromCp1252(std::string(m.kommentar.view())));
+        if (!m.kommentar.empty()) AppendField(out, Text(std::string(m.kommentar.view())));
         out += "\r\n";
     }
     return out;
@@ -259,7 +273,7 @@ std::string CAuswertungsCsv::DialogRows(const CAuswertungsDialogModell& modell,
             const bool mitAbzug = After(z.summe, "Abzug [", "]", waehrung);
             if (mitAbzug) After(z.summe, "]: ", "", abzug);
             AppendRecord(out, {"", "", "", "", "", "", "", "", FormatInt(abschnitt), summe, Number(abzug),
-                               platform::FromCp1252(waehrung)});
+                               Text(waehrung)});
             continue;
         }
         const bool bereich = !z.bereichIndex.empty();
@@ -275,7 +289,7 @@ std::string CAuswertungsCsv::DialogRows(const CAuswertungsDialogModell& modell,
         ReplaceText(bemerkung, "{{CRLF}}", "\n");
         AppendRecord(out, {z.nummer, station, Number(z.messwert), z.p, z.pQuadrat,
                            bereich ? "" : (z.beruecksichtigt == "0" ? "nein" : "ja"),
-                           bereich ? z.geschw : Number(z.geschw), platform::FromCp1252(bemerkung),
+                           bereich ? z.geschw : Number(z.geschw), Text(bemerkung),
                            FormatInt(abschnitt), "", "", ""});
     }
     return out;

@@ -5,6 +5,8 @@
 // spreadsheets expect ";" with a decimal comma, others "," with a decimal point. The same rows
 // as tab-separated text serve the clipboard of the evaluation dialog.
 //
+// Texts from the files are cells a spreadsheet never evaluates (TextCell); numbers stay numbers.
+//
 // The numbers are those of the printout: the rows and sums of every section come from the
 // printout's lines (built by AuswertungsDruck::BuildPages), so a row sits in the section whose
 // sum it counts in.
@@ -45,6 +47,10 @@ public:
     void AppendRecord(std::string& out, const std::vector<std::string>& fields) const;
     // "1.5" -> "1,5" with a decimal comma.
     std::string Number(std::string text) const;
+    // A text from the files (remark, surface, comment, currency) as a cell a spreadsheet shows
+    // as text: one that begins like a formula (=, +, -, @, TAB, CR) gets a leading apostrophe,
+    // so that an import that evaluates formulas cannot run it. Numbers never go through here.
+    static std::string TextCell(std::string utf8);
 
 private:
     void AppendField(std::string& out, std::string_view utf8) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "evaluation/Gruppen.h"
 #include "evaluation/MapSeite.h"
 #include "measurement/Util.h"
+#include "platform/ScaledSurface.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "view/FrameElements.h"
@@ -27,7 +29,14 @@ constexpr int h = 500;          // row height of header, sum and signature rows
 constexpr int kAbstand = 51;    // text top below its row top
 constexpr int kZelle = 400;     // height of the cell a text is clipped to
 constexpr int kBalken = 50;     // width of the black bars
-constexpr int kKleinsteSchrift = 120;   // numbers are not shrunk below this height
+// No printed text is smaller than 6 pt (its cell about 245 units high on paper): a value that
+// would need a smaller font wraps or, as the last resort, ends with an ellipsis.
+constexpr int kKleinsteSchrift = 245;
+// The room the fixed layout needs: its label columns clear each other and leave their values
+// room on a printable area this wide (the A4 sheet less 5 mm on each side), and its frame ends
+// 1 mm above the bottom of one this high. A smaller area gets the whole page reduced to fit.
+constexpr int kSeitenBreite = 20000;
+constexpr int kSeitenHoehe = 28600;
 const std::string kSummenzeichen = "\xE2\x88\x91";   // U+2211 as UTF-8; Windows-1252 has none
 
 enum class Schrift { Ueberschrift, Beschriftung, Wert, Hervorhebung };
@@ -92,9 +101,10 @@ std::string EditionTitle(int tpEbene)
 
 class Seitenzeichner {
 public:
+    // kleinsteSchrift: the smallest font height in the units drawn with, 6 pt on paper.
     Seitenzeichner(platform::Surface& s, const AuswertungsSeitenQuelle& q, const SeitenRechteck& r,
-                   const MapSeite& map, int page, int lastPage)
-        : s_(s), q_(q), r_(r), map_(map)
+                   const MapSeite& map, int page, int lastPage, int kleinsteSchrift)
+        : s_(s), q_(q), r_(r), map_(map), kleinsteSchrift_(kleinsteSchrift)
     {
         letzteSeite_ = page == lastPage;
         nichtAusgewertet_ = map_.Flag("KEINE_AUSWERTUNG");
@@ -140,42 +150,52 @@ private:
 
     void Use(Schrift s) { s_.SetFont(MakeFont(s)); }
 
+    // The smallest height a text of the current font may shrink to: 6 pt on paper, but never
+    // above the font itself (on an area so small that even the page's fonts are below 6 pt).
+    int Kleinste() const { return std::min(kleinsteSchrift_, s_.GetFont().height); }
+
     void HLine(int x1, int x2, int yy) { s_.Line(x1, yy, x2, yy); }
     void VLine(int x, int y1, int y2) { s_.Line(x, y1, x, y2); }
 
     // A text whose top lies at yy, inside left..right: left-aligned at left, right-aligned at
     // right or centred between them. A text too wide is drawn smaller, then (with wrap, in a
-    // row of its own) on two lines of the row, and only then cut with an ellipsis. fit lets
-    // numbers, which must not lose digits, shrink further before that.
-    void Put(int left, int right, int yy, const std::string& cp1252, HAlign a, bool fit = false, bool wrap = false)
+    // row of its own) on two lines of the row, and only then cut with an ellipsis; never smaller
+    // than 6 pt. zahl marks a number for the reader of the call; numbers get no smaller font
+    // than texts, since a page reduced as a whole leaves them their room.
+    void Put(int left, int right, int yy, const std::string& cp1252, HAlign a, [[maybe_unused]] bool zahl = false,
+             bool wrap = false)
     {
         const int zeilenTop = yy + kAbstand;
-        PutRaum(left, right, yy, wrap ? zeilenTop - 5 : yy, wrap ? zeilenTop - h + 5 : yy, cp1252, a, fit);
+        PutRaum(left, right, yy, wrap ? zeilenTop - 5 : yy, wrap ? zeilenTop - h + 5 : yy, cp1252, a);
     }
 
     // The same with the room for wrapped lines from raumTop down to raumBottom.
-    void PutRaum(int left, int right, int yy, int raumTop, int raumBottom, const std::string& cp1252, HAlign a,
-                 bool fit = false)
-    {
-        if (cp1252.empty() || right <= left) return;
-        PutEingepasst(s_, platform::FromCp1252(cp1252), left, right, yy, raumTop, raumBottom, a, true,
-                      fit ? kKleinsteSchrift : 0);
-    }
-
-    void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v,
-                bool fit = false)
+    void PutRaum(int left, int right, int yy, int raumTop, int raumBottom, const std::string& cp1252, HAlign a)
     {
         if (cp1252.empty() || right <= left) return;
         const std::string utf8 = platform::FromCp1252(cp1252);
-        PutUtf8(left, top, right, bottom, utf8, a, v, fit);
+        Einpassung e = Einpassen(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, Kleinste());
+        // A cut text fills its room to the edge; it keeps a word space to the text after it.
+        if (e.gekuerzt) {
+            const int wort = s_.TextExtent(" ").cx;
+            e = Einpassen(s_, s_.GetFont(), utf8, std::max(1, right - left - wort), raumTop - raumBottom,
+                          Kleinste());
+        }
+        ZeichneEingepasst(s_, e, left, right, yy, raumTop, a, true);
+    }
+
+    void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v)
+    {
+        if (cp1252.empty() || right <= left) return;
+        const std::string utf8 = platform::FromCp1252(cp1252);
+        PutUtf8(left, top, right, bottom, utf8, a, v);
     }
 
     // One line in a box: smaller when too wide, then cut with an ellipsis.
-    void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v,
-                 bool fit)
+    void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v)
     {
         const platform::Font vorher = s_.GetFont();
-        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, fit ? kKleinsteSchrift : 0);
+        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, Kleinste());
         s_.SetFont(e.font);
         // A shrunk top-aligned text moves down to keep its base line (the ascent is about
         // four fifths of the cell).
@@ -199,11 +219,11 @@ private:
         Put(left, right, yy, cp1252, HAlign::Left);
     }
 
-    void Value(int left, int right, int yy, const std::string& cp1252, HAlign a = HAlign::Left, bool fit = false,
+    void Value(int left, int right, int yy, const std::string& cp1252, HAlign a = HAlign::Left, bool zahl = false,
                bool wrap = false)
     {
         Use(Schrift::Wert);
-        Put(left, right, yy, cp1252, a, fit, wrap);
+        Put(left, right, yy, cp1252, a, zahl, wrap);
     }
 
     const std::string& Feld(int i) const { return FieldAt(felder_, static_cast<size_t>(i)); }
@@ -287,11 +307,11 @@ private:
         VLine(xA, y[0], y[1]);
         Heading(xL + 300, xA - 100, y[0] - kAbstand, "Ebenheitspr\xFC" "fung mit dem Zodureduven");
         Use(Schrift::Ueberschrift);
-        PutBox(xA, y[0], xR, y[1], "Anlage", HAlign::Center, VAlign::Center, true);
+        PutBox(xA, y[0], xR, y[1], "Anlage", HAlign::Center, VAlign::Center);
         VLine(xA, y[1], y[2]);
         Heading(xL + 300, xA - 100, y[1], EditionTitle(q_.stand.tpEbene2017));
         Use(Schrift::Wert);
-        PutBox(xA + 50, y[1], xR - 50, y[2], EnclosureNumber(), HAlign::Center, VAlign::Center, true);
+        PutBox(xA + 50, y[1], xR - 50, y[2], EnclosureNumber(), HAlign::Center, VAlign::Center);
 
         // Rows 2 to 4: client and contractor.
         HLine(xL, xR, y[2]);
@@ -363,10 +383,22 @@ private:
         Label(xL + 9000, xL + 12550, y[17], geschwLabel);
         Macron(xL + 9000, t17, geschwLabel.substr(0, 17));
         // A measured mean is a number; the header field that stands in for it is text.
-        Value(xL + 12600, varK_ ? xR - 3750 : xR - 100, t17, MeanSpeed(), HAlign::Left, q_.hatGeschw, !q_.hatGeschw);
+        // A mean speed wider than its room takes what the VarK value leaves free at the right:
+        // VarK and its label move right as far as that value allows.
+        const std::string varK = nichtAusgewertet_ ? "-" : map_.Get("VARK");
+        int varKX = xR - 2050;
         if (varK_) {
-            Label(xR - 3700, xR - 2200, y[17], "VarK [%]:", HAlign::Right);
-            Value(xR - 2050, xR - 100, t17, nichtAusgewertet_ ? "-" : map_.Get("VARK"), HAlign::Left, true);
+            Use(Schrift::Wert);
+            const int fehlt = s_.TextExtent(platform::FromCp1252(MeanSpeed())).cx - (xR - 3750 - (xL + 12600));
+            if (fehlt > 0)
+                varKX = std::max(varKX, std::min(varKX + fehlt, xR - 100 - s_.TextExtent(platform::FromCp1252(varK)).cx));
+        }
+        const int varKLabel = varKX - 150;
+        Value(xL + 12600, varK_ ? varKLabel - 1550 : xR - 100, t17, MeanSpeed(), HAlign::Left, q_.hatGeschw,
+              !q_.hatGeschw);
+        if (varK_) {
+            Label(varKLabel - 1500, varKLabel, y[17], "VarK [%]:", HAlign::Right);
+            Value(varKX, xR - 100, t17, varK, HAlign::Left, true);
         }
 
         // Row 18: limit, factor and price.
@@ -375,13 +407,19 @@ private:
         Label(xL + 300, xL + 5850, y[18], "Grenzwert f\xFCr die Pr\xFC" "fung der Ebenheit:");
         Label(xL + 6550, xL + 8950, y[18], q_.stand.tpEbene2017 == 0 || q_.stand.tpEbene2017 == 2 ? "mm/4m" : "mm/2m");
         Label(xL + 9000, xL + 10450, y[18], "Faktor k:");
-        Label(xR - 5300, xR - 2200, y[18], "Einheitspreis [WE/m\xB2]:", HAlign::Right);
-        Value(xL + 5900, xL + 6500, t18, Limit(), HAlign::Left, true);
         const bool ohne = nichtAusgewertet_ || !abzug_;
-        Value(xL + 10500, xR - 5350, t18, ohne ? "-" : FormatFixed(Atof(map_.Get("FAKTORK")), 2), HAlign::Left, true);
-        Value(xR - 2050, xR - 50, t18,
-              ohne ? "-" : FormatFixed(Atof(map_.Get("PREIS")), 2) + " " + q_.waehrung + "/m\xB2", HAlign::Left,
-              true);
+        const std::string preis =
+            ohne ? "-" : FormatFixed(Atof(map_.Get("PREIS")), 2) + " " + q_.waehrung + "/m\xB2";
+        // A price wider than its room moves left with its label, so that it is printed whole.
+        Use(Schrift::Wert);
+        const int preisBreite = s_.TextExtent(platform::FromCp1252(preis)).cx;
+        const int preisX = std::min(xR - 2050, xR - 50 - preisBreite);
+        const int preisLabel = preisX - 150;
+        Label(preisLabel - 3100, preisLabel, y[18], "Einheitspreis [WE/m\xB2]:", HAlign::Right);
+        Value(xL + 5900, xL + 6500, t18, Limit(), HAlign::Left, true);
+        Value(xL + 10500, preisLabel - 3150, t18, ohne ? "-" : FormatFixed(Atof(map_.Get("FAKTORK")), 2),
+              HAlign::Left, true);
+        Value(preisX, xR - 50, t18, preis, HAlign::Left, true);
 
         const int mitte = y[16];
         BarFrame(xL, xR, y[13], y[19], &mitte);
@@ -543,15 +581,15 @@ private:
         if (gesamt >= 0) summen = kSummenzeichen + platform::FromCp1252(Sprintf(" p\xB2 [mm]: %lld       ", gesamt));
         summen += kSummenzeichen + platform::FromCp1252(" Abz\xFCge [" + q_.waehrung + "]: " + map_.Get("ABZUGGES") +
                                                         "       ");
-        PutUtf8(G + 100, tg, G + 8010 - 100, tg - kZelle, summen, HAlign::Left, VAlign::Top, true);
+        PutUtf8(G + 100, tg, G + 8010 - 100, tg - kZelle, summen, HAlign::Left, VAlign::Top);
 
         const std::string statges = q_.stand.Statges();
         std::string v = "v [km/h]: " + FieldByChar(statges, '|', 0);
         if (varK_) v += "       VarK [%]: " + FieldByChar(statges, '|', 2);
         const std::string utf8 = platform::FromCp1252(v);
         const platform::Font vorher = s_.GetFont();
-        PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top, true);
-        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, kKleinsteSchrift);
+        PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top);
+        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, Kleinste());
         s_.SetFont(e.font);
         Macron(G + 8010, tg - (vorher.height - e.font.height) * 4 / 5, std::string());
         s_.SetFont(vorher);
@@ -585,6 +623,7 @@ private:
     const AuswertungsSeitenQuelle& q_;
     const SeitenRechteck& r_;
     const MapSeite& map_;
+    const int kleinsteSchrift_;
     std::vector<std::string> felder_;
     bool letzteSeite_ = false, nichtAusgewertet_ = false, keineZeilen_ = false, abzug_ = false;
     bool unterschrift_ = false, nummerierung_ = false, varK_ = false;
@@ -594,6 +633,14 @@ private:
 
 }  // namespace
 
+double EvaluationPageScale(const SeitenRechteck& r)
+{
+    const double breite = static_cast<double>(r.right) - r.left;
+    const double hoehe = static_cast<double>(r.top) - r.bottom;
+    if (breite <= 0 || hoehe <= 0) return 1.0;
+    return std::min({1.0, breite / kSeitenBreite, hoehe / kSeitenHoehe});
+}
+
 bool DrawEvaluationPage(platform::Surface& surface, const AuswertungsSeitenQuelle& quelle, int page,
                         int lastPage, const SeitenRechteck& r)
 {
@@ -602,7 +649,19 @@ bool DrawEvaluationPage(platform::Surface& surface, const AuswertungsSeitenQuell
     const MapSeite map(quelle.druck.Line(command));
     std::vector<std::string> rows;
     for (int i = first; i < command; ++i) rows.push_back(quelle.druck.Line(i));
-    Seitenzeichner(surface, quelle, r, map, page, lastPage).Draw(rows);
+
+    const double faktor = EvaluationPageScale(r);
+    if (faktor >= 1.0) {
+        Seitenzeichner(surface, quelle, r, map, page, lastPage, kKleinsteSchrift).Draw(rows);
+        return true;
+    }
+    // Laid out on a rectangle of the printable area's shape that holds the fixed layout, and
+    // reduced onto the printable area.
+    platform::SurfaceState keep(surface);
+    platform::ScaledSurface verkleinert(surface, faktor, {r.left, r.bottom});
+    const SeitenRechteck seite{0, static_cast<int>((r.top - r.bottom) / faktor), static_cast<int>((r.right - r.left) / faktor), 0};
+    const int kleinste = static_cast<int>(std::ceil(kKleinsteSchrift / faktor));
+    Seitenzeichner(verkleinert, quelle, seite, map, page, lastPage, kleinste).Draw(rows);
     return true;
 }
 

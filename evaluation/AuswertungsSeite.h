@@ -24,6 +24,10 @@ struct AuswertungsSeitenQuelle {
     bool hatGeschw = false;   // the run has speeds; otherwise header field 25 is the mean speed
 };
 
+// The factor the page is reduced by on a printable rectangle: 1 where the fixed layout fits it,
+// otherwise the largest that fits the layout into both its width and its height.
+double EvaluationPageScale(const SeitenRechteck& r);
+
 // Draws page `page` (1-based) of the printout into the printable rectangle r. lastPage is the
 // last page of the print job: it carries the totals. False, and nothing drawn, when the
 // printout has no such page. The surface state is restored on return.

@@ -24,6 +24,7 @@ CMessFahrtDaten::CMessFahrtDaten(platform::Prompts* prompts, const ProgrammSchal
 bool CMessFahrtDaten::ReadFromArchive(std::istream& in, const std::string& path)
 {
     zeilen.clear();
+    begleitDateien.clear();
     dateipfad = path;
     return ReadFile(in);
 }

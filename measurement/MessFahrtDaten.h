@@ -84,6 +84,8 @@ public:
     // zeilen: zeilen.size() + 1, counted as split (empty lines, which text splitting drops,
     // are not counted). zeilen and the points hold only what came before it.
     int abgebrochenBeiZeile = 0;
+    // Files the readers looked for beside dateipfad (the ".PGC" remark file), read or not.
+    std::vector<std::string> begleitDateien;
 
     // Header
     std::string messungNr, datum, dienststelle, abteilung, pruefer, strTyp, strNr;

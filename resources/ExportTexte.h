@@ -25,9 +25,9 @@ inline constexpr const char* kLeererTrenner = "Bitte Feldtrenner eingeben!\r\nLe
 inline constexpr const char* kGleicheZeichen = "Dezimalzeichen und Feldtrenner m\xFCssen sich unterscheiden.";
 inline constexpr const char* kGespeichert = "Daten wurden erfolgreich gespeichert!";
 inline constexpr const char* kInZwischenablageErledigt = "Daten befinden sich jetzt in der Windows-Zwischenablage!";
-// The path.
+// The path and the system's reason.
 inline constexpr const char* kNichtGeschrieben =
-    "Die Datei\n%s\nkonnte nicht geschrieben werden. Es wurden keine Daten gespeichert.";
+    "Die Datei\n%s\nkonnte nicht geschrieben werden (%s). Es wurden keine Daten gespeichert.";
 inline constexpr const char* kEingabedatei =
     "Die Datei\n%s\nwird von dieser Messung gelesen und wird nicht \xFC" "berschrieben.";
 inline constexpr const char* kZwischenablageFehlt =

@@ -19,4 +19,21 @@ inline constexpr const char* kZi4OhneName =
 inline constexpr const char* kKeineAntwort =
     "Nivora l\xE4uft bereits, antwortet aber nicht.\nDie Dateien wurden nicht \xFC" "bergeben.";
 
+// A second start whose files the running program refused (the reason follows).
+inline constexpr const char* kAbgelehnt = "Nivora l\xE4uft bereits und hat die Dateien nicht \xFC" "bernommen:\n%s";
+// Why a hand-over was refused.
+inline constexpr const char* kUebergabeUnbekannt = "Die Nachricht ist keine Datei\xFC" "bergabe von Nivora.";
+inline constexpr const char* kUebergabeZuVieleNamen =
+    "Die \xDC" "bergabe nennt %lu Dateien; h\xF6" "chstens %lu werden auf einmal ge\xF6" "ffnet.";
+inline constexpr const char* kUebergabeNameZuLang =
+    "Ein Dateiname der \xDC" "bergabe ist %lu Zeichen lang; h\xF6" "chstens %lu sind m\xF6" "glich.";
+inline constexpr const char* kUebergabeNullzeichen = "Ein Dateiname der \xDC" "bergabe enth\xE4lt ein Nullzeichen.";
+inline constexpr const char* kUebergabeZuGross = "Die \xDC" "bergabe ist gr\xF6\xDF" "er als %lu Bytes.";
+inline constexpr const char* kUebergabeUnvollstaendig =
+    "Die \xDC" "bergabe kam nicht innerhalb von %d Sekunden vollst\xE4ndig an.";
+
+// Several files of one opening that failed: how many, then the first messages.
+inline constexpr const char* kMehrereFehlgeschlagen = "%d Dateien konnten nicht ge\xF6" "ffnet werden.";
+inline constexpr const char* kWeitereFehlgeschlagen = "\x85 und %d weitere.";
+
 }  // namespace oeffnentexte

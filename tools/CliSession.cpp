@@ -7,6 +7,7 @@
 #include "document/OeffnenZiel.h"
 #include "document/VorabanpassungenModell.h"
 #include "measurement/Util.h"
+#include "platform/WriteReplacing.h"
 
 namespace cli {
 
@@ -162,7 +163,7 @@ bool CheckRenderOptions(const std::string& command, const CliOptions& o)
     if (o.kind.empty()) return Fail(command, "--kind diagram|evaluation|report missing");
     if (o.kind == "report" && o.pages) return Fail(command, "--pages does not go with --kind report");
     if (o.out.empty() && !o.log) return Fail(command, "--out PATH, --log or both");
-    if (!o.out.empty()) {
+    if (!o.out.empty() && !platform::IsStandardOutput(o.out)) {
         std::string ext = o.out.size() >= 4 ? o.out.substr(o.out.size() - 4) : std::string();
         for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         if (ext != ".pdf" && ext != ".svg" && ext != ".png")
@@ -181,7 +182,7 @@ void CliOpenPrompts::FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std:
         if (dlg.aufsteigend != options_.kmAufsteigend) dlg.SetAufsteigend(options_.kmAufsteigend);
     }
     if (options_.mirror) dlg.SetSpiegeln(true);
-    dlg.OK();
+    if (!dlg.OK()) abgelehnt = dlg.AusserhalbMeldung();
     spiegeln = dlg.spiegeln;
     ergebnis = dlg.ergebnis;
 }
@@ -199,6 +200,7 @@ int CliSession::Open()
         store = &settings;
     }
     LoadAnwendungsKontext(kontext, store, options.lang);
+    kontext.gelesen.Add(options.settings);
     if (options.strips) kontext.diagrammeProSeite = options.strips;
 
     // A ".zi4" stands for the measurement beside it.
@@ -209,7 +211,13 @@ int CliSession::Open()
     }
     options.file = ziel.pfad;
     doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
-    if (doc->OnOpenDocument(options.file)) return 0;
+    if (doc->OnOpenDocument(options.file)) {
+        doc->geleseneDateien.Add(kontext.gelesen);
+        if (prompts.abgelehnt.empty()) return 0;
+        // Refused as the dialog refuses it: no run opened with a kilometrage it was not given.
+        prompts.Message(platform::MessageKind::Error, prompts.abgelehnt);
+        return 1;
+    }
     if (doc->letzterFehler == CNivoraDoc::OpenError::CannotOpen) {
         std::fprintf(stderr, "nivora-cli: %s: %s\n", options.file.c_str(), doc->letzterFehlerGrund.c_str());
     } else {

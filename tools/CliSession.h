@@ -55,6 +55,8 @@ class CliOpenPrompts : public CliPrompts {
 public:
     explicit CliOpenPrompts(const CliOptions& options) : options_(options) {}
     void FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis) override;
+    // The message of a --kilometrage start the dialog refused (outside what a station holds).
+    std::string abgelehnt;
 
 private:
     const CliOptions& options_;

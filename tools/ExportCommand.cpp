@@ -4,18 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "evaluation/AuswertungsCsv.h"
 #include "platform/WriteReplacing.h"
 #include "tools/CliSession.h"
-#include "tools/RenderCommand.h"
 
 namespace cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 int Usage()
 {
@@ -27,15 +23,13 @@ int Usage()
 }
 
 // An output that is one of the files read is refused; the rest is the checked replacing write.
-bool WriteFile(const std::string& path, const std::string& data, const std::vector<std::string>& inputs,
+bool WriteFile(const std::string& path, const std::string& data, const platform::FilesRead& inputs,
                std::string& error)
 {
-    std::error_code ec;
-    for (const std::string& input : inputs)
-        if (fs::equivalent(path, input, ec)) {
-            error = path + " is one of the files read and is not replaced";
-            return false;
-        }
+    if (inputs.Contains(path)) {
+        error = path + " is one of the files read and is not replaced";
+        return false;
+    }
     return platform::WriteReplacing(path, data, error);
 }
 
@@ -87,13 +81,13 @@ int RunExport(int argc, char** argv, const std::vector<std::string>& args)
                                      : csv.Sections(doc.auswertungsDruck, doc.ueberschreitungen);
     }
 
-    if (out.empty()) {
+    if (out.empty() || platform::IsStandardOutput(out)) {
         const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
         if (!ok) std::fprintf(stderr, "nivora-cli export: stdout: %s\n", std::strerror(errno));
         return ok ? 0 : 1;
     }
     std::string error;
-    if (!WriteFile(out, text, InputFiles(session), error)) {
+    if (!WriteFile(out, text, doc.geleseneDateien, error)) {
         std::fprintf(stderr, "nivora-cli export: %s\n", error.c_str());
         return 1;
     }

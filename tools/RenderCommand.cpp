@@ -12,6 +12,7 @@
 #include "evaluation/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
 #include "platform/TeeSurface.h"
+#include "platform/WriteReplacing.h"
 #include "platform/Text.h"
 #include "platform/qt/PageOutput.h"
 #include "platform/qt/QtSetup.h"
@@ -81,25 +82,6 @@ private:
 
 }  // namespace
 
-std::vector<std::string> InputFiles(const CliSession& session)
-{
-    std::vector<std::string> files{session.options.file, session.options.file + ".zi4"};
-    // A comparison run's stored path, as it stands, in the file system's encoding, and beside
-    // the measurement: every name the open flow may have read it under.
-    if (session.doc)
-        for (int n = 1; n <= 4; ++n) {
-            const std::string pfad = session.doc->bearbeitungsstand.VergleichPfad(n);
-            if (pfad.empty()) continue;
-            for (const std::string& p : {pfad, platform::FromCp1252(pfad)}) {
-                files.push_back(p);
-                files.push_back((std::filesystem::path(session.options.file).parent_path() / p).string());
-            }
-        }
-    if (!session.options.settings.empty()) files.push_back(session.options.settings);
-    if (!session.options.lang.empty()) files.push_back(session.options.lang);
-    return files;
-}
-
 int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vector<std::string>& files)
 {
     const CliOptions& options = session.options;
@@ -145,8 +127,8 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
     std::unique_ptr<platform::qt::PageOutput> output;
     if (!auftrag.out.empty()) {
         output = std::make_unique<platform::qt::PageOutput>();
-        std::vector<std::string> schutz = InputFiles(session);
-        schutz.insert(schutz.end(), auftrag.schutz.begin(), auftrag.schutz.end());
+        platform::FilesRead schutz = doc.geleseneDateien;
+        for (const std::string& s : auftrag.schutz) schutz.Add(s);
         output->Protect(schutz);
         if (auftrag.seite) output->OnPage([&auftrag, seiten](int n) { auftrag.seite(n, seiten); });
         if (!output->Open(auftrag.out, mitAuswertung ? portrait : landscape, error)) {
@@ -222,6 +204,10 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
     if (!ParseOptions("render", args, true, options)) return Usage();
     platform::qt::UseOffscreenPlatformByDefault();
     if (Batch(options)) return RunBatch(argc, argv, options);
+    if (options.log && platform::IsStandardOutput(options.out)) {
+        std::fprintf(stderr, "nivora-cli render: --log and --out %s both go to standard output\n", options.out.c_str());
+        return Usage();
+    }
     // One output goes into a folder that is there: like cp, render makes none for it.
     if (const std::filesystem::path folder = std::filesystem::path(options.out).parent_path();
         !options.out.empty() && !folder.empty() && !std::filesystem::is_directory(folder)) {
@@ -244,7 +230,8 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
     const int rc = RenderDocument(session, auftrag, files);
     fortschritt.Done();
     if (rc == 0)
-        for (const std::string& f : files) std::fprintf(stderr, "wrote %s\n", f.c_str());
+        for (const std::string& f : files)
+            if (!platform::IsStandardOutput(f)) std::fprintf(stderr, "wrote %s\n", f.c_str());
     return rc;
 }
 

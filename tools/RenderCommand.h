@@ -27,8 +27,4 @@ struct RenderAuftrag {
 // files: what was written.
 int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vector<std::string>& files);
 
-// The files an open document has read: measurement, processing state, comparison runs,
-// settings and translation table.
-std::vector<std::string> InputFiles(const CliSession& session);
-
 }  // namespace cli

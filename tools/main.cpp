@@ -47,9 +47,13 @@ int main(int argc, char** argv)
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // A closed pipe (render --log | head) ends the program like an interrupt does.
     for (int sig : {SIGINT, SIGTERM
 #ifdef SIGHUP
                     , SIGHUP
+#endif
+#ifdef SIGPIPE
+                    , SIGPIPE
 #endif
          })
         std::signal(sig, OnInterrupt);

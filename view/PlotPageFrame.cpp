@@ -22,6 +22,11 @@ constexpr int kLetzteZeile = 4;        // rows of the metadata block
 constexpr int kSpaltenabstand = 100;   // a text ends this far before the next column
 // Room the enclosure label takes at the right edge: it stands left of right - 500 in a 400 font.
 constexpr int kAnlageRand = 1000;
+// The station labels of a page's last strip end this far below the page origin.
+constexpr int kStationsbeschriftung = 13900;
+// The empty band at the top of the printable area above supplier block and headline, less 1 mm.
+constexpr int kObenFrei = 1500;
+const std::string kFortsetzung = "\xE2\x80\xA6";   // "…": the list goes on elsewhere
 
 platform::Font MakeFont(const char* face, int height, bool italic, int escapement = 1)
 {
@@ -87,30 +92,40 @@ int CPlotPageFrame::HeaderBlockKind(int dateiformat)
     }
 }
 
+CPlotPageFrame::Anordnung CPlotPageFrame::Anordnen(int page, const SeitenRechteck& r)
+{
+    Anordnung a;
+    if (page != 1 && doc_.bearbeitungsstand.vorgaben.MetadatenAufFolgeseiten == 0) return a;
+    a.kind = HeaderBlockKind(doc_.messfahrt.dateiformat);
+    if (a.kind == 0) return a;
+    a.x0 = (a.kind == kKopfblockPruefprotokoll || a.kind == kKopfblockKopftext) ? r.left + 5000 : r.left + 400;
+    const int zeilen = HeaderBlockRows(a.x0, a.kind, r.right);
+    // The block's last row stays on the sheet, and its first below the station labels of the
+    // last strip (13900 below the page origin).
+    const int tiefste = r.bottom + (zeilen - 1) * kZeilenabstand + 350;
+    const int unterStationen = r.top - 4000 - kStationsbeschriftung - 100;
+    a.y0 = std::max(std::min(r.bottom + 2200, unterStationen), tiefste);
+    if (a.y0 > unterStationen) a.hoch = std::min(a.y0 - unterStationen, kObenFrei);
+    return a;
+}
+
 void CPlotPageFrame::PrintDiagramPage(int page, int lastPage, const SeitenRechteck& r,
                                       CDiagrammAnsicht& ansicht)
 {
+    const int hoch = Anordnen(page, r).hoch;
     DrawFrame(page, lastPage, r);
     platform::SurfaceState keep(surface_);
     const platform::Point o = ansicht.PaperPageOrigin(r.left, r.top, r.right, r.bottom);
-    surface_.OffsetOrigin(o.x, o.y);
+    surface_.OffsetOrigin(o.x, o.y + hoch);
     ansicht.DrawPage(surface_, page);
 }
 
 void CPlotPageFrame::DrawFrame(int page, int lastPage, const SeitenRechteck& r)
 {
-    DrawSupplierBlock(surface_, r.left, r.top - 1600, r.right - 14000, r.top - 3600);
-    DrawHeadline(r.right - 14000, r.top - 1600, r.right, r.top - 3600);
-    if (page == 1 || doc_.bearbeitungsstand.vorgaben.MetadatenAufFolgeseiten != 0) {
-        const int kind = HeaderBlockKind(doc_.messfahrt.dateiformat);
-        const int x0 = (kind == kKopfblockPruefprotokoll || kind == kKopfblockKopftext) ? r.left + 5000
-                                                                                         : r.left + 400;
-        // On a sheet shorter than A4 the block would reach the station labels of the last
-        // strip (13900 below the page origin): it moves down, as far as its last row allows.
-        const int y0 = std::max(std::min(r.bottom + 2200, r.top - 4000 - 13900 - 100),
-                                r.bottom + kLetzteZeile * kZeilenabstand + 350);
-        if (kind != 0) DrawHeaderBlock(x0, y0, kind, r.right);
-    }
+    const Anordnung a = Anordnen(page, r);
+    DrawSupplierBlock(surface_, r.left, r.top - 1600 + a.hoch, r.right - 14000, r.top - 3600 + a.hoch);
+    DrawHeadline(r.right - 14000, r.top - 1600 + a.hoch, r.right, r.top - 3600 + a.hoch);
+    if (a.kind != 0) DrawHeaderBlock(a.x0, a.y0, a.kind, r.right);
     DrawEnclosure(page, lastPage, r.right, r.bottom);
 }
 
@@ -151,12 +166,8 @@ void CPlotPageFrame::Value(int x, int xEnde, int y, int raumUnten, const std::st
                   platform::HAlign::Left, false);
 }
 
-void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
+CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
 {
-    platform::SurfaceState keep(surface_);
-    surface_.SetBackgroundOpaque(false);
-    surface_.SetTextAlign(platform::HAlign::Left, platform::VAlign::Top);
-
     const CMessFahrtDaten& run = doc_.messfahrt;
     const auto& stand = doc_.bearbeitungsstand;
     const GrenzwertTextErgebnis gw = GrenzwertText(stand);
@@ -165,16 +176,9 @@ void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
     const std::string& datei = doc_.dokumentName;
     const std::string zi4 = datei + ".zi4";
     const std::string laenge = Sprintf("1:%d", stand.Massstab());
-    auto row = [&](int r) { return y0 - kZeilenabstand * r; };
 
-    // One cell: a label or a value at a column and row.
-    struct Zelle {
-        int dx;
-        int zeile;
-        bool label;
-        std::string text;
-    };
-    std::vector<Zelle> zellen;
+    Block block;
+    std::vector<Zelle>& zellen = block.zellen;
 
     switch (kind) {
     case kKopfblockPruefprotokoll: {
@@ -187,7 +191,7 @@ void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
             {l2, 1, true, "Str.-Nr. :"}, {v2, 1, false, run.strNr},
             {l3, 1, true, "Dateien :"}, {v3, 1, false, datei},
             {l1, 2, true, "Dienststelle :"}, {v1, 2, false, run.dienststelle},
-            {l2, 2, true, plural ? "Grenzwerte :" : "Grenzwert :"}, {v2, 2, false, gw.text},
+            {l2, 2, true, plural ? "Grenzwerte :" : "Grenzwert :"}, {v2, 2, false, gw.text, true},
             {v3, 2, false, zi4},
             {l1, 3, true, "Abteilung :"}, {v1, 3, false, run.abteilung},
             {l2, 3, true, "Ma\xDFstab H\xF6he :"}, {v2, 3, false, "1:1"},
@@ -200,7 +204,7 @@ void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
         const int l1 = 0, v1 = 2400, l2 = 6200, v2 = 8800, l3 = 12600, v3 = 15600;
         zellen = {
             {l1, 0, true, "Kopfdaten:"}, {v1, 0, false, run.kopfText},
-            {l1, 3, true, plural ? "Grenzwerte:" : "Grenzwert:"}, {v1, 3, false, gw.text},
+            {l1, 3, true, plural ? "Grenzwerte:" : "Grenzwert:"}, {v1, 3, false, gw.text, true},
             {l2, 3, true, "Ma\xDFstab H\xF6he:"}, {v2, 3, false, "1:1"},
             {l3, 3, true, "Dateien:"}, {v3, 3, false, datei},
             {l2, 4, true, "Ma\xDFstab L\xE4nge:"}, {v2, 4, false, laenge},
@@ -227,7 +231,7 @@ void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
             {l3, 0, true, Translated("PLOTPAGE_DOCUMENTATION", true)}, {v3, 0, false, datum},
             {l3, 1, true, Translated("PLOTPAGE_FILES", true)}, {v3, 1, false, datei},
             {l2, 2, true, Translated(plural ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT", true)},
-            {v2, 2, false, gw.text}, {v3, 2, false, zi4},
+            {v2, 2, false, gw.text, true}, {v3, 2, false, zi4},
             {l2, 3, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v2, 3, false, "1:1"},
             {l2, 4, true, Translated("PLOTPAGE_SCALE_LENGTH", true)}, {v2, 4, false, laenge},
         };
@@ -238,7 +242,7 @@ void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
         const int l1 = 4000, v1 = 7400, l2 = 12900, v2 = 16500;
         zellen = {
             {l1, 0, true, Translated(plural ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT", true)},
-            {v1, 0, false, gw.text},
+            {v1, 0, false, gw.text, true},
             {l2, 0, true, Translated("PLOTPAGE_DOCUMENTATION", true)}, {v2, 0, false, datum},
             {l1, 1, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v1, 1, false, "1:1"},
             {l2, 1, true, Translated("PLOTPAGE_FILES", true)}, {v2, 1, false, datei},
@@ -248,31 +252,122 @@ void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
         break;
     }
     default:
-        return;
+        return block;
     }
+
+    int letzteBelegte = 0;
+    for (const Zelle& z : zellen) letzteBelegte = std::max(letzteBelegte, z.zeile);
+    block.zeilen = std::max(kLetzteZeile, letzteBelegte) + 1;
+
+    // The limit list: in its cell, on as many lines as the rows below it in its column leave
+    // empty, broken after a ";" only, so that no limit is split ("4.5" read as "4" and "5");
+    // the rest in rows of its own below the block.
+    for (const Zelle& z : zellen) {
+        if (!z.grenzwerte || z.text.empty()) continue;
+        int letzte = z.zeile;
+        const int xEnde = Ende(zellen, z.dx, z.zeile, x0, rechts);
+        while (letzte < kLetzteZeile && !Belegt(zellen, z.dx, letzte + 1) &&
+               Ende(zellen, z.dx, letzte + 1, x0, rechts) >= xEnde)
+            ++letzte;
+        platform::SurfaceState keep(surface_);
+        surface_.SetFont(MakeFont("Courier New", 350, true));
+        std::vector<std::string> eintraege;   // each with its ";"
+        const std::string liste = platform::FromCp1252(z.text);
+        for (size_t a = 0; a < liste.size();) {
+            const size_t e = liste.find(';', a);
+            const size_t bis = e == std::string::npos ? liste.size() : e + 1;
+            eintraege.push_back(liste.substr(a, bis - a));
+            a = bis;
+        }
+        const int breiteFeld = xEnde - z.dx;
+        const int breiteDarunter = rechts - kAnlageRand - x0 - kSpaltenabstand;
+        const int feldZeilen = letzte - z.zeile + 1;
+        auto breite = [&](const std::string& t) { return surface_.TextExtent(t).cx; };
+        size_t naechster = 0;
+        // Lines of a room: as many entries as fit, at least one.
+        auto fuelle = [&](int raum, const std::string& davor, const std::string& danach) {
+            std::string zeile = davor;
+            size_t n = 0;
+            while (naechster < eintraege.size()) {
+                const bool letzterEintrag = naechster + 1 == eintraege.size();
+                std::string probe = zeile;
+                probe += eintraege[naechster];
+                if (!letzterEintrag) probe += danach;
+                if (n > 0 && breite(probe) > raum) break;
+                zeile += eintraege[naechster++];
+                ++n;
+            }
+            return zeile;
+        };
+        for (int i = 0; i < feldZeilen && naechster < eintraege.size(); ++i) {
+            // The cell's last line keeps room for the sign that the list goes on below.
+            block.listeImFeld.push_back(fuelle(breiteFeld, "", i + 1 == feldZeilen ? kFortsetzung : ""));
+        }
+        if (naechster < eintraege.size()) {
+            block.listeImFeld.back() += kFortsetzung;
+            bool erste = true;
+            while (naechster < eintraege.size()) {
+                block.listeDarunter.push_back(fuelle(breiteDarunter, erste ? kFortsetzung : "", ""));
+                erste = false;
+            }
+        }
+        block.zeilen += static_cast<int>(block.listeDarunter.size());
+    }
+    return block;
+}
+
+int CPlotPageFrame::HeaderBlockRows(int x0, int kind, int rechts)
+{
+    return Aufbauen(x0, kind, rechts).zeilen;
+}
+
+void CPlotPageFrame::DrawHeaderBlock(int x0, int y0, int kind, int rechts)
+{
+    platform::SurfaceState keep(surface_);
+    surface_.SetBackgroundOpaque(false);
+    surface_.SetTextAlign(platform::HAlign::Left, platform::VAlign::Top);
+    const Block block = Aufbauen(x0, kind, rechts);
+    const std::vector<Zelle>& zellen = block.zellen;
+    if (zellen.empty()) return;
+    auto row = [&](int r) { return y0 - kZeilenabstand * r; };
 
     // A text ends before the next column of its row, or before the enclosure label; a value
     // may wrap into the rows below it that its column leaves empty.
-    const auto belegt = [&](int dx, int zeile) {
-        for (const Zelle& z : zellen)
-            if (z.dx == dx && z.zeile == zeile) return true;
-        return false;
-    };
-    const auto ende = [&](int dx, int zeile) {
-        int e = rechts - kAnlageRand - x0;
-        for (const Zelle& z : zellen)
-            if (z.zeile == zeile && z.dx > dx) e = std::min(e, z.dx - kSpaltenabstand);
-        return e;
-    };
     for (const Zelle& z : zellen) {
         if (z.label) {
-            Label(x0 + z.dx, x0 + ende(z.dx, z.zeile), row(z.zeile), z.text);
+            Label(x0 + z.dx, x0 + Ende(zellen, z.dx, z.zeile, x0, rechts), row(z.zeile), z.text);
             continue;
         }
-        int letzte = z.zeile, xEnde = ende(z.dx, z.zeile);
-        while (letzte < kLetzteZeile && !belegt(z.dx, letzte + 1) && ende(z.dx, letzte + 1) >= xEnde) ++letzte;
+        if (z.grenzwerte) {
+            surface_.SetFont(MakeFont("Courier New", 350, true));
+            surface_.SetTextAlign(platform::HAlign::Left, platform::VAlign::Top);
+            int r = z.zeile;
+            for (const std::string& t : block.listeImFeld) surface_.Text(x0 + z.dx, row(r++), t);
+            r = block.zeilen - static_cast<int>(block.listeDarunter.size());
+            for (const std::string& t : block.listeDarunter) surface_.Text(x0, row(r++), t);
+            continue;
+        }
+        int letzte = z.zeile, xEnde = Ende(zellen, z.dx, z.zeile, x0, rechts);
+        while (letzte < kLetzteZeile && !Belegt(zellen, z.dx, letzte + 1) &&
+               Ende(zellen, z.dx, letzte + 1, x0, rechts) >= xEnde)
+            ++letzte;
         Value(x0 + z.dx, x0 + xEnde, row(z.zeile), row(letzte) - (kZeilenabstand - 10), z.text);
     }
+}
+
+bool CPlotPageFrame::Belegt(const std::vector<Zelle>& zellen, int dx, int zeile)
+{
+    for (const Zelle& z : zellen)
+        if (z.dx == dx && z.zeile == zeile) return true;
+    return false;
+}
+
+int CPlotPageFrame::Ende(const std::vector<Zelle>& zellen, int dx, int zeile, int x0, int rechts)
+{
+    int e = rechts - kAnlageRand - x0;
+    for (const Zelle& z : zellen)
+        if (z.zeile == zeile && z.dx > dx) e = std::min(e, z.dx - kSpaltenabstand);
+    return e;
 }
 
 std::string CPlotPageFrame::EnclosureText(int page, int lastPage) const

@@ -4,6 +4,7 @@
 // Texts come from the document and the translation table; nothing is kept between pages.
 
 #include <string>
+#include <vector>
 
 namespace platform { class Surface; }
 class CNivoraDoc;
@@ -39,7 +40,23 @@ public:
 
     void DrawHeadline(int left, int top, int right, int bottom);
     // Values and labels stay left of the next column and of `rechts` (the printable right edge).
+    // The limit list breaks only after a ";"; what its cell cannot hold goes on in rows of its
+    // own below the block, from x0 to the enclosure label, both ends marked with "…".
     void DrawHeaderBlock(int x0, int y0, int kind, int rechts = SeitenRechteck{}.right);
+    // Rows the block takes with the limit list's own rows below it (5 without them).
+    int HeaderBlockRows(int x0, int kind, int rechts = SeitenRechteck{}.right);
+
+    // Where the frame puts the metadata block on a page, and how far the upper part of the page
+    // (supplier block, headline and strips) moves up to make room for it: on a sheet too short
+    // for both the block and the last strip's station labels, the upper part moves into the
+    // empty band at the top of the printable area (1.5 cm at most) and the block stands as
+    // low as the sheet allows.
+    struct Anordnung {
+        int kind = 0;        // 0: no metadata block
+        int x0 = 0, y0 = 0;
+        int hoch = 0;        // the upper part's move upward, logical units
+    };
+    Anordnung Anordnen(int page, const SeitenRechteck& r);
     void DrawEnclosure(int page, int lastPage, int right, int bottom);
 
     // The metadata block kind for a run's format code; 0 for none.
@@ -48,6 +65,24 @@ public:
     std::string DateText() const;                              // Windows-1252
 
 private:
+    struct Zelle {
+        int dx;
+        int zeile;
+        bool label;
+        std::string text;   // Windows-1252
+        bool grenzwerte = false;   // the limit list
+    };
+    struct Block {
+        std::vector<Zelle> zellen;
+        std::vector<std::string> listeImFeld;     // UTF-8 lines of the limit list in its cell
+        std::vector<std::string> listeDarunter;   // its lines in the rows below the block
+        int zeilen = 0;                            // rows in all
+    };
+    Block Aufbauen(int x0, int kind, int rechts);
+    // Whether a column has a text in a row, and where a text of a column must end (relative
+    // to x0): before the next column of its row or the enclosure label.
+    static bool Belegt(const std::vector<Zelle>& zellen, int dx, int zeile);
+    static int Ende(const std::vector<Zelle>& zellen, int dx, int zeile, int x0, int rechts);
     // A text from x up to (not beyond) xEnde; with raumUnten below y, room to wrap into.
     void Label(int x, int xEnde, int y, const std::string& cp1252);
     void Value(int x, int xEnde, int y, int raumUnten, const std::string& cp1252);

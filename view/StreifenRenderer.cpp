@@ -176,6 +176,7 @@ void CStreifenRenderer::DrawStrip(platform::Surface& surface, long long a, int /
     v_.trefferFlaechen.AddStrip(o.x, o.y, o.x + W, o.y - H, a, e);
 
     if (!v_.druckAktiv) DrawPickedDistance(surface);
+    RegisterFixedTexts(surface);
     std::vector<GRENZWERTLINIE> grenzwertLinien;
     DrawOverlays(surface, twoStripMode, grenzwertLinien, firstOfPage);
     DrawExcludedRanges(surface);
@@ -243,33 +244,70 @@ int CStreifenRenderer::SeparatorTopMax(bool twoStripMode, bool firstOfPage) cons
     return abstand - v_.H() - 2 * v_.Scaled(100) - 400 - FontOf(AxisFont(v_.zoomStufe)).height - 30;
 }
 
+void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
+{
+    // Drawn later in the strip, but placed by the fixed layout: later texts keep clear of them.
+    belegung_.Clear();
+    platform::SurfaceState keep(surface);
+    const int W = v_.W(), H = v_.H();
+    surface.SetFont(FontOf(AxisFont(v_.zoomStufe)));
+    const auto rechtsBuendig = [&](const std::string& t, long long rechts, long long top) {
+        const platform::Size g = surface.TextExtent(t);
+        belegung_.AddText({rechts - g.cx, top, rechts, top - g.cy});
+    };
+    const bool speed = SpeedShown();
+    for (int i = 0; i <= 6; ++i) {
+        const int y = -v_.Y(-5.0 + 5 * i);
+        rechtsBuendig(Sprintf("%.1f", -5.0 + 5 * i), -2 * v_.Scaled(100), y + 150);
+        if (speed && i > 0) rechtsBuendig(Sprintf("%.1f", 12.0 - 2 * i), W + 6 * v_.Scaled(100), y + 150);
+    }
+    {
+        const platform::Size st = surface.TextExtent("Station [km]");
+        const long long top = -H - 2 * v_.Scaled(100);
+        belegung_.AddText({-800, top, -800 + st.cx, top - st.cy});
+        // The station labels: one cell row across the strip.
+        const platform::Size z = surface.TextExtent("0,0000");
+        const long long zt = -H - 2 * v_.Scaled(100) - 400;
+        belegung_.AddText({-z.cx, zt, W + z.cx, zt - z.cy});
+    }
+    // Texts over the hatch of an excluded range would be hard to read.
+    {
+        const long long lo = v_.Lo(), hi = v_.Hi();
+        const int top = -v_.Y(-5.0 + 0.2), bottom = -v_.Y(25.0 - 0.2);
+        for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : v_.Doc().bereicheOhneErkennung) {
+            const long long u = std::clamp<long long>(b.von, lo, hi), w = std::clamp<long long>(b.bis, lo, hi);
+            if (u != w) belegung_.linien.push_back({std::min(v_.X(u), v_.X(w)), top, std::max(v_.X(u), v_.X(w)), bottom});
+        }
+    }
+    surface.SetFont(FontOf(Schrift::V300));
+    const platform::Size t = surface.TextExtent(v_.Translated("PLOTPAGE_Y_AXIS"));
+    const long long xt = 380 - v_.Scaled(1100);
+    belegung_.AddText({xt - t.cy, -H / 2 + t.cx / 2, xt, -H / 2 - t.cx / 2});
+    if (speed) {
+        const platform::Size g = surface.TextExtent("Geschwindigkeit [km/h]");
+        const long long x = W + v_.Scaled(1000);
+        belegung_.AddText({x - g.cy, -H / 2 + g.cx / 2, x, -H / 2 - g.cx / 2});
+    }
+}
+
 void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMode,
                                      std::vector<GRENZWERTLINIE>& grenzwertLinien, bool firstOfPage)
 {
-    trennerLabels_.clear();
     trennerObenMax_ = SeparatorTopMax(twoStripMode, firstOfPage);
-    {
-        // The top label of the deviation scale stands where a left label at the strip's start
-        // would go.
-        platform::SurfaceState keep(surface);
-        surface.SetFont(FontOf(AxisFont(v_.zoomStufe)));
-        const platform::Size g = surface.TextExtent("-5.0");
-        const long long rechts = -2 * v_.Scaled(100), top = -v_.Y(-5.0) + 150;
-        trennerLabels_.push_back({rechts - g.cx, top, rechts, top - g.cy});
-    }
     const int oben = TrennerZeilenFuer(v_.zoomStufe).oben;
     const std::string text = StripOverlays(v_.Doc().bearbeitungsstand, v_.StripA(), v_.StripE());
     const bool asc = v_.Ascending();
     int k = 0;          // stagger level of the separator labels (two-strip mode)
     long long q = 0;    // station of the previous separator
-    std::size_t pos = 0;
+    std::vector<Trenner> trenner;
+    size_t pos = 0;
     while ((pos = text.find('[', pos)) != std::string::npos) {
-        const std::size_t end = text.find(']', pos);
+        const size_t end = text.find(']', pos);
         if (end == std::string::npos) break;
         const std::string entry = text.substr(pos + 1, end - pos - 1);
         pos = end + 1;
-        const std::vector<long long> f = EntryNumbers(entry);
         if (entry.empty()) continue;
+        const std::vector<long long> f = EntryNumbers(entry);
         switch (entry[0]) {
         case 'g':
             if (f.size() >= 3)
@@ -293,12 +331,41 @@ void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMo
             q = s;
             ++k;
             if (!asc) std::swap(links, rechts);
-            DrawSeparator(surface, s, o, links, rechts);
+            // At a strip's first station the section before it ends with the strip before,
+            // which names it at its end; on the first strip of a page that is on the page
+            // before, so this page lists it with its stations.
+            long long linksVon = s;
+            if (s == v_.StripA() && s != v_.ersteStation) {
+                if (firstOfPage && !links.empty()) {
+                    const long long len = v_.streifenLaenge;
+                    const long long vorA = asc ? s - len : s + len;
+                    linksVon = vorA;
+                    const std::string vor = StripOverlays(v_.Doc().bearbeitungsstand, vorA, s);
+                    for (size_t p = vor.find("[g;"); p != std::string::npos; p = vor.find("[g;", p + 1)) {
+                        const std::vector<long long> g = EntryNumbers(vor.substr(p + 1, vor.find(']', p) - p - 1));
+                        if (g.size() >= 2 && g[0] != g[1] && (g[0] == s || g[1] == s)) linksVon = g[0] == s ? g[1] : g[0];
+                    }
+                } else {
+                    links.clear();
+                }
+            }
+            trenner.push_back({s, o, links, rechts, true, linksVon != s, linksVon});
             break;
         }
         default: break;
         }
     }
+    // A section that ends with this strip, where the next one starts with a separator, is named
+    // at this strip's end.
+    {
+        const long long e = v_.StripE();
+        const std::string naechste = StripOverlays(v_.Doc().bearbeitungsstand, e, e + 1);
+        if (naechste.find("[w;" + std::to_string(e) + "]") != std::string::npos) {
+            const std::string links = asc ? SeparatorLabel(e - 1) : SeparatorLabel(e + 1);
+            if (!links.empty()) trenner.push_back({e, 500, links, std::string(), false, false, e});
+        }
+    }
+    DrawSeparators(surface, trenner);
 }
 
 void CStreifenRenderer::Draw2mBars(platform::Surface& surface, long long p, long long q, long long c,
@@ -318,54 +385,183 @@ void CStreifenRenderer::Draw2mBars(platform::Surface& surface, long long p, long
     }
 }
 
-void CStreifenRenderer::DrawSeparator(platform::Surface& surface, long long s, int o, const std::string& left,
-                                      const std::string& right)
+void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::vector<Trenner>& trenner)
 {
+    // Placement of the separator labels. What holds for every label:
+    // - it is drawn in the font of the zoom level and never smaller: a cell of at least 245
+    //   (6 pt) on paper;
+    // - it stands above the strip, on its own side of its line and over its own section (between
+    //   this separator and the neighbouring one, or the strip's end), below the station labels of
+    //   a strip above and within the page's width;
+    // - it keeps a word space from every text and crosses no separator line or cross bar;
+    // - where nothing collides it stands where the rows and the stagger put it (100 beside the
+    //   line); otherwise at the nearest free place further from its line, still over its section;
+    // - a label that finds no place is left out only when the other label of the same section
+    //   stands in this strip; otherwise it is drawn once more above the other rows of two-strip
+    //   pages, or in the plot area's top band, each time over its section.
     const TrennerZeilen z = TrennerZeilenFuer(v_.zoomStufe);
-    const int x = v_.X(s);
-    const int t = std::min(o * z.oben / 500, trennerObenMax_);
-    const int r = z.abstand;
     const int unten = -v_.H() - 100;
-
     platform::SurfaceState keep(surface);
     surface.SetPen(platform::Pen{kTrennerFarbe, 50, false});
-    surface.Line(x, t, x, unten);
-    surface.Line(x - 150, t, x + 150, t);
-    surface.Line(x - 150, unten, x + 150, unten);
-
+    for (const Trenner& t : trenner) {
+        if (!t.linie) continue;
+        const int x = v_.X(t.s);
+        const int top = std::min(t.o * z.oben / 500, trennerObenMax_);
+        surface.Line(x, top, x, unten);
+        surface.Line(x - 150, top, x + 150, top);
+        surface.Line(x - 150, unten, x + 150, unten);
+        belegung_.AddLine(x, top, x, unten, 50);
+        belegung_.AddLine(x - 150, top, x + 150, top, 50);
+        belegung_.AddLine(x - 150, unten, x + 150, unten, 50);
+    }
     surface.SetFont(FontOf(z.schrift));
     surface.SetTextColor(kTrennerFarbe);
-    // Labels stay within the page: left of the strip the sheet's edge lies 1100 away, right
-    // of it the product line stands.
     const long long xmin = -1000, xmax = static_cast<long long>(v_.W()) + 900;
     const long long luft = surface.TextExtent(" ").cx + 20;
-    const auto labels = [&](const std::string& label, bool links) {
-        const int xt = links ? x - 100 : x + 100;
-        std::string teile[2];
-        long long breite = 0;
-        for (int i = 0; i < 2; ++i) {
-            teile[i] = platform::FromCp1252(FieldByChar(label, '|', i));
-            if (!teile[i].empty()) breite = std::max<long long>(breite, surface.TextExtent(teile[i]).cx);
-        }
-        if (breite == 0) return;
-        const long long raum = links ? xt - xmin : xmax - xt;
-        const int hoehe = surface.GetFont().height;
-        const LabelKasten k{links ? xt - std::min(breite, raum) : xt, t, links ? xt : xt + std::min(breite, raum),
-                            static_cast<long long>(t) - r - hoehe};
-        for (const LabelKasten& b : trennerLabels_)
-            if (k.left < b.right + luft && b.left < k.right + luft && k.bottom < b.top && b.bottom < k.top) return;
-        trennerLabels_.push_back(k);
-        surface.SetTextAlign(links ? HAlign::Right : HAlign::Left, VAlign::Top);
-        for (int i = 0; i < 2; ++i) {
-            if (teile[i].empty()) continue;
-            const int l = links ? static_cast<int>(xt - std::max<long long>(raum, 0)) : xt;
-            const int rr = links ? xt : static_cast<int>(xt + std::max<long long>(raum, 0));
-            PutEingepasst(surface, teile[i], l, rr, t - i * r, t - i * r, t - i * r,
-                          links ? HAlign::Right : HAlign::Left, false);
-        }
+    const int hoehe = surface.GetFont().height;
+    const int r = z.abstand;
+    // The rows a label block may take: the stagger's first, then the other levels that stay
+    // below the strip above.
+    std::vector<int> reihen;
+    for (int k = 0; k < 6; ++k) {
+        const int t = std::min((500 + 450 * k) * z.oben / 500, trennerObenMax_);
+        if (std::find(reihen.begin(), reihen.end(), t) == reihen.end()) reihen.push_back(t);
+    }
+    std::vector<bool> rechtsDa(trenner.size(), false);
+    struct Fehlend {
+        long long von, bis;
+        std::string text;
     };
-    labels(left, true);
-    labels(right, false);
+    std::vector<Fehlend> fehlend;
+    for (size_t i = 0; i < trenner.size(); ++i) {
+        const Trenner& t = trenner[i];
+        const long long x = v_.X(t.s);
+        const int eigeneReihe = std::min(t.o * z.oben / 500, trennerObenMax_);
+        // The section's room on each side: up to the neighbouring separator.
+        long long grenzeLinks = xmin, grenzeRechts = xmax;
+        for (const Trenner& n : trenner) {
+            const long long xn = v_.X(n.s);
+            if (xn < x) grenzeLinks = std::max(grenzeLinks, xn + 100);
+            if (xn > x) grenzeRechts = std::min(grenzeRechts, xn - 100);
+        }
+        const auto label = [&](const std::string& text, bool links, bool band) {
+            std::string teile[2];
+            long long breite = 0;
+            for (int j = 0; j < 2; ++j) {
+                teile[j] = platform::FromCp1252(FieldByChar(text, '|', j));
+                if (!teile[j].empty()) breite = std::max<long long>(breite, surface.TextExtent(teile[j]).cx);
+            }
+            if (breite == 0) return true;
+            struct Platz {
+                long long left;
+                int top;
+                double kosten;
+            };
+            std::vector<Platz> plaetze;
+            const auto fuerReihe = [&](int top, double zk) {
+                for (int j = 0; j < 400; ++j) {
+                    const long long d = 100 + 100LL * j;
+                    const long long left = links ? x - d - breite : x + d;
+                    if (links ? left < grenzeLinks : left + breite > grenzeRechts) break;
+                    plaetze.push_back({left, top, zk + j * 0.01});
+                }
+            };
+            fuerReihe(eigeneReihe, 0);
+            double zk = 10;
+            // Further rows stay below the header blocks of a printed page above the first strip
+            // (they end 400 above the page origin).
+            const long long zusatzMax = std::min<long long>(2 * z.oben, 350 - v_.StripOffset(0).y);
+            for (int top : reihen)
+                if (top != eigeneReihe && top <= zusatzMax) fuerReihe(top, zk++);
+            if (band) fuerReihe(-60, 100);
+            std::stable_sort(plaetze.begin(), plaetze.end(),
+                             [](const Platz& a, const Platz& b) { return a.kosten < b.kosten; });
+            for (const Platz& p : plaetze) {
+                const Flaeche f{p.left, p.top, p.left + breite, static_cast<long long>(p.top) - r - hoehe};
+                if (f.left < xmin || f.right > xmax) continue;
+                if (!belegung_.Frei(f, luft, 30)) continue;
+                belegung_.AddText(f);
+                surface.SetTextAlign(links ? HAlign::Right : HAlign::Left, VAlign::Top);
+                for (int j = 0; j < 2; ++j)
+                    if (!teile[j].empty())
+                        surface.Text(static_cast<int>(links ? p.left + breite : p.left), p.top - j * r,
+                                     teile[j]);
+                return true;
+            }
+            return false;
+        };
+        const long long vorher = i > 0 ? trenner[i - 1].s : v_.StripA();
+        const long long danach = i + 1 < trenner.size() ? trenner[i + 1].s : v_.StripE();
+        if (t.linksListe) {
+            fehlend.push_back({t.linksVon, t.s, t.links});
+        } else if (!label(t.links, true, false) && !(i > 0 && rechtsDa[i - 1]) && !label(t.links, true, true) &&
+                   !t.links.empty()) {
+            fehlend.push_back({vorher, t.s, t.links});
+        }
+        rechtsDa[i] = label(t.rechts, false, false);
+        // Without a label here, the next separator's left one must name the section.
+        if (!rechtsDa[i] && i + 1 == trenner.size()) {
+            rechtsDa[i] = label(t.rechts, false, true);
+            if (!rechtsDa[i] && !t.rechts.empty()) fehlend.push_back({t.s, danach, t.rechts});
+        }
+    }
+
+    // Sections too narrow for their label: listed with their stations in free room of the
+    // label rows (or the plot area's top band), neighbours with the same values as one.
+    std::vector<Fehlend> zusammen;
+    for (const Fehlend& f : fehlend) {
+        if (!zusammen.empty() && zusammen.back().text == f.text && zusammen.back().bis == f.von)
+            zusammen.back().bis = f.bis;
+        else
+            zusammen.push_back(f);
+    }
+    const long long zusatzMax = std::min<long long>(2 * z.oben, 350 - v_.StripOffset(0).y);
+    std::vector<int> listenReihen;
+    for (int top : reihen)
+        if (top <= std::max<long long>(zusatzMax, reihen.front())) listenReihen.push_back(top);
+    listenReihen.push_back(-60);
+    surface.SetTextAlign(HAlign::Left, VAlign::Top);
+    for (const Fehlend& f : zusammen) {
+        const auto km = [](long long st) {
+            std::string k = Sprintf("%.4f", st / 10.0 / 1000.0);
+            std::replace(k.begin(), k.end(), '.', ',');
+            return k;
+        };
+        const std::string teile[2] = {km(f.von) + "\xE2\x80\x93" + km(f.bis) + " km " +
+                                          platform::FromCp1252(FieldByChar(f.text, '|', 0)),
+                                      platform::FromCp1252(FieldByChar(f.text, '|', 1))};
+        const long long breite = std::max<long long>(surface.TextExtent(teile[0]).cx, surface.TextExtent(teile[1]).cx);
+        const long long mitte = (v_.X(f.von) + v_.X(f.bis)) / 2 - breite / 2;
+        bool gesetzt = false;
+        for (long long d = 0; d <= v_.W() + 2000 && !gesetzt; d += 200) {
+            for (int top : listenReihen) {
+                for (long long left : {mitte + d, mitte - d}) {
+                    const Flaeche fl{left, top, left + breite, static_cast<long long>(top) - r - hoehe};
+                    if (fl.left < xmin || fl.right > xmax || !belegung_.Frei(fl, luft, 30)) continue;
+                    belegung_.AddText(fl);
+                    for (int j = 0; j < 2; ++j)
+                        if (!teile[j].empty()) surface.Text(static_cast<int>(left), top - j * r, teile[j]);
+                    gesetzt = true;
+                    break;
+                }
+                if (gesetzt) break;
+            }
+        }
+        // Else on one line under the strip, between the separators' foot and the station labels.
+        const std::string zeile = teile[0] + " " + teile[1];
+        const long long b1 = surface.TextExtent(zeile).cx;
+        const int top = -v_.H() - 160;
+        for (long long d = 0; d <= v_.W() + 2000 && !gesetzt; d += 100) {
+            for (long long left : {mitte + d, mitte - d}) {
+                const Flaeche fl{left, top, left + b1, static_cast<long long>(top) - hoehe};
+                if (fl.left < xmin || fl.right > xmax || !belegung_.Frei(fl, luft, 30)) continue;
+                belegung_.AddText(fl);
+                surface.Text(static_cast<int>(left), top, zeile);
+                gesetzt = true;
+                break;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "measurement/Messung.h"
 #include "platform/Surface.h"
+#include "view/StreifenBelegung.h"
 
 class CDiagrammAnsicht;
 class CBearbeitungsstand;
@@ -63,11 +64,21 @@ public:
                       std::vector<GRENZWERTLINIE>& grenzwertLinien, bool firstOfPage = true);
     void Draw2mBars(platform::Surface& surface, long long p, long long q, long long c, long long d,
                     bool ascending);
-    // The labels stand above the strip, below the station labels of a strip above (at most
-    // separatorTopMax high), within the page's width, and a label that would run into one
-    // of a neighbouring separator is left out (the same section's label already stands there).
-    void DrawSeparator(platform::Surface& surface, long long s, int o, const std::string& left,
-                       const std::string& right);
+    // The separators of a strip: lines and cross bars first, then their labels, each over its
+    // own section, at full size; a section whose label finds no room is listed with its
+    // stations (the rule and its invariants are at the top of DrawSeparators).
+    struct Trenner {
+        long long s;           // station
+        int o;                 // vertical label offset of the stagger
+        std::string links, rechts;
+        bool linie;            // false: only the label of a section ending at the strip's end
+        bool linksListe;       // the left label is listed with its stations, from linksVon
+        long long linksVon;
+    };
+    void DrawSeparators(platform::Surface& surface, const std::vector<Trenner>& trenner);
+    // The fixed texts of the strip (scales, station labels, axis titles) entered into the
+    // strip's occupancy before anything is placed around them.
+    void RegisterFixedTexts(platform::Surface& surface);
     // The highest top row of separator labels that stays clear of the strip above; INT_MAX
     // without one.
     int SeparatorTopMax(bool twoStripMode, bool firstOfPage) const;
@@ -86,6 +97,9 @@ public:
     int CurveY(const MESSUNG& point, bool clampNegative, bool speed) const;
     // The speed is shown: the run has speeds and "DisplaySpeed" is on.
     bool SpeedShown() const;
+
+    // What the strip being drawn holds so far; later texts are placed around it.
+    CStreifenBelegung& Belegung() { return belegung_; }
 
     // Index of the first selected point of run whose station + off is at or beyond a in the
     // run's direction; SelectionCount() when there is none. Binary search, over the stations
@@ -107,11 +121,8 @@ private:
     const KurvenIndex& IndexFor(const CMessFahrtDaten& run);
     static const KurvenIndex& BuildIndex(KurvenIndex& k, const CMessFahrtDaten& run);
 
-    struct LabelKasten {
-        long long left, top, right, bottom;
-    };
     CDiagrammAnsicht& v_;
     std::vector<KurvenIndex> indizes_;
-    std::vector<LabelKasten> trennerLabels_;   // separator labels drawn in this strip
     int trennerObenMax_ = 0;
+    CStreifenBelegung belegung_;
 };

@@ -60,6 +60,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* zweck = new QLabel(Ui(shelltexte::kInfoProgramm), this);
 
     kontakt_ = new QPlainTextEdit(this);
+    kontakt_->setAccessibleName(QStringLiteral("Kontakt"));
     kontakt_->setReadOnly(true);
     kontakt_->setPlainText(Ui(hersteller::kName) + QLatin1Char('\n') + Ui(hersteller::kTelefon) + QLatin1Char('\n') +
                            Ui(hersteller::kFax) + QLatin1Char('\n') + Ui(hersteller::kEMail));
@@ -80,11 +81,18 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     kopf->addLayout(kopfTexte, 1);
 
     auto* raster = new QGridLayout;
-    raster->addWidget(RechtsLabel(shelltexte::kInfoEntwicklung, this), 0, 0, Qt::AlignTop);
+    // Each label leads to what it names.
+    QLabel* entwicklung = RechtsLabel(shelltexte::kInfoEntwicklung, this);
+    QLabel* eMail = RechtsLabel(shelltexte::kInfoEMail, this);
+    QLabel* website = RechtsLabel(shelltexte::kInfoWebsite, this);
+    entwicklung->setBuddy(kontakt_);
+    eMail->setBuddy(email_);
+    website->setBuddy(web_);
+    raster->addWidget(entwicklung, 0, 0, Qt::AlignTop);
     raster->addWidget(kontakt_, 0, 1);
-    raster->addWidget(RechtsLabel(shelltexte::kInfoEMail, this), 1, 0);
+    raster->addWidget(eMail, 1, 0);
     raster->addWidget(email_, 1, 1);
-    raster->addWidget(RechtsLabel(shelltexte::kInfoWebsite, this), 2, 0);
+    raster->addWidget(website, 2, 0);
     raster->addWidget(web_, 2, 1);
     raster->setColumnStretch(1, 1);
 

@@ -20,12 +20,12 @@ CChildFrame::CChildFrame(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidg
 
 bool CChildFrame::event(QEvent* event)
 {
-    // The page keys turn pages also when the frame itself, not its view, has the focus.
-    if (event->type() == QEvent::ShortcutOverride && CNivoraView::IstSeitenTaste(*static_cast<QKeyEvent*>(event))) {
+    // The page keys and Scroll Lock work also when the frame itself, not its view, has the focus.
+    if (event->type() == QEvent::ShortcutOverride && CNivoraView::IstAnsichtsTaste(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
-    if (event->type() == QEvent::KeyPress && CNivoraView::IstSeitenTaste(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress && CNivoraView::IstAnsichtsTaste(*static_cast<QKeyEvent*>(event))) {
         QApplication::sendEvent(view_, event);
         return true;
     }

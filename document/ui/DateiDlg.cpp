@@ -29,6 +29,30 @@ CNMDateiDlg::CNMDateiDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
 
 CNMDateiDlg::~CNMDateiDlg() = default;
 
+QColor CNMDateiDlg::Hintergrund(const QPalette& palette)
+{
+    // Grey on the palette's own terms: a quarter of the text colour in the base colour, which
+    // is 0xBFBFBF for black on white and stays dark, under light text, on a dark palette.
+    const QColor b = palette.color(QPalette::Base);
+    const QColor t = palette.color(QPalette::Text);
+    return QColor((b.red() * 3 + t.red()) / 4, (b.green() * 3 + t.green()) / 4, (b.blue() * 3 + t.blue()) / 4);
+}
+
+void CNMDateiDlg::Einfaerben(QListView& view) const
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Hintergrund(pal));
+    view.setPalette(pal);
+}
+
+void CNMDateiDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    if (keine_.view) Einfaerben(*keine_.view);
+    for (auto& [doc, seite] : listen_) Einfaerben(*seite.view);
+}
+
 CNMDateiDlg::Seite CNMDateiDlg::NeueListe()
 {
     Seite l;
@@ -50,10 +74,8 @@ CNMDateiDlg::Seite CNMDateiDlg::NeueListe()
     font.setBold(false);
     font.setStyleHint(QFont::TypeWriter);
     l.view->setFont(font);
-    QPalette pal = l.view->palette();
-    pal.setColor(QPalette::Base, QColor(0xBF, 0xBF, 0xBF));
-    pal.setColor(QPalette::Text, Qt::black);
-    l.view->setPalette(pal);
+    l.view->setAccessibleName(QStringLiteral("Datei-Viewer"));
+    Einfaerben(*l.view);
     l.view->setAutoFillBackground(true);
     l.view->setModel(l.modell);
     stapel_->addWidget(l.view);

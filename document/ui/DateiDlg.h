@@ -4,7 +4,9 @@
 // line list, one list view per open document, so that switching documents only switches the
 // list shown; while the window is hidden only the document to show is noted.
 
+#include <QColor>
 #include <QDialog>
+#include <QPalette>
 #include <QString>
 #include <map>
 #include <memory>
@@ -40,6 +42,8 @@ public:
     // right and bottom edges, keeping its size.
     void Zeigen();
     bool SchonGezeigt() const { return schonGezeigt_; }
+    // The background of the lines under a palette.
+    static QColor Hintergrund(const QPalette& palette);
 
 signals:
     // The user closed the window with its close box.
@@ -49,6 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Seite {
@@ -57,6 +62,7 @@ private:
     };
     Seite NeueListe();
     void Anwenden();
+    void Einfaerben(QListView& view) const;
 
     QStackedWidget* stapel_;
     Seite keine_;   // the one-row list without a document

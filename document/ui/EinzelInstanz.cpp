@@ -1,7 +1,6 @@
 #include "document/ui/EinzelInstanz.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
@@ -9,14 +8,25 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <string_view>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
+#include "document/UebergabeNachricht.h"
+#include "platform/Text.h"
+#include "resources/OeffnenTexte.h"
 
 namespace {
 
-// What a second start sends: this tag, then the file names.
-const QString kUebergabe = QStringLiteral("nivora-uebergabe-1");
+// The running instance answers a message with this line, or with "nein " and the reason.
 const QByteArray kQuittung = QByteArrayLiteral("ok\n");
-// More than any list of file names; garbage on the channel is dropped.
-constexpr qint64 kGroessteNachricht = 4 * 1024 * 1024;
+const QByteArray kAbsage = QByteArrayLiteral("nein ");
+// An answer is one short line.
+constexpr qint64 kLaengsteAntwort = 4096;
 // How long a second start waits for a first one that is still starting, or busy.
 constexpr int kWarteMs = 10000;
 
@@ -27,7 +37,18 @@ QString Benutzer()
     return b;
 }
 
+QString Ui(const std::string& cp1252)
+{
+    return QString::fromStdString(platform::FromCp1252(cp1252));
+}
+
 }  // namespace
+
+// What one connection to the channel sent so far.
+struct CEinzelInstanz::Verbindung {
+    QByteArray puffer;
+    bool erledigt = false;
+};
 
 CEinzelInstanz::CEinzelInstanz(const QString& name, const QString& ordner, QObject* parent)
     : QObject(parent), name_(name), ordner_(ordner.isEmpty() ? StandardOrdner() : ordner), warteMs_(kWarteMs)
@@ -92,8 +113,7 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben(const QStringList& dateien)
     }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(KanalName());   // left behind by a process that died
-    if (!server_->listen(KanalName())) {
+    if (!Lauschen()) {
         fehlerText_ = server_->errorString();
         delete server_;
         server_ = nullptr;
@@ -102,16 +122,75 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben(const QStringList& dateien)
         return Ergebnis::Fehler;
     }
     connect(server_, &QLocalServer::newConnection, this, &CEinzelInstanz::NeueVerbindung);
+    // The server closes itself when it cannot accept (no descriptors left) and removes its
+    // socket, without a signal; a socket file can also be deleted under it. Either way later
+    // starts could not reach this one any more, so the channel is watched and opened again.
+    wache_ = new QTimer(this);
+    connect(wache_, &QTimer::timeout, this, &CEinzelInstanz::KanalPruefen);
+    wache_->start(kWacheMs);
     return Ergebnis::Erste;
+}
+
+bool CEinzelInstanz::Lauschen()
+{
+    QLocalServer::removeServer(KanalName());   // left behind by a process that died, or stale
+    if (!server_->listen(KanalName())) return false;
+#ifndef Q_OS_WIN
+    struct stat st {};
+    kanalDatei_ = ::stat(QFile::encodeName(server_->fullServerName()).constData(), &st) == 0;
+    if (kanalDatei_) {
+        kanalGeraet_ = static_cast<unsigned long long>(st.st_dev);
+        kanalInode_ = static_cast<unsigned long long>(st.st_ino);
+    }
+#endif
+    return true;
+}
+
+bool CEinzelInstanz::KanalDa() const
+{
+#ifndef Q_OS_WIN
+    if (!kanalDatei_) return true;   // no socket file to watch
+    struct stat st {};
+    return ::stat(QFile::encodeName(server_->fullServerName()).constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+           static_cast<unsigned long long>(st.st_dev) == kanalGeraet_ &&
+           static_cast<unsigned long long>(st.st_ino) == kanalInode_;
+#else
+    return true;   // a named pipe has no file that could go
+#endif
+}
+
+void CEinzelInstanz::KanalPruefen()
+{
+    if (server_->isListening() && KanalDa()) return;
+    if (!kanalGestoertGemeldet_) {
+        const QString warum = server_->isListening() ? QStringLiteral("its socket file is gone") : server_->errorString();
+        std::fprintf(stderr, "nivora: the single-instance channel stopped listening (%s); opening it again\n",
+                     warum.toUtf8().constData());
+        kanalGestoertGemeldet_ = true;
+    }
+    server_->close();
+    // Fails while descriptors are short; the next look tries again.
+    if (Lauschen()) {
+        std::fprintf(stderr, "nivora: the single-instance channel listens again\n");
+        kanalGestoertGemeldet_ = false;
+    }
 }
 
 CEinzelInstanz::Ergebnis CEinzelInstanz::Uebergeben(const QStringList& dateien)
 {
-    QByteArray nachricht;
-    {
-        QDataStream out(&nachricht, QIODevice::WriteOnly);
-        out << kUebergabe << dateien;
+    std::vector<std::u16string> namen;
+    namen.reserve(static_cast<std::size_t>(dateien.size()));
+    for (const QString& d : dateien)
+        namen.emplace_back(reinterpret_cast<const char16_t*>(d.utf16()), static_cast<std::size_t>(d.size()));
+    const std::string bytes = uebergabe::Schreiben(namen);
+    // What the running one would refuse is not sent: the same reader says so here.
+    const uebergabe::Ergebnis probe = uebergabe::Lesen(bytes);
+    if (probe.status != uebergabe::Status::Fertig) {
+        grund_ = probe.grund.empty() ? std::string(oeffnentexte::kUebergabeUnbekannt) : probe.grund;
+        fehlerText_ = QStringLiteral("the files exceed what a hand-over may hold: %1").arg(Ui(grund_));
+        return Ergebnis::Abgelehnt;
     }
+    const QByteArray nachricht(bytes.data(), static_cast<qsizetype>(bytes.size()));
     // The first instance may hold the lock a moment before its channel listens.
     const QDeadlineTimer frist(warteMs_);
     QLocalSocket socket;
@@ -127,45 +206,61 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Uebergeben(const QStringList& dateien)
     socket.write(nachricht);
     // The files only count as handed over when the first one has read them.
     QByteArray antwort;
-    while (!antwort.endsWith('\n') && !frist.hasExpired()) {
+    while (!antwort.endsWith('\n') && antwort.size() < kLaengsteAntwort && !frist.hasExpired()) {
         if (!socket.bytesAvailable() && !socket.waitForReadyRead(static_cast<int>(qMax<qint64>(1, frist.remainingTime()))))
             break;
-        antwort += socket.readAll();
+        antwort += socket.read(kLaengsteAntwort - antwort.size());
     }
     socket.disconnectFromServer();
-    if (antwort != kQuittung) {
-        fehlerText_ = QStringLiteral("the running instance did not take the files");
-        return Ergebnis::KeineAntwort;
+    if (antwort == kQuittung) return Ergebnis::Uebergeben;
+    if (antwort.startsWith(kAbsage) && antwort.endsWith('\n')) {
+        const QString text = QString::fromUtf8(antwort.mid(kAbsage.size()).chopped(1));
+        grund_ = platform::ToCp1252(text.toStdString());
+        fehlerText_ = QStringLiteral("the running instance refused the files: %1").arg(text);
+        return Ergebnis::Abgelehnt;
     }
-    return Ergebnis::Uebergeben;
+    fehlerText_ = QStringLiteral("the running instance did not take the files");
+    return Ergebnis::KeineAntwort;
 }
 
 void CEinzelInstanz::NeueVerbindung()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        auto v = std::make_shared<Verbindung>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Lesen(socket); });
-        if (socket->bytesAvailable() > 0) Lesen(socket);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, v] { Lesen(socket, *v); });
+        // Whatever has not sent its whole message by then is closed, so that idle connections
+        // cannot use up the descriptors. What arrived while this one was busy counts.
+        QTimer::singleShot(kFristMs, socket, [this, socket, v] {
+            Lesen(socket, *v);
+            if (!v->erledigt) socket->abort();
+        });
+        if (socket->bytesAvailable() > 0) Lesen(socket, *v);
     }
 }
 
-void CEinzelInstanz::Lesen(QLocalSocket* socket)
+void CEinzelInstanz::Lesen(QLocalSocket* socket, Verbindung& v)
 {
-    if (socket->bytesAvailable() > kGroessteNachricht) {
-        socket->abort();
+    if (v.erledigt) return;
+    // Never more than the largest message (and one byte to see it is over).
+    const qint64 platz = static_cast<qint64>(uebergabe::kHoechstensBytes) + 1 - v.puffer.size();
+    if (platz > 0) v.puffer += socket->read(platz);
+    const uebergabe::Ergebnis e = uebergabe::Lesen(std::string_view(v.puffer.constData(), static_cast<std::size_t>(v.puffer.size())));
+    if (e.status == uebergabe::Status::Unvollstaendig) return;
+    v.erledigt = true;
+    v.puffer.clear();
+    if (e.status == uebergabe::Status::Abgelehnt) {
+        const QByteArray grund = Ui(e.grund).toUtf8();
+        std::fprintf(stderr, "nivora: a hand-over was refused: %s\n", grund.constData());
+        socket->write(kAbsage + grund + '\n');
+        socket->disconnectFromServer();
         return;
     }
-    QDataStream in(socket);
-    in.startTransaction();
-    QString tag;
     QStringList dateien;
-    in >> tag >> dateien;
-    if (!in.commitTransaction()) return;   // the rest is still on its way
-    if (tag != kUebergabe) {
-        socket->abort();
-        return;
-    }
+    dateien.reserve(static_cast<qsizetype>(e.namen.size()));
+    for (const std::u16string& n : e.namen)
+        dateien.append(QString::fromUtf16(n.data(), static_cast<qsizetype>(n.size())));
     socket->write(kQuittung);
-    socket->flush();
+    socket->disconnectFromServer();
     emit aktivierungGewuenscht(dateien);
 }

@@ -2,16 +2,21 @@
 // One running program per user. The guard is a lock file and a local channel in a per-user
 // folder of its own (the runtime folder), never in the settings folder, so that a settings
 // folder that cannot be created does not stop the program. A second start hands its file
-// names to the running one over the channel, which opens them and comes to the front.
+// names to the running one over the channel, which opens them and comes to the front. The
+// channel holds out against misuse: a connection that sends no whole message in time is
+// closed, a message over the bounds (document/UebergabeNachricht.h) is refused as a whole,
+// and the channel is opened again whenever it stopped listening.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
+class QTimer;
 
 class CEinzelInstanz : public QObject {
     Q_OBJECT
@@ -20,6 +25,7 @@ public:
         Erste,        // this is the only instance; the guard holds until destruction
         Uebergeben,   // another instance runs and has taken the files (and comes to the front)
         KeineAntwort, // another instance holds the guard but did not take the files
+        Abgelehnt,    // another instance runs but refused the files (too many, too long): Grund()
         Fehler,       // no guard could be set up
     };
 
@@ -38,8 +44,15 @@ public:
     void SetWartezeit(int ms) { warteMs_ = ms; }
     // The local channel's name (a socket path in the folder where the system allows it).
     QString KanalName() const;
-    // Why Erwerben gave Fehler (for the log of the caller; English).
+    // Why Erwerben gave Fehler, KeineAntwort or Abgelehnt (for the log of the caller; English).
     QString FehlerText() const { return fehlerText_; }
+    // Why the files were refused, for the user (Windows-1252).
+    const std::string& Grund() const { return grund_; }
+
+    // How long a connection may take to send its whole message.
+    static constexpr int kFristMs = 2000;
+    // How often the running instance looks whether its channel still listens.
+    static constexpr int kWacheMs = 1000;
 
 signals:
     // A second start handed over these files (maybe none) and asks to come to the front.
@@ -49,12 +62,22 @@ private:
     QString DateiName(const QString& endung) const;
     Ergebnis Uebergeben(const QStringList& dateien);
     void NeueVerbindung();
-    void Lesen(QLocalSocket* socket);
+    struct Verbindung;
+    void Lesen(QLocalSocket* socket, Verbindung& v);
+    bool Lauschen();
+    bool KanalDa() const;
+    void KanalPruefen();
 
     QString name_;
     QString ordner_;
     QString fehlerText_;
+    std::string grund_;
     std::unique_ptr<QLockFile> sperre_;
     QLocalServer* server_ = nullptr;
+    QTimer* wache_ = nullptr;
+    // The socket file the channel made (device and inode), to see when it is gone.
+    bool kanalDatei_ = false;
+    unsigned long long kanalGeraet_ = 0, kanalInode_ = 0;
+    bool kanalGestoertGemeldet_ = false;
     int warteMs_;
 };

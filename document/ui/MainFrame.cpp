@@ -17,7 +17,9 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QShortcut>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -45,14 +47,17 @@ QString Ui(const std::string& cp1252)
 
 const QString kBereit = QStringLiteral("Bereit");
 
-// Simple drawn tool-bar symbols, 24 x 24.
-QIcon Symbol(int id)
+// Simple drawn tool-bar symbols, 24 x 24, in the colours of the palette: outlines and letters
+// in its text colour, sheets in its base colour, so that they show under a dark palette too.
+QIcon Symbol(int id, const QPalette& palette)
 {
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor dunkel(40, 40, 40);
+    const QColor dunkel = palette.color(QPalette::WindowText);
+    const QColor papier = palette.color(QPalette::Base);
+    const bool hell = papier.lightness() >= 128;
     const QPen stift(dunkel, 1.5);
     p.setPen(stift);
     auto blatt = [&](const QColor& fuellung) {
@@ -60,7 +65,7 @@ QIcon Symbol(int id)
         p.drawRect(QRectF(5.5, 2.5, 13, 19));
     };
     auto lupe = [&](double x, double y) {
-        p.setBrush(QColor(220, 235, 255));
+        p.setBrush(hell ? QColor(220, 235, 255) : QColor(40, 70, 110));
         p.setPen(QPen(dunkel, 1.6));
         p.drawEllipse(QPointF(x, y), 4.5, 4.5);
         p.setPen(QPen(dunkel, 2.4, Qt::SolidLine, Qt::RoundCap));
@@ -108,27 +113,27 @@ QIcon Symbol(int id)
         break;
     }
     case kDiagrammDrucken:
-        p.setBrush(Qt::white);
+        p.setBrush(papier);
         p.drawRect(QRectF(7.5, 2.5, 9, 7));
-        p.setBrush(QColor(150, 150, 150));
+        p.setBrush(palette.color(QPalette::Mid));
         p.drawRect(QRectF(3.5, 9.5, 17, 8));
-        p.setBrush(Qt::white);
+        p.setBrush(papier);
         p.drawRect(QRectF(7.5, 15.5, 9, 6));
         break;
     case kSeitenansicht:
-        blatt(Qt::white);
+        blatt(papier);
         p.setPen(QPen(QColor(200, 0, 0), 1.2));
         p.drawPolyline(QPolygonF({QPointF(7, 10), QPointF(9, 7), QPointF(11, 11), QPointF(13, 6), QPointF(17, 9)}));
         p.setPen(stift);
         lupe(13, 14);
         break;
     case kSeitenansichtAuswertung:
-        blatt(Qt::white);
+        blatt(papier);
         zeilen(4, 8, 16);
         lupe(13, 14);
         break;
     case kDateiViewer:
-        blatt(QColor(0xBF, 0xBF, 0xBF));
+        blatt(CNMDateiDlg::Hintergrund(palette));
         zeilen(5, 8, 16);
         break;
     case kSeiteZurueck: pfeil(false); break;
@@ -136,19 +141,19 @@ QIcon Symbol(int id)
     case kZoom: lupe(10, 10); break;
     case kStreifenUmschalten: text(QStringLiteral("2/3"), 11, dunkel); break;
     case kRaster2m:
-        p.setPen(QPen(QColor(0, 120, 0), 1));
+        p.setPen(QPen(hell ? QColor(0, 120, 0) : QColor(90, 200, 90), 1));
         for (int i = 0; i < 5; ++i) {
             p.drawLine(QPointF(3.5 + i * 4.25, 3), QPointF(3.5 + i * 4.25, 21));
             p.drawLine(QPointF(3, 3.5 + i * 4.25), QPointF(21, 3.5 + i * 4.25));
         }
         break;
     case kMessungskommentare:
-        p.setBrush(QColor(255, 255, 200));
+        p.setBrush(hell ? QColor(255, 255, 200) : QColor(90, 90, 40));
         p.drawRoundedRect(QRectF(2.5, 3.5, 19, 12), 3, 3);
         p.drawLine(QPointF(7, 15.5), QPointF(5, 20));
         break;
     case kMessungskopfdaten:
-        blatt(Qt::white);
+        blatt(papier);
         p.setBrush(QColor(60, 120, 200));
         p.drawRect(QRectF(5.5, 2.5, 13, 5));
         break;
@@ -156,7 +161,7 @@ QIcon Symbol(int id)
     case kFreieTexte: text(QStringLiteral("T"), 15, dunkel); break;
     case kBereichstextEinfuegen: text(QStringLiteral("[T]+"), 9, dunkel); break;
     case kBereichstexte: text(QStringLiteral("[T]"), 11, dunkel); break;
-    default: text(QStringLiteral("?"), 14, QColor(120, 120, 120)); break;
+    default: text(QStringLiteral("?"), 14, dunkel); break;   // greyed by the icon when disabled
     }
     p.end();
     return QIcon(pm);
@@ -187,6 +192,13 @@ CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
     setCentralWidget(mdi_);
     setAcceptDrops(true);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::SubWindowActivated);
+    // Ctrl+F6 and Ctrl+Shift+F6 switch the document windows as Ctrl+Tab does.
+    auto* naechstes = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
+    naechstes->setObjectName(QStringLiteral("naechstesFenster"));
+    connect(naechstes, &QShortcut::activated, this, [this] { FensterWechseln(1); });
+    auto* voriges = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this);
+    voriges->setObjectName(QStringLiteral("vorigesFenster"));
+    connect(voriges, &QShortcut::activated, this, [this] { FensterWechseln(-1); });
 
     CreateActions();
     BuildMenu(128);
@@ -251,8 +263,13 @@ void CMainFrame::CreateActions()
         neu(kFahrbahnoberflaecheErste + i, Ui(Strassenoberflaechen[i]));
     for (const Tastenkuerzel& t : Tastenkuerzel128())
         if (QAction* a = Aktion(t.id)) a->setShortcut(QKeySequence(QString::fromLatin1(t.taste)));
+    SymboleMalen();
+}
+
+void CMainFrame::SymboleMalen()
+{
     for (int id : Symbolleiste128())
-        if (QAction* a = Aktion(id)) a->setIcon(Symbol(id));
+        if (QAction* a = Aktion(id)) a->setIcon(Symbol(id, palette()));
 }
 
 QAction* CMainFrame::Aktion(int id) const
@@ -275,6 +292,9 @@ void CMainFrame::BuildMenu(int nummer)
 {
     menueNummer_ = nummer;
     QMenuBar* leiste = menuBar();
+    // The menus of the previous bar go with it (later: one of them may be running an entry).
+    for (QAction* a : leiste->actions())
+        if (QMenu* m = a->menu(); m && m->parent() == leiste) m->deleteLater();
     leiste->clear();
     fensterListe_.clear();
     std::vector<QMenu*> stapel;
@@ -341,7 +361,10 @@ void CMainFrame::FillRecentFiles(QMenu& menu, const QString& leerText)
         auto* a = menu.addAction(Nummeriert(i + 1, QFileInfo(pfad).fileName()));
         a->setData(kLetzteDatei + i);
         a->setStatusTip(pfad);
-        connect(a, &QAction::triggered, this, [this, pfad] { app_.OpenDocumentFile(pfad); });
+        // A file that cannot be opened (gone, moved, unreadable) leaves the list.
+        connect(a, &QAction::triggered, this, [this, pfad] {
+            if (!app_.OpenDocumentFile(pfad)) app_.LetzteDateiVergessen(pfad);
+        });
     }
 }
 
@@ -476,7 +499,7 @@ void CMainFrame::OnCommand(int id)
     case kFensterNeu:
         if (kind) app_.NewWindow(*kind);
         break;
-    case kUeberlappend: mdi_->cascadeSubWindows(); break;
+    case kUeberlappend: ArrangeCascade(); break;
     case kNebeneinander: ArrangeTiles(true); break;
     case kUebereinander: ArrangeTiles(false); break;
     case kSymboleAnordnen: ArrangeIcons(); break;
@@ -517,6 +540,45 @@ void CMainFrame::ArrangeTiles(bool nebeneinander)
             w->setGeometry(0, y0, r.width(), y1 - y0);
         }
     }
+}
+
+void CMainFrame::FensterWechseln(int schritt)
+{
+    // As the area's Ctrl+Tab goes: by the order the windows were last active in, forward to
+    // the one active before, back to the one active longest ago.
+    QList<QMdiSubWindow*> fenster;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (w->isVisible() && w != mdi_->currentSubWindow()) fenster.append(w);
+    if (fenster.isEmpty()) return;
+    mdi_->setActiveSubWindow(schritt > 0 ? fenster.last() : fenster.first());
+}
+
+void CMainFrame::ArrangeCascade()
+{
+    QList<QMdiSubWindow*> fenster;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (!w->isMinimized() && w->isVisible()) fenster.append(w);
+    if (fenster.isEmpty()) return;
+    // Each window one title bar further down and right; all of the same size, as large as the
+    // steps leave, but never smaller than two thirds of the area (the diagram must still read).
+    const QRect r = mdi_->viewport()->rect();
+    const int n = static_cast<int>(fenster.size());
+    const int schritt = std::max(16, fenster.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
+                                                                         fenster.first()) + 4);
+    const int breite = std::max(r.width() * 2 / 3, r.width() - (n - 1) * schritt);
+    const int hoehe = std::max(r.height() * 2 / 3, r.height() - (n - 1) * schritt);
+    int x = 0, y = 0;
+    for (QMdiSubWindow* w : fenster) {
+        if (w->isMaximized()) w->showNormal();
+        if (x + breite > r.width()) x = 0;
+        if (y + hoehe > r.height()) y = 0;
+        w->setGeometry(x, y, breite, hoehe);
+        w->raise();
+        x += schritt;
+        y += schritt;
+    }
+    // The active window stays in front.
+    if (QMdiSubWindow* aktiv = mdi_->activeSubWindow()) aktiv->raise();
 }
 
 void CMainFrame::ArrangeIcons()
@@ -708,6 +770,7 @@ void CMainFrame::showEvent(QShowEvent* event)
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !aktionen_.empty()) SymboleMalen();
     // A maximised document window puts its own title into ours; ours follows our rule.
     if (event->type() == QEvent::WindowTitleChange && titelVerfolgt_) UpdateFrameTitle();
     if (event->type() != QEvent::WindowStateChange) return;
@@ -750,21 +813,34 @@ QStringList CMainFrame::GezogeneDateien(const QMimeData& daten)
     return dateien;
 }
 
+bool CMainFrame::AlsKopieAnnehmen(QDropEvent& event)
+{
+    // A viewer never takes a file away: whatever the source proposes (a file manager may
+    // propose Move), the answer is Copy, and a source that offers no Copy is turned down.
+    if (!(event.possibleActions() & Qt::CopyAction) || !event.mimeData() ||
+        GezogeneDateien(*event.mimeData()).isEmpty()) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData() && !GezogeneDateien(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+    AlsKopieAnnehmen(*event);
 }
 
 void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData() && !GezogeneDateien(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+    AlsKopieAnnehmen(*event);
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QStringList dateien = event->mimeData() ? GezogeneDateien(*event->mimeData()) : QStringList();
-    if (dateien.isEmpty()) return;
-    event->acceptProposedAction();
+    if (!AlsKopieAnnehmen(*event)) return;
+    const QStringList dateien = GezogeneDateien(*event->mimeData());
     // After the drop has ended: the source must not wait for our message boxes.
     QTimer::singleShot(0, this, [this, dateien] { app_.OpenDocumentFiles(dateien); });
 }

@@ -82,6 +82,8 @@ public:
     void InDenVordergrund();
     // The local files of a drag (URLs of other schemes are left out).
     static QStringList GezogeneDateien(const QMimeData& daten);
+    // Accepts a drag or drop of local files with the Copy action; false when it is turned down.
+    static bool AlsKopieAnnehmen(QDropEvent& event);
 
 protected:
     bool event(QEvent* event) override;
@@ -97,6 +99,8 @@ protected:
 private:
     void CreateActions();
     void CreateToolBar();
+    // The tool-bar symbols in the colours of the current palette.
+    void SymboleMalen();
     void CreateStatusBar();
     void BuildMenu(int nummer);
     void FillRecentFiles(QMenu& menu, const QString& leerText);
@@ -105,6 +109,9 @@ private:
     void SubWindowActivated(QMdiSubWindow* window);
     void ToggleFileViewer();
     void ArrangeTiles(bool nebeneinander);
+    void ArrangeCascade();
+    // Ctrl+F6 (1) and Ctrl+Shift+F6 (-1): the next or previous document window.
+    void FensterWechseln(int schritt);
     void ArrangeIcons();
     void RepositionBars();
 

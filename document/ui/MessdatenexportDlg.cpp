@@ -62,6 +62,7 @@ CMessdatenexportDlg::CMessdatenexportDlg(const CNivoraDoc& doc, platform::Prompt
     anderes_ = Radio(exporttexte::kAnderes, 1306, trenner);
     eigenes_ = new QLineEdit(trenner);
     eigenes_->setObjectName(QStringLiteral("1121"));
+    eigenes_->setAccessibleName(Ui(exporttexte::kAnderes).remove(QLatin1Char(':')));
     auto* trennerLayout = new QVBoxLayout(trenner);
     trennerLayout->addWidget(tab_);
     trennerLayout->addWidget(semikolon_);

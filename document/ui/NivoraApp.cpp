@@ -17,6 +17,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "document/AnwendungsEinstellungen.h"
 #include "document/NivoraDoc.h"
@@ -181,6 +182,11 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
                     Qt::QueuedConnection);
             break;
         case CEinzelInstanz::Ergebnis::Uebergeben: ohneFehlerBeendet_ = true; return false;
+        case CEinzelInstanz::Ergebnis::Abgelehnt:
+            std::fprintf(stderr, "nivora: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
+            prompts_.Message(platform::MessageKind::Error,
+                             Sprintf(oeffnentexte::kAbgelehnt, einzelInstanz_->Grund().c_str()));
+            return false;
         case CEinzelInstanz::Ergebnis::KeineAntwort:
             std::fprintf(stderr, "nivora: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error, oeffnentexte::kKeineAntwort);
@@ -194,6 +200,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
 
     PrepareSettings();
     LoadAnwendungsKontext(kontext_, einstellungen_.get(), NativerPfad(optionen_.langDatei));
+    kontext_.gelesen.Add(NativerPfad(rohEinstellungen_->fileName()));
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
     prompts_.SetParent(mainFrame_.get());
@@ -208,8 +215,8 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
     }
     CChildFrame* frame = OpenDocumentFile(dateien.first());
     if (!frame) return false;
-    PrintFromCommandLine(*frame, druckerName);
-    ohneFehlerBeendet_ = true;
+    // A printout the device refused ends as a failure.
+    ohneFehlerBeendet_ = PrintFromCommandLine(*frame, druckerName);
     return false;
 }
 
@@ -223,10 +230,11 @@ void CNivoraApp::Uebernehmen(const QStringList& dateien)
     OpenDocumentFiles(dateien);
 }
 
-void CNivoraApp::PrintFromCommandLine(CChildFrame& frame, const QString& drucker)
+bool CNivoraApp::PrintFromCommandLine(CChildFrame& frame, const QString& drucker)
 {
     if (!drucker.isEmpty()) Drucker().setPrinterName(drucker);
     frame.View()->OnCommand(befehl::kDruckenDirekt);
+    return !frame.View()->letzterAuftrag.fehlgeschlagen;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,6 +256,17 @@ void CNivoraApp::LetzteDateiMerken(const QString& path)
     QStringList dateien = LetzteDateien();
     dateien.removeAll(path);
     dateien.prepend(path);
+    LetzteDateienSchreiben(dateien);
+}
+
+void CNivoraApp::LetzteDateiVergessen(const QString& path)
+{
+    QStringList dateien = LetzteDateien();
+    if (dateien.removeAll(path) > 0) LetzteDateienSchreiben(dateien);
+}
+
+void CNivoraApp::LetzteDateienSchreiben(const QStringList& dateien)
+{
     QSettings& s = RohEinstellungen();
     for (int i = 1; i <= befehl::kLetzteDateiAnzahl; ++i) {
         const QString key = kLetzteDateienGruppe + QStringLiteral("/Datei%1").arg(i);
@@ -259,17 +278,48 @@ void CNivoraApp::LetzteDateiMerken(const QString& path)
 
 int CNivoraApp::OpenDocumentFiles(const QStringList& paths)
 {
+    // What failed is told once for the whole call, not in a box for every file.
+    std::vector<Fehlschlag> fehler;
     int geoeffnet = 0;
-    for (const QString& p : paths) geoeffnet += OpenDocumentFile(p) != nullptr;
+    for (const QString& p : paths) geoeffnet += Oeffnen(p, fehler) != nullptr;
+    if (!fehler.empty()) prompts_.Message(platform::MessageKind::Error, FehlerZusammen(fehler));
     return geoeffnet;
+}
+
+std::string CNivoraApp::FehlerZusammen(const std::vector<Fehlschlag>& fehler)
+{
+    if (fehler.size() == 1) return fehler.front().meldung;
+    // The first few, each cut to a few lines' length; a box of thousands would be unreadable.
+    constexpr std::size_t kGezeigt = 10, kLaengste = 200;
+    std::string text = Sprintf(oeffnentexte::kMehrereFehlgeschlagen, static_cast<int>(fehler.size()));
+    for (std::size_t i = 0; i < fehler.size() && i < kGezeigt; ++i) {
+        // Each names its file; "Unerwartetes Dateiformat." does not by itself.
+        const std::string f = fehler[i].meldung.find(fehler[i].pfad) != std::string::npos
+                                  ? fehler[i].meldung
+                                  : fehler[i].pfad + "\n" + fehler[i].meldung;
+        text += "\n\n";
+        if (f.size() <= kLaengste) text += f;
+        else text += f.substr(0, kLaengste / 2) + "\x85" + f.substr(f.size() - kLaengste / 2);
+    }
+    if (fehler.size() > kGezeigt)
+        text += "\n\n" + Sprintf(oeffnentexte::kWeitereFehlgeschlagen, static_cast<int>(fehler.size() - kGezeigt));
+    return text;
 }
 
 CChildFrame* CNivoraApp::OpenDocumentFile(const QString& path)
 {
+    std::vector<Fehlschlag> fehler;
+    CChildFrame* frame = Oeffnen(path, fehler);
+    for (const Fehlschlag& f : fehler) prompts_.Message(platform::MessageKind::Error, f.meldung);
+    return frame;
+}
+
+CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& fehler)
+{
     if (!mainFrame_) return nullptr;
     const OeffnenZiel ziel = ZielZumOeffnen(NativerPfad(QFileInfo(path).absoluteFilePath()));
     if (!ziel.Oeffnen()) {
-        prompts_.Message(platform::MessageKind::Error, ziel.meldung);
+        fehler.push_back({Cp1252(QFileInfo(path).absoluteFilePath()), ziel.meldung});
         return nullptr;
     }
     const QString absolut = PfadText(ziel.pfad);
@@ -283,12 +333,12 @@ CChildFrame* CNivoraApp::OpenDocumentFile(const QString& path)
     auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
     if (!doc->OnOpenDocument(nativ)) {
         if (doc->letzterFehler == CNivoraDoc::OpenError::InvalidFormat)
-            prompts_.Message(platform::MessageKind::Error, shelltexte::kUnerwartetesFormat);
+            fehler.push_back({Cp1252(absolut), shelltexte::kUnerwartetesFormat});
         else
-            prompts_.Message(platform::MessageKind::Error,
-                             Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", Cp1252(absolut).c_str()));
+            fehler.push_back({Cp1252(absolut), Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", Cp1252(absolut).c_str())});
         return nullptr;
     }
+    doc->geleseneDateien.Add(kontext_.gelesen);
     auto* frame = new CChildFrame(*this, doc);
     mainFrame_->AddChild(frame);
     LetzteDateiMerken(absolut);
@@ -299,8 +349,9 @@ CChildFrame* CNivoraApp::NewDocument()
 {
     if (!mainFrame_) return nullptr;
     auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
+    // A new document's name, as its window title and the view's title show it: "NivorA1", ...
+    doc->dokumentName = Sprintf("%s%d", shelltexte::kDokumentName, ++neueDokumente_);
     auto* frame = new CChildFrame(*this, doc);
-    frame->setWindowTitle(QStringLiteral("%1%2").arg(Ui(shelltexte::kDokumentName)).arg(++neueDokumente_));
     mainFrame_->AddChild(frame);
     return frame;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/AnwendungsKontext.h"
 #include "document/RecentVerwaltung.h"
@@ -66,8 +67,14 @@ public:
     // message has been shown).
     CChildFrame* OpenDocumentFile(const QString& path);
     // Opens files one after the other (command line, drop, hand-over from a second start);
-    // how many were opened.
+    // how many were opened. What failed is told in one message.
     int OpenDocumentFiles(const QStringList& paths);
+    // A file that could not be opened: its path and the message about it (Windows-1252).
+    struct Fehlschlag {
+        std::string pfad, meldung;
+    };
+    // The one message for the failures of one opening of files.
+    static std::string FehlerZusammen(const std::vector<Fehlschlag>& fehler);
     // Qt's own German texts for the framework's dialogs and buttons, whatever the locale;
     // once per process. False when they are not installed.
     static bool LoadQtTranslations();
@@ -107,13 +114,19 @@ public:
     // Recent-file list of the framework, newest first, at most ten.
     QStringList LetzteDateien();
     void LetzteDateiMerken(const QString& path);
+    // Takes a file out of the list (it could not be opened from there).
+    void LetzteDateiVergessen(const QString& path);
 
 signals:
     void letzteDateienGeaendert();
 
 private:
     void PrepareSettings();
-    void PrintFromCommandLine(CChildFrame& frame, const QString& drucker);
+    void LetzteDateienSchreiben(const QStringList& dateien);
+    // False when the device refused to print.
+    bool PrintFromCommandLine(CChildFrame& frame, const QString& drucker);
+    // OpenDocumentFile with the failure's message added to fehler instead of shown.
+    CChildFrame* Oeffnen(const QString& path, std::vector<Fehlschlag>& fehler);
     // A second start handed over files: open them and come to the front.
     void Uebernehmen(const QStringList& dateien);
 

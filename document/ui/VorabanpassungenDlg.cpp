@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,6 +75,16 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(int startOrig, int endeOrig, QWidget*
     endeNeu_->setReadOnly(true);
     aufsteigend_ = new QCheckBox(Q("Aufsteigend"), gruppe);
     aufsteigend_->setObjectName("1138");
+
+    // Labels lead to their inputs; the values have names a screen reader can say.
+    startLabel_->setBuddy(startNeu_);
+    endeLabel_->setBuddy(endeNeu_);
+    startNeu_->setAccessibleName(Q("Neuer Start [m]"));
+    endeNeu_->setAccessibleName(Q("Neues Ende [m]"));
+    startOrig_->setAccessibleName(Q("Start [m] lt. Messfahrtdatei"));
+    endeOrig_->setAccessibleName(Q("Ende [m] lt. Messfahrtdatei"));
+    startAngepasst_->setAccessibleName(Q("Start [m] nach Anpassung"));
+    endeAngepasst_->setAccessibleName(Q("Ende [m] nach Anpassung"));
 
     auto* raster = new QGridLayout;
     raster->addWidget(titelOrig, 0, 1);
@@ -213,7 +224,15 @@ void CVorabanpassungenDlg::Show()
 
 void CVorabanpassungenDlg::accept()
 {
-    modell_.OnOK(Boxes());
+    if (!modell_.OnOK(Boxes())) {
+        // A start out of range is refused; the window stays for it to be corrected.
+        const QString text = Q(modell_.AusserhalbMeldung());
+        if (melden) melden(text);
+        else QMessageBox::warning(this, windowTitle(), text);
+        startNeu_->setFocus();
+        startNeu_->selectAll();
+        return;
+    }
     QDialog::accept();
 }
 

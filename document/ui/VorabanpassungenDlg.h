@@ -3,6 +3,7 @@
 // its own: every event goes to CVorabanpassungenModell and the controls show what it says.
 
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "document/VorabanpassungenModell.h"
@@ -20,6 +21,9 @@ public:
     const CVorabanpassungenModell& Modell() const { return modell_; }
     // The control with the given resource id (1138 ... 1148, 1040, 1 OK, 2 Abbrechen), or null.
     QWidget* Control(int id) const;
+
+    // Shows the message of a refused OK (UTF-8); unset: a message box.
+    std::function<void(const QString& text)> melden;
 
     void accept() override;
     void reject() override;

@@ -26,6 +26,7 @@ CAuswertungDlg::CAuswertungDlg(CNivoraDoc& doc, platform::SettingsStore* setting
     modell_.Build(doc.ueberschreitungen, doc.bereicheOhneErkennung);
 
     liste_ = new CExListCtrl(this);
+    liste_->setAccessibleName(windowTitle());
     liste_->setObjectName("1067");
     liste_->InsertColumns();
     liste_->Setup(settings, M::kProfilSection, M::kProfilEntry);

@@ -32,9 +32,18 @@ CBereichOhneErkennungDlg::CBereichOhneErkennungDlg(const CBereichOhneErkennungMo
     hinweis->setWordWrap(true);
 
     auto* stationen = new QGridLayout;
-    stationen->addWidget(new QLabel(Q("von Station [m]:"), this), 0, 0);
+    auto* vonLabel = new QLabel(Q("von Station [m]:"), this);
+    auto* bisLabel = new QLabel(Q("bis Station [m]:"), this);
+    auto* bemerkungLabel = new QLabel(Q("Bemerkung (erscheint im \xDC" "berschreitungsprotokoll):"), this);
+    vonLabel->setBuddy(von);
+    bisLabel->setBuddy(bis);
+    bemerkungLabel->setBuddy(bemerkung);
+    von->setAccessibleName(Q("von Station [m]"));
+    bis->setAccessibleName(Q("bis Station [m]"));
+    bemerkung->setAccessibleName(Q("Bemerkung"));
+    stationen->addWidget(vonLabel, 0, 0);
     stationen->addWidget(von, 0, 1);
-    stationen->addWidget(new QLabel(Q("bis Station [m]:"), this), 1, 0);
+    stationen->addWidget(bisLabel, 1, 0);
     stationen->addWidget(bis, 1, 1);
     stationen->setColumnStretch(2, 1);
 
@@ -46,7 +55,7 @@ CBereichOhneErkennungDlg::CBereichOhneErkennungDlg(const CBereichOhneErkennungMo
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(stationen);
-    layout->addWidget(new QLabel(Q("Bemerkung (erscheint im \xDC" "berschreitungsprotokoll):"), this));
+    layout->addWidget(bemerkungLabel);
     layout->addWidget(bemerkung, 1);
     layout->addWidget(loeschen);
     layout->addWidget(hinweis);

@@ -38,7 +38,10 @@ CBreiteAendernDlg::CBreiteAendernDlg(const CAbschnittsDialogModell& modell, QWid
     }
     auto* positionRaster = new QGridLayout;
     positionRaster->addWidget(station, 0, 1);
-    positionRaster->addWidget(new QLabel(Q("Der Abschnitt beginnt an Position [m]:"), this), 1, 0);
+    auto* positionLabel = new QLabel(Q("Der Abschnitt beginnt an Position [m]:"), this);
+    positionLabel->setBuddy(position_);
+    position_->setAccessibleName(Q("Position [m]"));
+    positionRaster->addWidget(positionLabel, 1, 0);
     positionRaster->addWidget(position_, 1, 1);
     positionRaster->addWidget(pick[0], 1, 2);
     positionRaster->addWidget(pick[1], 1, 3);
@@ -81,6 +84,10 @@ CBreiteAendernDlg::CBreiteAendernDlg(const CAbschnittsDialogModell& modell, QWid
             l->setEnabled(M::kEingabenAktiv);
             e->setEnabled(M::kEingabenAktiv);
         }
+        l->setBuddy(e);
+        QString name = Q(z.label);
+        if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+        e->setAccessibleName(name);
         werte->addWidget(l, r, 0);
         werte->addWidget(e, r, 1);
         if (z.editId == 1130) {
@@ -88,6 +95,7 @@ CBreiteAendernDlg::CBreiteAendernDlg(const CAbschnittsDialogModell& modell, QWid
             for (const std::string& s : M::SurfaceEntries()) combo->addItem(Q(s));
             combo->setCurrentIndex(m.surfaceSelection);
             combo->setEnabled(M::kEingabenAktiv);
+            combo->setAccessibleName(Q("Fahrbahnoberfl\xE4" "che, Auswahl"));
             werte->addWidget(combo, r, 2);
         }
         ++r;

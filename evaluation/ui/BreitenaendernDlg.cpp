@@ -49,6 +49,7 @@ CBreitenaendernDlg::CBreitenaendernDlg(const CNivoraDoc& doc, platform::Settings
     setWindowTitle(Q(M::kTitel));
 
     liste_ = new CPersListCtrl(this);
+    liste_->setAccessibleName(windowTitle());
     liste_->setObjectName("1067");
     // A built-in width never cuts its title; stored widths are the user's.
     for (const auto& s : M::kSpalten)

@@ -88,6 +88,7 @@ bool ReadGrenzwertList(CMessFahrtDaten& run)
     // A comparison run has no path; its remarks are not looked for in the working folder.
     if (!run.dateipfad.empty()) {
         std::string path = run.dateipfad.substr(0, run.dateipfad.size() >= 4 ? run.dateipfad.size() - 4 : 0) + ".PGC";
+        run.begleitDateien.push_back(path);
         std::unordered_map<int, std::string> remarks = ReadRemarkFile(path, run.prompts);
         if (!remarks.empty())
             for (MESSUNG& m : run.messungen) {

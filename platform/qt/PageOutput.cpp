@@ -2,26 +2,20 @@
 
 #include <set>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QCoreApplication>
-#include <QFile>
 #include <QSvgGenerator>
 
-#include <atomic>
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 #include <system_error>
 
 #include "measurement/Util.h"
 #include "platform/Text.h"
+#include "platform/WriteReplacing.h"
 
 namespace platform::qt {
 
@@ -31,11 +25,6 @@ constexpr int kPdfDpi = 1200;
 constexpr int kPngDpi = 150;
 
 enum class Kind { None, Pdf, Svg, Png, Device };
-
-QString ToQString(const std::string& utf8)
-{
-    return QString::fromUtf8(ValidUtf8(utf8));
-}
 
 // reason: the system's text (UTF-8), when a write failed after the file was opened.
 std::string CannotWrite(const std::string& path, const QString& reason = {})
@@ -52,33 +41,9 @@ std::string IsAnInput(const std::string& path)
                    ToCp1252(ValidUtf8(path)).c_str());
 }
 
-// Temporary files being written, for RemoveTemporaryFiles from a signal handler: fixed slots,
-// so that the handler neither allocates nor walks a container that is being changed.
-constexpr int kSlots = 16;
-constexpr size_t kSlotBytes = 4096;
-char tempPfade[kSlots][kSlotBytes];
-std::atomic<bool> slotUsed[kSlots];
-
-int Register(const std::string& path)
-{
-    if (path.size() >= kSlotBytes) return -1;
-    for (int i = 0; i < kSlots; ++i) {
-        if (slotUsed[i].load()) continue;
-        std::memcpy(tempPfade[i], path.c_str(), path.size() + 1);
-        slotUsed[i].store(true);
-        return i;
-    }
-    return -1;
-}
-
-void Unregister(int slot)
-{
-    if (slot >= 0) slotUsed[slot].store(false);
-}
-
-// A file written under a temporary name beside its target and renamed into place by Commit,
-// so that the final name never holds half a file. Every write is checked (Qt's own file
-// classes let a short write through, such as one cut by a file-size limit).
+// A QIODevice over the one replacing writer: the final name never holds half a file, and
+// every write is checked (Qt's own file classes let a short write through, such as one cut
+// by a file-size limit).
 class CheckedFile : public QIODevice {
 public:
     explicit CheckedFile(const std::string& target) : target_(target) {}
@@ -86,107 +51,51 @@ public:
 
     bool Start()
     {
-        if (QFileInfo(ToQString(target_)).isDir()) return false;
-        const size_t slash = target_.find_last_of("/\\");
-        const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string tmp = dir + "." + name + "." + std::to_string(QCoreApplication::applicationPid()) +
-                                    "-" + std::to_string(++counter_) + ".tmp";
-            file_.setFileName(ToQString(tmp));
-            if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-                temp_ = std::filesystem::u8path(tmp);
-                slot_ = Register(tmp);
-                return open(QIODevice::WriteOnly);
-            }
-            if (file_.error() != QFileDevice::OpenError || !QFile::exists(file_.fileName())) return false;
-        }
-        return false;
+        if (!file_.Open(target_)) return false;
+        return open(QIODevice::WriteOnly);
     }
 
-    // Flushes, closes and renames; false with the system's reason when any of it failed.
+    // Flushes, syncs, closes and puts the file in place; false with the system's reason.
     bool Commit(QString& reason)
     {
-        if (!file_.isOpen()) {
-            reason = error_;
-            return false;
+        const bool ok = file_.IsOpen() && file_.Commit();
+        if (isOpen()) close();
+        if (!ok) {
+            reason = Error();
+            file_.Cancel();
         }
-        Flush();
-        file_.close();
-        if (error_.isEmpty() && file_.error() != QFileDevice::NoError) error_ = file_.errorString();
-        close();
-        if (error_.isEmpty()) {
-            std::error_code ec;
-            std::filesystem::rename(temp_, std::filesystem::u8path(target_), ec);
-            if (ec) error_ = QString::fromStdString(ec.message());
-        }
-        if (!error_.isEmpty()) {
-            reason = error_;
-            Remove();
-            return false;
-        }
-        Unregister(slot_);
-        slot_ = -1;
-        temp_.clear();
-        return true;
+        return ok;
     }
 
-    QString Error() const { return error_; }
+    QString Error() const { return QString::fromStdString(file_.Reason()); }
 
     // Drops what was written.
     void Cancel()
     {
-        if (file_.isOpen()) file_.close();
         if (isOpen()) close();
-        Remove();
+        file_.Cancel();
     }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override
     {
-        if (!error_.isEmpty()) return -1;
-        buffer_.append(data, static_cast<size_t>(len));
-        if (buffer_.size() >= kBuffer) Flush();
-        return error_.isEmpty() ? len : -1;
+        return file_.Write(data, static_cast<size_t>(len)) ? len : -1;
     }
 
 private:
-    static constexpr size_t kBuffer = 1 << 16;
-
-    void Flush()
-    {
-        size_t done = 0;
-        while (error_.isEmpty() && done < buffer_.size()) {
-            const qint64 n = file_.write(buffer_.data() + done, static_cast<qint64>(buffer_.size() - done));
-            if (n <= 0) error_ = file_.error() != QFileDevice::NoError ? file_.errorString() : QStringLiteral("write failed");
-            else done += static_cast<size_t>(n);
-        }
-        buffer_.clear();
-    }
-    void Remove()
-    {
-        if (temp_.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
-        Unregister(slot_);
-        slot_ = -1;
-        temp_.clear();
-    }
-
     std::string target_;
-    std::filesystem::path temp_;
-    QFile file_;
-    std::string buffer_;
-    QString error_;
-    int slot_ = -1;
-    static inline int counter_ = 0;
+    platform::ReplacingFile file_;
 };
 
-std::unique_ptr<CheckedFile> StartFile(const std::string& path)
+// reason: why the file cannot be written, when it cannot.
+std::unique_ptr<CheckedFile> StartFile(const std::string& path, QString& reason)
 {
     auto file = std::make_unique<CheckedFile>(path);
-    if (!file->Start()) return nullptr;
+    if (!file->Start()) {
+        reason = file->Error();
+        return nullptr;
+    }
     return file;
 }
 
@@ -204,16 +113,6 @@ std::string LowerExtension(const std::string& path)
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return ext;
-}
-
-// The folder of a file to be written exists and takes files; an existing file can be replaced.
-bool CanWrite(const std::string& path)
-{
-    const QFileInfo file(ToQString(path));
-    if (file.isDir()) return false;
-    if (file.exists()) return file.isWritable();
-    const QFileInfo dir(file.absolutePath());
-    return dir.isDir() && dir.isWritable();
 }
 
 }  // namespace
@@ -263,18 +162,13 @@ public:
 
     std::string TargetError() const
     {
-        return kind == Kind::Device ? std::string("Die Seiten konnten nicht gedruckt werden.") : CannotWrite(path);
+        if (kind == Kind::Device) return "Die Seiten konnten nicht gedruckt werden.";
+        const QString reason = file ? file->Error() : QString();
+        return CannotWrite(path, reason.isEmpty() ? QStringLiteral("the page cannot be drawn") : reason);
     }
 
     // The final path is not one of the files this run reads.
-    bool Allowed(const std::string& target) const
-    {
-        std::error_code ec;
-        const std::filesystem::path t = std::filesystem::u8path(target);
-        for (const std::string& input : inputs)
-            if (std::filesystem::equivalent(t, std::filesystem::u8path(input), ec)) return false;
-        return true;
-    }
+    bool Allowed(const std::string& target) const { return !inputs.Contains(target); }
 
     void StartPage(int number);
     void FinishPage();
@@ -298,7 +192,7 @@ public:
     bool failed = false;
     std::string error;
     std::vector<std::string> files;
-    std::vector<std::string> inputs;   // never replaced
+    FilesRead inputs;   // never replaced
     std::function<void(int)> observer;
     Orientation orientation = Orientation::Landscape;
     bool orientationChanged = false;
@@ -336,11 +230,12 @@ void PageOutput::Impl::StartPage(int number)
         mapping = FitMapping(sheet.left, sheet.top, sheet.right, sheet.bottom, target->width(), target->height());
         break;
     }
-    case Kind::Svg:
+    case Kind::Svg: {
         pageFile = PagePath(path, number);
         if (!Allowed(pageFile)) return Fail(IsAnInput(pageFile));
-        file = StartFile(pageFile);
-        if (!file) return Fail(CannotWrite(pageFile));
+        QString reason;
+        file = StartFile(pageFile, reason);
+        if (!file) return Fail(CannotWrite(pageFile, reason));
         svg = std::make_unique<QSvgGenerator>();
         svg->setOutputDevice(file.get());
         // One SVG unit per logical unit: the viewBox is the page in 0.01 mm.
@@ -348,19 +243,20 @@ void PageOutput::Impl::StartPage(int number)
         svg->setSize(QSize(width, height));
         svg->setViewBox(QRect(0, 0, width, height));
         svg->setTitle(QStringLiteral("Nivora"));
-        if (!painter.begin(svg.get())) return Fail(CannotWrite(pageFile));
+        if (!painter.begin(svg.get())) return Fail(CannotWrite(pageFile, QStringLiteral("the page cannot be drawn")));
         mapping = {static_cast<double>(sheet.left), static_cast<double>(sheet.top), 1.0};
         break;
+    }
     case Kind::Png: {
         pageFile = PagePath(path, number);
         if (!Allowed(pageFile)) return Fail(IsAnInput(pageFile));
         const double s = ScaleForDpi(kPngDpi);
         image = QImage(SaturateToInt(width * s + 0.5), SaturateToInt(height * s + 0.5), QImage::Format_RGB32);
-        if (image.isNull()) return Fail(CannotWrite(pageFile));
+        if (image.isNull()) return Fail(CannotWrite(pageFile, QStringLiteral("not enough memory for the page")));
         image.setDotsPerMeterX(SaturateToInt(kPngDpi / 0.0254 + 0.5));
         image.setDotsPerMeterY(SaturateToInt(kPngDpi / 0.0254 + 0.5));
         image.fill(Qt::white);
-        if (!painter.begin(&image)) return Fail(CannotWrite(pageFile));
+        if (!painter.begin(&image)) return Fail(CannotWrite(pageFile, QStringLiteral("the page cannot be drawn")));
         mapping = FitMapping(sheet.left, sheet.top, sheet.right, sheet.bottom, image.width(), image.height());
         break;
     }
@@ -386,14 +282,14 @@ void PageOutput::Impl::FinishPage()
         files.push_back(pageFile);
     } else if (kind == Kind::Png) {
         painter.end();
-        file = StartFile(pageFile);
+        QString reason;
+        file = StartFile(pageFile, reason);
         if (!file) {
             image = QImage();
-            return Fail(CannotWrite(pageFile));
+            return Fail(CannotWrite(pageFile, reason));
         }
         const bool saved = image.save(file.get(), "PNG");
         image = QImage();
-        QString reason;
         if (!saved) reason = file->Error();
         const bool committed = saved && Commit(*file, reason);
         file.reset();
@@ -423,7 +319,7 @@ bool PageOutput::Impl::Close(std::string& message)
     message = failed ? error : std::string();
     const bool ok = !failed;
     std::vector<std::string> written = std::move(files);
-    std::vector<std::string> kept = std::move(inputs);
+    FilesRead kept = std::move(inputs);
     const int count = pages;
     Reset();
     files = std::move(written);   // still asked for after closing
@@ -446,7 +342,7 @@ bool PageOutput::Open(const std::string& path, Orientation orientation, std::str
     impl_->Close(ignored);
     Impl& d = *impl_;
     d.Reset();
-    const std::string ext = LowerExtension(path);
+    const std::string ext = IsStandardOutput(path) ? std::string(".pdf") : LowerExtension(path);
     const Kind kind = ext == ".pdf" ? Kind::Pdf : ext == ".svg" ? Kind::Svg : ext == ".png" ? Kind::Png : Kind::None;
     if (kind == Kind::None) {
         error = Sprintf("Das Ausgabeformat von %s ist unbekannt (erwartet: .pdf, .svg oder .png).",
@@ -454,8 +350,9 @@ bool PageOutput::Open(const std::string& path, Orientation orientation, std::str
         return false;
     }
     const std::string probe = kind == Kind::Pdf ? path : PagePath(path, 1);
-    if (!CanWrite(probe)) {
-        error = CannotWrite(probe);
+    std::string reason;
+    if (!ReplacingFile::CanOpen(probe, reason)) {
+        error = CannotWrite(probe, QString::fromStdString(reason));
         return false;
     }
     if (kind == Kind::Pdf && !d.Allowed(path)) {
@@ -466,9 +363,10 @@ bool PageOutput::Open(const std::string& path, Orientation orientation, std::str
     d.sheet = SheetRect(orientation);
     d.orientation = orientation;
     if (kind == Kind::Pdf) {
-        d.file = StartFile(path);
+        QString grund;
+        d.file = StartFile(path, grund);
         if (!d.file) {
-            error = CannotWrite(path);
+            error = CannotWrite(path, grund);
             return false;
         }
         d.pdf = std::make_unique<QPdfWriter>(d.file.get());
@@ -506,15 +404,14 @@ void PageOutput::SetOrientation(Orientation orientation)
     if (d.kind != Kind::Pdf) d.sheet = SheetRect(orientation);
 }
 
-void PageOutput::Protect(const std::vector<std::string>& inputs)
+void PageOutput::Protect(const FilesRead& inputs)
 {
     impl_->inputs = inputs;
 }
 
 void PageOutput::RemoveTemporaryFiles()
 {
-    for (int i = 0; i < kSlots; ++i)
-        if (slotUsed[i].load()) ::unlink(tempPfade[i]);
+    ReplacingFile::RemoveTemporaryFiles();
 }
 
 void PageOutput::OnPage(std::function<void(int)> observer)

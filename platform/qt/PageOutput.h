@@ -8,8 +8,9 @@
 // 0,29700,21000,0. A page file is written when its page ends (the PDF when the output is
 // closed); nothing is written before the first BeginPage.
 //
-// A file is written under a temporary name beside the target and renamed into place after a
-// checked close; a file that fails is removed, pages already finished stay.
+// Every file goes through the one replacing writer (platform/WriteReplacing.h): a regular file
+// is replaced whole or not at all, a device or FIFO is written where it is, "-" is standard
+// output (a PDF); a file that fails is removed, pages already finished stay.
 //
 // Failures are returned, not thrown: Open and Close give false with the message for the user
 // (Windows-1252). After a failure the remaining drawing goes nowhere and Close reports it.
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FilesRead.h"
 #include "platform/qt/QtSurface.h"
 
 class QPagedPaintDevice;
@@ -43,7 +45,8 @@ public:
     PageOutput(const PageOutput&) = delete;
     PageOutput& operator=(const PageOutput&) = delete;
 
-    // A file, chosen by the extension of the path (UTF-8; any letter case).
+    // A file, chosen by the extension of the path (the file system's bytes; any letter case);
+    // "-" and "/dev/stdout" are standard output, as a PDF.
     bool Open(const std::string& path, Orientation orientation, std::string& error);
     // A device the caller has set up and keeps alive, such as a printer; the logical rectangle
     // is laid over its whole paint area.
@@ -55,7 +58,7 @@ public:
     // Files that must never be replaced, such as the files the pages are made from: an output
     // that is one of them (the same file, by identity, whatever its name) is refused. Kept
     // across Open and Close; call before Open.
-    void Protect(const std::vector<std::string>& inputs);
+    void Protect(const FilesRead& inputs);
 
     // Called whenever a page begins, with the number of pages begun so far.
     void OnPage(std::function<void(int)> observer);

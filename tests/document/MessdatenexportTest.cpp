@@ -40,6 +40,7 @@ protected:
         doc_.dokumentPfad = tmp_ / "MESS1.PBS";
         doctest::WriteFile(doc_.dokumentPfad, "PM01BS02 original");
         doc_.messfahrt.dateipfad = doc_.dokumentPfad;
+        doc_.geleseneDateien.Add(doc_.dokumentPfad);   // as the open flow notes it
         // The lines the binary-record reader prepares: the source's first line is left out.
         doc_.messfahrt.exportZeilen = {"PM01BS02", "Pruefer_S_Zizir", "***",
                                        "1_D_500000_S_12_D_345600_S_3_D_500000_S_Riss", "***"};
@@ -199,8 +200,8 @@ TEST_F(Messdatenexport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
         std::string ziel;
         std::string meldungTeil;
     } faelle[] = {
-        {tmp_ / "fehlt/aus.exp", "konnte nicht geschrieben werden. Es wurden keine Daten gespeichert."},
-        {tmp_.path().string(), "konnte nicht geschrieben werden."},
+        {tmp_ / "fehlt/aus.exp", "konnte nicht geschrieben werden (No such file or directory). Es wurden keine Daten gespeichert."},
+        {tmp_.path().string(), "konnte nicht geschrieben werden (is a folder)."},
         // The measurement itself is never written over.
         {doc_.dokumentPfad, "wird von dieser Messung gelesen und wird nicht \xFC" "berschrieben."},
     };

@@ -126,11 +126,87 @@ TEST(Vorabanpassungen, StartFieldReadsTolerantDecimals)
     EXPECT_EQ(m.textStartNeu, "12.5");
     EXPECT_EQ(m.startNeu, 125);
 
-    // Stations at the ends of the range do not overflow the new end.
+    // Stations at the ends of the range do not overflow the new end: a run as long as a
+    // station can reach moves nowhere, whichever direction, and the length stays.
     Modell weit(INT_MIN, INT_MAX);
     weit.SetAnpassen(true);
     weit.SetStartText("100");
+    EXPECT_TRUE(weit.ausserhalb);
     EXPECT_EQ(weit.endeNeu, INT_MAX);
     weit.SetAufsteigend(false);
-    EXPECT_EQ(weit.endeNeu, INT_MIN);
+    EXPECT_TRUE(weit.ausserhalb);
+    EXPECT_EQ(static_cast<long long>(weit.endeNeu) - weit.startNeu, static_cast<long long>(INT_MAX) - INT_MIN);
+    EXPECT_FALSE(weit.OK());
+    EXPECT_EQ(weit.ergebnis, "");
+}
+
+TEST(Vorabanpassungen, AStartOutsideWhatAStationHoldsIsRefusedAndTheLengthKept)
+{
+    // A run of 500.1 m: ascending, the start may go up to 214748364.7 - 500.1 m; descending,
+    // down to -214748364.8 + 500.1 m.
+    struct Row {
+        const char* name;
+        const char* start;
+        bool aufsteigend;
+        bool refused;
+        const char* endeText;   // what 1040 shows
+        const char* ergebnis;
+    };
+    const Row rows[] = {
+        {"far too large", "99999999999999", true, true, "", ""},
+        {"far too small", "-99999999999999", true, true, "", ""},
+        {"highest ascending start", "214747864.6", true, false, "214748364.7", "2147478646;1"},
+        {"one step above it", "214747864.7", true, true, "", ""},
+        {"lowest descending start", "-214747864.7", false, false, "-214748364.8", "-2147478647;0"},
+        {"one step below it", "-214747864.8", false, true, "", ""},
+        {"highest station descending", "214748364.7", false, false, "214747864.6", "2147483647;0"},
+        {"highest station ascending", "214748364.7", true, true, "", ""},
+        {"infinity", "1e400", true, true, "", ""},
+        {"ordinary", "1000", true, false, "1500.1", "10000;1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Modell m(0, 5001);
+        m.SetAnpassen(true);
+        if (!r.aufsteigend) m.SetAufsteigend(false);
+        m.SetStartText(r.start);
+        EXPECT_EQ(m.ausserhalb, r.refused);
+        EXPECT_EQ(m.textEndeNeu, r.endeText);
+        EXPECT_EQ(m.textStartNeu, r.start);
+        if (r.refused) {
+            // The last values stand, with their length; the text stays for correcting.
+            EXPECT_EQ(m.startNeu, 0);
+            EXPECT_EQ(m.endeNeu, r.aufsteigend ? 5001 : -5001);
+            EXPECT_EQ(m.textStartAngepasst, "");
+            EXPECT_EQ(m.spaltentitel, "");
+            m.LeaveStart();
+            EXPECT_EQ(m.textStartNeu, r.start);
+            const std::string meldung = m.AusserhalbMeldung();
+            EXPECT_NE(meldung.find("au\xDF" "erhalb"), std::string::npos) << meldung;
+            EXPECT_NE(meldung.find(r.aufsteigend ? "bis 214747864.6 m" : "von -214747864.7 m"), std::string::npos)
+                << meldung;
+        } else {
+            EXPECT_EQ(std::llabs(static_cast<long long>(m.endeNeu) - m.startNeu), 5001);
+        }
+        EXPECT_EQ(m.OK(), !r.refused);
+        EXPECT_EQ(m.ergebnis, r.ergebnis);
+    }
+
+    // A direction that no longer fits is refused too; turning back takes the start again.
+    Modell m(0, 5001);
+    m.SetAnpassen(true);
+    m.SetAufsteigend(false);
+    m.SetStartText("214748364.7");
+    ASSERT_FALSE(m.ausserhalb);
+    m.SetAufsteigend(true);
+    EXPECT_TRUE(m.ausserhalb);
+    EXPECT_FALSE(m.OK());
+    m.SetAufsteigend(false);
+    EXPECT_FALSE(m.ausserhalb);
+    EXPECT_EQ(m.endeNeu, INT_MAX - 5001);
+    // Untick the box and OK closes without a kilometrage.
+    m.SetAufsteigend(true);
+    m.SetAnpassen(false);
+    EXPECT_TRUE(m.OK());
+    EXPECT_EQ(m.ergebnis, "");
 }

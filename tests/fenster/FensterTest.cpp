@@ -227,7 +227,7 @@ TEST_F(Fenster, EveryPrintDialogStartsWithAllPagesOfItsKind)
 // ---------------------------------------------------------------------------------------------
 // Previews
 
-TEST_F(Fenster, APreviewShowsOnlyItsOwnDocumentsPagesAndOpensLargeAtTheWidthOfThePage)
+TEST_F(Fenster, APreviewShowsOnlyItsOwnDocumentsPagesAndOpensLargeShowingTheWholePage)
 {
     Aktivieren(F());
     ASSERT_NE(Open(Example("f5-tannbach.dat")), nullptr);
@@ -250,7 +250,7 @@ TEST_F(Fenster, APreviewShowsOnlyItsOwnDocumentsPagesAndOpensLargeAtTheWidthOfTh
     F().OnCommand(kSeitenansicht);
     ASSERT_TRUE(*gesehen);
     EXPECT_GT(seiten, 0);
-    EXPECT_EQ(modus, QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(modus, QPrintPreviewWidget::FitInView);
     const QRect schirm = F().screen()->availableGeometry();
     EXPECT_GE(groesse.width(), schirm.width() * 8 / 10);
     EXPECT_GE(groesse.height(), schirm.height() * 8 / 10);

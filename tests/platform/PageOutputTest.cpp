@@ -216,16 +216,16 @@ TEST_F(PageOutputTest, FailuresAreReportedNotThrown)
 
     const std::string missing = Path("fehlt/diagramm.pdf");
     EXPECT_FALSE(out.Open(missing, Orientation::Landscape, error));
-    EXPECT_EQ(error, "Die Datei " + missing + " kann nicht geschrieben werden.");
+    EXPECT_EQ(error, "Die Datei " + missing + " kann nicht geschrieben werden (No such file or directory).");
     EXPECT_FALSE(out.Open(Path("fehlt/x.png"), Orientation::Landscape, error));
-    EXPECT_EQ(error, "Die Datei " + Path("fehlt/x-1.png") + " kann nicht geschrieben werden.");
+    EXPECT_EQ(error, "Die Datei " + Path("fehlt/x-1.png") + " kann nicht geschrieben werden (No such file or directory).");
 
     // A page file that cannot be written half way: a folder sits where page 2 should go.
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("b-2.png")));
     ASSERT_TRUE(out.Open(Path("b.png"), Orientation::Landscape, error)) << error;
     DrawTwoPages(out.GetSurface(), 29700, 21000);
     EXPECT_FALSE(out.Close(error));
-    EXPECT_EQ(error, "Die Datei " + Path("b-2.png") + " kann nicht geschrieben werden.");
+    EXPECT_EQ(error, "Die Datei " + Path("b-2.png") + " kann nicht geschrieben werden (is a folder).");
     EXPECT_EQ(out.Files(), std::vector<std::string>({Path("b-1.png")}));
 
     // Nothing drawn, nothing written.

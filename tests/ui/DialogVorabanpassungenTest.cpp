@@ -155,3 +155,36 @@ TEST_F(DialogVorabanpassungen, ShownModally)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogVorabanpassungenGrenzen, OkWithAStartOutOfRangeSaysSoAndStaysOpen)
+{
+    dlgtest::App();
+    CVorabanpassungenDlg d(0, 5001);
+    QStringList meldungen;
+    d.melden = [&](const QString& text) { meldungen << text; };
+    d.show();
+    auto* anpassen = qobject_cast<QCheckBox*>(d.Control(1139));
+    auto* start = qobject_cast<QLineEdit*>(d.Control(1145));
+    ASSERT_TRUE(anpassen && start);
+    anpassen->setChecked(true);
+    start->setText(QStringLiteral("99999999999999"));
+    EXPECT_EQ(Text(d.Control(1040)), "");
+    d.accept();
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8("au\u00dferhalb"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_EQ(d.Modell().ergebnis, "");
+    EXPECT_EQ(start->text(), QStringLiteral("99999999999999"));
+
+    start->setText(QStringLiteral("1000"));
+    EXPECT_EQ(Text(d.Control(1040)), "1500.1");
+    d.accept();
+    EXPECT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.Modell().ergebnis, "10000;1");
+}
+
+}  // namespace

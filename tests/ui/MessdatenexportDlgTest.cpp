@@ -171,7 +171,7 @@ TEST_F(ExportFenster, AFileThatCannotBeWrittenIsReportedThroughTheWindow)
     ASSERT_EQ(prompts_.meldungen.size(), 1u);
     EXPECT_EQ(prompts_.meldungen[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(prompts_.meldungen[0].text,
-              "Die Datei\n" + ziel.toStdString() + "\nkonnte nicht geschrieben werden. Es wurden keine Daten gespeichert.");
+              "Die Datei\n" + ziel.toStdString() + "\nkonnte nicht geschrieben werden (No such file or directory). Es wurden keine Daten gespeichert.");
     EXPECT_FALSE(QFileInfo::exists(ziel));
 }
 

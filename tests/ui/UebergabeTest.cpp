@@ -171,13 +171,15 @@ TEST_F(Uebergabe, HandedOverFilesOpenAndAProcessingStateOpensItsMeasurement)
                                            TempPath(QStringLiteral("allein.txt.zi4")),
                                            TempPath(QStringLiteral("ordner.zi4"))}),
               Ergebnis::Uebergeben);
-    ASSERT_TRUE(Warten([&] { return meldungen_.size() == 2; }));
+    // The two that failed are told in one message.
+    ASSERT_TRUE(Warten([&] { return Frame().Children().size() == 2 && meldungen_.size() == 1; }));
     EXPECT_EQ(Titel(Frame()), (Namen{"f3-birkenweg.txt", "f7-lindenallee.txt"}));
     EXPECT_EQ(Frame().ActiveChild()->Document()->dokumentPfad, CNivoraApp::NativerPfad(Example("f7-lindenallee.txt")));
     EXPECT_TRUE(Frame().ActiveChild()->Document()->bearbeitungsstand.vorhanden);
     EXPECT_EQ(meldungen_[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(meldungen_[0].text.startsWith(QString::fromUtf8("2 Dateien konnten nicht geöffnet werden.")));
     EXPECT_TRUE(meldungen_[0].text.contains(QStringLiteral("allein.txt\nfehlt.")));
-    EXPECT_TRUE(meldungen_[1].text.contains(QStringLiteral("ist ein Ordner und kein Bearbeitungsstand")));
+    EXPECT_TRUE(meldungen_[0].text.contains(QStringLiteral("ist ein Ordner und kein Bearbeitungsstand")));
     EXPECT_EQ(app_->LetzteDateien().first(), Example("f7-lindenallee.txt"));
 
     // The same file again only activates its window.

@@ -7,11 +7,14 @@
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "document/ui/EinzelInstanz.h"
 
-inline CEinzelInstanz::Ergebnis ZweiterStart(const QString& ordner, const QStringList& dateien, int warteMs = 10000)
+// grund: where the reason of a refusal goes.
+inline CEinzelInstanz::Ergebnis ZweiterStart(const QString& ordner, const QStringList& dateien, int warteMs = 10000,
+                                             std::string* grund = nullptr)
 {
     std::atomic<bool> fertig{false};
     CEinzelInstanz::Ergebnis ergebnis = CEinzelInstanz::Ergebnis::Fehler;
@@ -19,6 +22,7 @@ inline CEinzelInstanz::Ergebnis ZweiterStart(const QString& ordner, const QStrin
         CEinzelInstanz zweite(QStringLiteral("Nivora 4.5.51 Class"), ordner);
         zweite.SetWartezeit(warteMs);
         ergebnis = zweite.Erwerben(dateien);
+        if (grund) *grund = zweite.Grund();
         fertig = true;
     });
     while (!fertig) {

@@ -97,6 +97,7 @@ TEST_F(DiagrammDruckTest, ProductLineBesideTheFirstStripAtThePaperOrigin)
         int linkerRand;
         SeitenRechteck rect;
         int x, y;   // product line reference point
+        int hoch1 = 0;   // how far page 1, which carries the metadata block, moves up
     };
     // Origin: (left + margin, top - 4000); first strip 1100 right of it and 600 (three strips)
     // or 3000 (two strips) below; the line at (25000 + 1200 - 60, -3200 - 400) from there.
@@ -104,8 +105,12 @@ TEST_F(DiagrammDruckTest, ProductLineBesideTheFirstStripAtThePaperOrigin)
         {3, 0, SeitenRechteck{}, 0 + 1100 + 26140, 17000 - 600 - 3600},
         {2, 0, SeitenRechteck{}, 0 + 1100 + 26140, 17000 - 3000 - 3600},
         {3, 300, SeitenRechteck{}, 300 + 1100 + 26140, 17000 - 600 - 3600},
-        // 260 mm printable and a 5-mm margin: corrected to 270 mm before the right edge.
-        {3, 500, SeitenRechteck{1000, 20000, 27000, 1000}, 0 + 1100 + 26140, 16000 - 600 - 3600},
+        // 260 mm printable and a 5-mm margin: corrected to 270 mm before the right edge. The
+        // sheet is 190 mm high: the metadata block needs its five rows above the bottom
+        // (1000 + 4 * 370 + 350) and the station labels end 2000 above the bottom (20000 - 4000 -
+        // 13900 - 100), so the upper part of page 1 moves up by the difference.
+        {3, 500, SeitenRechteck{1000, 20000, 27000, 1000}, 0 + 1100 + 26140, 16000 - 600 - 3600,
+         1000 + 4 * 370 + 350 - 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.strips) + " strips, margin " + std::to_string(c.linkerRand));
@@ -119,7 +124,7 @@ TEST_F(DiagrammDruckTest, ProductLineBesideTheFirstStripAtThePaperOrigin)
             const auto lines = PageTexts(s, p, kProduktZeile);
             ASSERT_EQ(lines.size(), 1u) << p;   // first strip only
             EXPECT_EQ(lines[0]->x, c.x);
-            EXPECT_EQ(lines[0]->y, c.y);
+            EXPECT_EQ(lines[0]->y, c.y + (p == 1 ? c.hoch1 : 0));
             EXPECT_EQ(lines[0]->font.escapement, 900);
         }
     }

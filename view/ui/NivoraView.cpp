@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QScreen>
@@ -23,8 +26,6 @@
 #include "evaluation/AuswertungsSeite.h"
 #include "measurement/Util.h"
 #include "platform/Prompts.h"
-#include "platform/StatefulSurface.h"
-#include "platform/TeeSurface.h"
 #include "platform/qt/QtSettings.h"
 #include "platform/qt/QtSurface.h"
 #include "resources/Befehle.h"
@@ -35,21 +36,61 @@ using namespace befehl;
 
 namespace {
 
-// Draws nothing; tells when a page begins (the progress of a printout).
-class SeitenBeobachter : public platform::StatefulSurface {
+// Passes a printout through to its device and tells when a page begins (its progress). Once
+// the job is cancelled, the page being drawn is finished and nothing after it reaches the device.
+class AbbrechbareSeiten : public platform::Surface {
 public:
-    explicit SeitenBeobachter(std::function<void(int)> seite) : seite_(std::move(seite)) {}
-    void BeginPage(int number) override { seite_(number); }
-    void EndPage() override {}
-    void Line(int, int, int, int) override {}
-    void Rect(int, int, int, int) override {}
-    void Polygon(const std::vector<platform::Point>&) override {}
-    void Text(int, int, const std::string&) override {}
-    void TextRect(int, int, int, int, const std::string&, platform::HAlign, platform::VAlign) override {}
-    platform::Size TextExtent(const std::string&) override { return {0, 0}; }
+    AbbrechbareSeiten(platform::Surface& ziel, std::function<void(int)> seite, std::function<bool()> abgebrochen)
+        : z_(ziel), seite_(std::move(seite)), abgebrochen_(std::move(abgebrochen))
+    {
+    }
+    bool Angehalten() const { return aus_; }
+    int LetzteSeite() const { return letzte_; }
+
+    void BeginPage(int number) override
+    {
+        if (!aus_ && abgebrochen_ && abgebrochen_()) aus_ = true;
+        if (aus_) return;
+        z_.BeginPage(number);
+        letzte_ = number;
+        if (seite_) seite_(number);
+    }
+    void EndPage() override { if (!aus_) z_.EndPage(); }
+    void SetPen(const platform::Pen& pen) override { z_.SetPen(pen); }
+    void SetBrush(const platform::Brush& brush) override { z_.SetBrush(brush); }
+    void SetFont(const platform::Font& font) override { z_.SetFont(font); }
+    void SetTextColor(platform::Colour c) override { z_.SetTextColor(c); }
+    void SetTextAlign(platform::HAlign h, platform::VAlign v) override { z_.SetTextAlign(h, v); }
+    void GetTextAlign(platform::HAlign& h, platform::VAlign& v) const override { z_.GetTextAlign(h, v); }
+    void SetBackgroundOpaque(bool opaque) override { z_.SetBackgroundOpaque(opaque); }
+    void SetBackgroundColor(platform::Colour c) override { z_.SetBackgroundColor(c); }
+    bool GetBackgroundOpaque() const override { return z_.GetBackgroundOpaque(); }
+    platform::Colour GetBackgroundColor() const override { return z_.GetBackgroundColor(); }
+    platform::Pen GetPen() const override { return z_.GetPen(); }
+    platform::Brush GetBrush() const override { return z_.GetBrush(); }
+    platform::Font GetFont() const override { return z_.GetFont(); }
+    platform::Colour GetTextColor() const override { return z_.GetTextColor(); }
+    void SetOrigin(int x, int y) override { z_.SetOrigin(x, y); }
+    platform::Point GetOrigin() const override { return z_.GetOrigin(); }
+    void Save() override { z_.Save(); }
+    void Restore() override { z_.Restore(); }
+    void Line(int x1, int y1, int x2, int y2) override { if (!aus_) z_.Line(x1, y1, x2, y2); }
+    void Rect(int l, int t, int r, int b) override { if (!aus_) z_.Rect(l, t, r, b); }
+    void Polygon(const std::vector<platform::Point>& points) override { if (!aus_) z_.Polygon(points); }
+    void Text(int x, int y, const std::string& utf8) override { if (!aus_) z_.Text(x, y, utf8); }
+    void TextRect(int l, int t, int r, int b, const std::string& utf8, platform::HAlign h,
+                  platform::VAlign v) override
+    {
+        if (!aus_) z_.TextRect(l, t, r, b, utf8, h, v);
+    }
+    platform::Size TextExtent(const std::string& utf8) override { return z_.TextExtent(utf8); }
 
 private:
+    platform::Surface& z_;
     std::function<void(int)> seite_;
+    std::function<bool()> abgebrochen_;
+    bool aus_ = false;
+    int letzte_ = 0;
 };
 
 // A path of the core (native 8-bit) for display.
@@ -59,6 +100,7 @@ QString PfadText(const std::string& pfad)
 }
 
 const char* const kNichtsZuDrucken = "Dieses Dokument hat keine Seiten zum Drucken.";
+const char* const kBereichOhneErkennungMenue = "Bereich ohne \u00dcberschreitungsauswertung anzeigen...";
 
 }  // namespace
 
@@ -225,15 +267,8 @@ void CNivoraView::OpenSections()
 void CNivoraView::OpenExcludedRange(int station)
 {
     if (!u_.dialoge.bereichOhneErkennung) return;
-    const auto& bereiche = doc_->bereicheOhneErkennung;
-    for (size_t i = 0; i < bereiche.size(); ++i) {
-        const int lo = std::min(bereiche[i].von, bereiche[i].bis);
-        const int hi = std::max(bereiche[i].von, bereiche[i].bis);
-        if (lo <= station && station <= hi) {
-            u_.dialoge.bereichOhneErkennung(this, *doc_, static_cast<int>(i));
-            return;
-        }
-    }
+    const int bereich = ExcludedRangeAt(station);
+    if (bereich >= 0) u_.dialoge.bereichOhneErkennung(this, *doc_, bereich);
 }
 
 QString CNivoraView::BearbeitungsstandPfad() const
@@ -376,6 +411,58 @@ void CNivoraView::Klick(const QPoint& punkt, Qt::KeyboardModifiers modifiers)
     Repaint();
 }
 
+int CNivoraView::ExcludedRangeAt(int station) const
+{
+    const auto& bereiche = doc_->bereicheOhneErkennung;
+    for (size_t i = 0; i < bereiche.size(); ++i) {
+        const int lo = std::min(bereiche[i].von, bereiche[i].bis);
+        const int hi = std::max(bereiche[i].von, bereiche[i].bis);
+        if (lo <= station && station <= hi) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QMenu* CNivoraView::KontextMenue(const QPoint& punkt, bool perTastatur)
+{
+    // The way to an excluded range where Alt+click never arrives (window managers take Alt with
+    // the mouse for themselves): the menu at the station clicked, or from the keyboard at the
+    // station picked last.
+    int station = 0;
+    bool getroffen = false;
+    if (perTastatur) {
+        const std::string t = doc_->klickStationen.At(0);
+        getroffen = !t.empty();
+        station = Atoi(t);
+    } else {
+        getroffen = ansicht_.trefferFlaechen.HitTest(ToLogical(punkt), station);
+    }
+    const int bereich = getroffen && u_.dialoge.bereichOhneErkennung ? ExcludedRangeAt(station) : -1;
+    auto* menue = new QMenu(this);
+    menue->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* a = menue->addAction(QString::fromUtf8(kBereichOhneErkennungMenue));
+    a->setObjectName(QStringLiteral("bereichOhneErkennung"));
+    a->setEnabled(bereich >= 0);
+    connect(a, &QAction::triggered, this, [this, bereich] {
+        // After the menu has gone: the dialog is modal.
+        QTimer::singleShot(0, this, [this, bereich] {
+            if (bereich < 0 || bereich >= static_cast<int>(doc_->bereicheOhneErkennung.size())) return;
+            u_.dialoge.bereichOhneErkennung(this, *doc_, bereich);
+            ZurueckZumFenster();
+        });
+    });
+    return menue;
+}
+
+void CNivoraView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool perTastatur = event->reason() == QContextMenuEvent::Keyboard;
+    QMenu* menue = KontextMenue(event->pos(), perTastatur);
+    QPoint wo = event->globalPos();
+    if (perTastatur) wo = viewport()->mapToGlobal(QPoint(8, 8));
+    menue->popup(wo);
+    event->accept();
+}
+
 void CNivoraView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) Klick(event->position().toPoint(), event->modifiers());
@@ -388,11 +475,24 @@ bool CNivoraView::IstSeitenTaste(const QKeyEvent& event)
     return mods == Qt::NoModifier && (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown);
 }
 
+bool CNivoraView::IstScrollLock(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return mods == Qt::NoModifier && event.key() == Qt::Key_ScrollLock;
+}
+
+bool CNivoraView::IstAnsichtsTaste(const QKeyEvent& event)
+{
+    return IstSeitenTaste(event) || IstScrollLock(event);
+}
+
 bool CNivoraView::event(QEvent* event)
 {
-    // The page keys are ours before any shortcut: they arrive here as key presses whether the
-    // main window is active or not, and the scroll area never sees them.
-    if (event->type() == QEvent::ShortcutOverride && IstSeitenTaste(*static_cast<QKeyEvent*>(event))) {
+    // The page keys and Scroll Lock are ours before any shortcut: they arrive here as key
+    // presses whether the main window is active or not, the scroll area never sees them, and
+    // a shortcut of Scroll Lock never fires on X11 although the key arrives.
+    if (event->type() == QEvent::ShortcutOverride && IstAnsichtsTaste(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -403,6 +503,20 @@ void CNivoraView::keyPressEvent(QKeyEvent* event)
 {
     if (IstSeitenTaste(*event)) {
         OnCommand(event->key() == Qt::Key_PageUp ? kSeiteZurueckTaste : kSeiteWeiterTaste);
+        event->accept();
+        return;
+    }
+    if (IstScrollLock(*event)) {
+        if (!event->isAutoRepeat()) OnCommand(kEditorBearbeitungsstand);
+        event->accept();
+        return;
+    }
+    // The menu key and Shift+F10: the context menu at the station picked last.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        QContextMenuEvent menue(QContextMenuEvent::Keyboard, QPoint(8, 8), viewport()->mapToGlobal(QPoint(8, 8)));
+        contextMenuEvent(&menue);
         event->accept();
         return;
     }
@@ -473,24 +587,27 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
         QWidget* oben = QApplication::activeModalWidget();
         fortschritt = std::make_unique<QProgressDialog>(oben ? oben : this);
         fortschritt->setWindowTitle(QStringLiteral("Drucken"));
-        fortschritt->setCancelButton(nullptr);
+        // The button and Escape stop the job after the page being drawn.
+        fortschritt->setCancelButtonText(QStringLiteral("Abbrechen"));
+        connect(fortschritt.get(), &QDialog::rejected, fortschritt.get(), &QProgressDialog::cancel);
         fortschritt->setRange(0, anzahl);
         fortschritt->setMinimumDuration(fortschrittNachMs);
         fortschritt->setWindowModality(Qt::WindowModal);
         fortschritt->setAutoClose(false);
         fortschritt->setValue(0);
     }
-    SeitenBeobachter beobachter([&](int seite) {
-        if (!fortschritt) return;
-        fortschritt->setLabelText(QStringLiteral("Seite %1 von %2").arg(seite).arg(bis));
-        fortschritt->setValue(std::clamp(seite - von, 0, anzahl));
-    });
-
     platform::qt::PageOutput output;
     std::string fehler;
     bool ok = output.Open(device, r, fehler);
     if (ok) {
-        platform::TeeSurface surface(output.GetSurface(), beobachter);
+        AbbrechbareSeiten surface(
+            output.GetSurface(),
+            [&](int seite) {
+                if (!fortschritt) return;
+                fortschritt->setLabelText(QStringLiteral("Seite %1 von %2").arg(seite).arg(bis));
+                fortschritt->setValue(std::clamp(seite - von, 0, anzahl));
+            },
+            [&] { return fortschritt && fortschritt->wasCanceled(); });
         const SeitenRechteck bereich{r.left, r.top, r.right, r.bottom};
         if (auswertungsModus) {
             AuswertungsDruckOptionen o;
@@ -506,10 +623,17 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
             CDiagrammDruck(*doc_, u_.kontext).Print(surface, o, ansicht_);
         }
         ok = output.Close(fehler);
+        if (surface.Angehalten()) {
+            letzterAuftrag.bis = surface.LetzteSeite();
+            letzterAuftrag.abgebrochen = true;
+        }
     }
     fortschritt.reset();
     if (rahmen_) rahmen_->SetDruckAktiv(false);
-    if (!ok) u_.prompts.Message(platform::MessageKind::Error, fehler);
+    if (!ok) {
+        letzterAuftrag.fehlgeschlagen = true;
+        u_.prompts.Message(platform::MessageKind::Error, fehler);
+    }
     return ok;
 }
 
@@ -555,7 +679,8 @@ void CNivoraView::Drucken(DruckWeg weg)
                        bereich ? std::min(seiten, p->toPage()) : seiten);
         });
         letzterAuftrag.vorschau = true;
-        // Large, at the width of the page, so that text reads well; at the page shown on screen.
+        // Large, showing the whole page (a portrait evaluation page too); at the page shown on
+        // screen.
         if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
             const QRect r = screen->availableGeometry();
             const QSize gross(r.width() * 9 / 10, r.height() * 9 / 10);
@@ -563,7 +688,7 @@ void CNivoraView::Drucken(DruckWeg weg)
             dlg.move(r.x() + (r.width() - gross.width()) / 2, r.y() + (r.height() - gross.height()) / 2);
         }
         if (auto* vorschau = dlg.findChild<QPrintPreviewWidget*>()) {
-            vorschau->setZoomMode(QPrintPreviewWidget::FitToWidth);
+            vorschau->setZoomMode(QPrintPreviewWidget::FitInView);
             const int seite = std::clamp(ansicht_.aktuelleSeite, 1, seiten);
             auto verbindung = std::make_shared<QMetaObject::Connection>();
             *verbindung = connect(vorschau, &QPrintPreviewWidget::previewChanged, vorschau, [vorschau, seite, verbindung] {

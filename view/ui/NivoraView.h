@@ -19,6 +19,7 @@ class CAnsichtRahmen;
 class CNivoraDoc;
 struct AnwendungsKontext;
 class QKeyEvent;
+class QMenu;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -62,6 +63,10 @@ public:
     // Page Up / Page Down without modifiers: they turn pages wherever the focus is in the
     // document window, never scroll.
     static bool IstSeitenTaste(const QKeyEvent& event);
+    // Scroll Lock without Shift, Ctrl, Alt or Meta: the processing-state file in the editor.
+    static bool IstScrollLock(const QKeyEvent& event);
+    // The keys the view takes before any shortcut: the page keys and Scroll Lock.
+    static bool IstAnsichtsTaste(const QKeyEvent& event);
 
     CDiagrammAnsicht& Ansicht() { return ansicht_; }
     const CDiagrammAnsicht& Ansicht() const { return ansicht_; }
@@ -82,6 +87,12 @@ public:
 
     // Left button at a viewport point (the modifiers as held).
     void Klick(const QPoint& punkt, Qt::KeyboardModifiers modifiers);
+    // The first excluded range that holds a station (index into bereicheOhneErkennung), or -1.
+    int ExcludedRangeAt(int station) const;
+    // The view's context menu (deleted when closed) at a viewport point, or from the keyboard
+    // at the station picked last: "Bereich ohne Überschreitungsauswertung anzeigen...", as
+    // Alt+click does.
+    QMenu* KontextMenue(const QPoint& punkt, bool perTastatur);
 
     enum class DruckWeg { Dialog, Direkt, Vorschau };
     // Print or preview in the current kind. Every job starts from a printer of its own with
@@ -99,6 +110,8 @@ public:
         int von = 0;
         int bis = -1;
         bool vorschau = false;
+        bool abgebrochen = false;     // stopped with "Abbrechen"; bis is the last page drawn
+        bool fehlgeschlagen = false;  // the device refused to print (the message was shown)
     };
     Auftrag letzterAuftrag;
     // Before the dialog or preview: zoom level 5 at factor 1.0; the page count of the kind.
@@ -135,6 +148,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
