@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     platform::qt::ResetNumericLocale();
+    platform::qt::LoadBundledFonts();
     QApplication::setOrganizationName(QStringLiteral("Quendar GmbH"));
     QApplication::setApplicationName(QStringLiteral("Nivora"));
     // Lets Wayland desktops match the windows to the installed entry and its icon.

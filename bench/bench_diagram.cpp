@@ -26,13 +26,14 @@ std::unique_ptr<CNivoraDoc> MakeDoc(int punkte)
 {
     auto doc = std::make_unique<CNivoraDoc>();
     CMessFahrtDaten& run = doc->messfahrt;
-    run.auswahl.resize(punkte);
+    run.messungen.resize(punkte);
     for (int i = 0; i < punkte; ++i) {
-        MESSUNG& m = run.auswahl[i];
+        MESSUNG& m = run.messungen[i];
         m.station = i;
         m.wert = static_cast<int>(20 * std::sin(i / 37.0) + 8 * std::sin(i / 5.0));
         m.geschw = 5.0 + std::sin(i / 300.0);
     }
+    run.auswahl.View(run.messungen);
     run.vonStation = 0;
     run.bisStation = punkte - 1;
     run.anzahlMitGeschw = punkte;

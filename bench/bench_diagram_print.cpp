@@ -36,7 +36,7 @@ void FillDocument(CNivoraDoc& doc, int punkte, bool mitGeschw)
         if (i % 997 == 0) m.wert += 45;
         if (mitGeschw) m.geschw = 4.0 + 2.0 * std::sin(i * 0.001);
     }
-    run.auswahl = run.messungen;
+    run.auswahl.View(run.messungen);
     run.anzahlMitGeschw = mitGeschw ? punkte : 0;
     run.vonStation = 0;
     run.bisStation = punkte;

@@ -45,7 +45,7 @@ void Read(benchmark::State& state, const std::string& content, int code)
         bool ok = run.ReadContent(content);
         run.RangeToWholeRun();
         if (!ok || run.dateiformat != code) state.SkipWithError("not read");
-        benchmark::DoNotOptimize(run.auswahl.data());
+        benchmark::DoNotOptimize(run.auswahl.Raw().data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(content.size()));
     state.counters["points"] = static_cast<double>(state.range(0));

@@ -1,5 +1,8 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (posix threads, so std::thread works).
-#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DNIVORA_QT=OFF
+#   core only:  cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DNIVORA_QT=OFF
+#   with Qt:    Qt's own toolchain file chain-loads this one (scripts/test-windows does it):
+#               -DCMAKE_TOOLCHAIN_FILE=QT/lib/cmake/Qt6/qt.toolchain.cmake
+#               -DQT_CHAINLOAD_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DQT_HOST_PATH=/usr
 # Test programs run under wine (cmake/wine-run), each build with a prefix of its own.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -15,7 +18,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The runtime (libstdc++, libgcc, winpthread) goes into every program: nothing to copy beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
+# Whether the runtime (libstdc++, libgcc, winpthread) is linked in depends on Qt: see CMakeLists.txt.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wineprefix)

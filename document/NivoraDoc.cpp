@@ -178,7 +178,7 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     } else {
         AbschnittListe liste;
         liste.Parse(bs.Abschnitte(), bs.ManuVon(), bs.ManuBis());
-        liste.ComputeStatistics(messfahrt.auswahl);
+        liste.ComputeStatistics(messfahrt.auswahl.Raw());
         bs.SetAbschnitte(liste.Text());
     }
 
@@ -338,6 +338,6 @@ void CNivoraDoc::ApplySectionList(const std::string& text)
     bs.SetAbschnitte(text);
     AbschnittListe liste;
     liste.Parse(text, bs.ManuVon(), bs.ManuBis());
-    SpeedStatistics st = liste.RouteStatistics(messfahrt.auswahl);
+    SpeedStatistics st = liste.RouteStatistics(messfahrt.auswahl.Raw());
     bs.SetStatges(st.mittlereGeschw, st.standardabweichung, st.varK);
 }

@@ -100,7 +100,7 @@ void AbschnittListe::Normalize()
     abschnitte = std::move(kept);
 }
 
-void AbschnittListe::ComputeStatistics(const std::vector<MESSUNG>& points)
+void AbschnittListe::ComputeStatistics(std::span<const MESSUNG> points)
 {
     Normalize();
     std::vector<SpeedStatistics::VonBis> ends;
@@ -154,7 +154,7 @@ StationFilter AbschnittListe::RouteFilter() const
     };
 }
 
-SpeedStatistics AbschnittListe::RouteStatistics(const std::vector<MESSUNG>& points) const
+SpeedStatistics AbschnittListe::RouteStatistics(std::span<const MESSUNG> points) const
 {
     return SpeedStatistics::Compute(points, 0, static_cast<int>(points.size()), RouteFilter());
 }

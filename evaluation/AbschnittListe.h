@@ -33,7 +33,7 @@ public:
     void Normalize();
 
     // Normalises, then gives every section its index range and speed statistics.
-    void ComputeStatistics(const std::vector<MESSUNG>& points);
+    void ComputeStatistics(std::span<const MESSUNG> points);
 
     // Route filter: a station is admitted unless it lies in a section that is not evaluated
     // (von <= station < bis or bis <= station < von).
@@ -41,7 +41,7 @@ public:
     // The same filter as a snapshot of the current sections, answering in O(log sections).
     StationFilter RouteFilter() const;
     // Statistics of all points, filtered by the route filter ("STATGES").
-    SpeedStatistics RouteStatistics(const std::vector<MESSUNG>& points) const;
+    SpeedStatistics RouteStatistics(std::span<const MESSUNG> points) const;
 
     int Count() const { return static_cast<int>(abschnitte.size()); }
 

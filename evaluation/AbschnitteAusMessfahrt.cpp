@@ -2,7 +2,7 @@
 
 #include <climits>
 
-AbschnitteAusMessfahrt AbschnitteAusMessfahrt::Derive(const std::vector<MESSUNG>& points, int rangeStart,
+AbschnitteAusMessfahrt AbschnitteAusMessfahrt::Derive(std::span<const MESSUNG> points, int rangeStart,
                                                       int rangeEnd, int runLimit)
 {
     AbschnitteAusMessfahrt result;

@@ -16,11 +16,11 @@ struct AbschnitteAusMessfahrt {
 
     // points: the run's selection; the range is the evaluated range (start, end) in dm;
     // runLimit replaces a point limit below 1.
-    static AbschnitteAusMessfahrt Derive(const std::vector<MESSUNG>& points, int rangeStart, int rangeEnd,
+    static AbschnitteAusMessfahrt Derive(std::span<const MESSUNG> points, int rangeStart, int rangeEnd,
                                          int runLimit);
     // The same for a run whose range has been set.
     static AbschnitteAusMessfahrt Derive(const CMessFahrtDaten& run)
     {
-        return Derive(run.auswahl, run.vonStation, run.bisStation, run.RunLimit());
+        return Derive(run.auswahl.Raw(), run.vonStation, run.bisStation, run.RunLimit());
     }
 };

@@ -12,7 +12,7 @@ std::string SpeedStatistics::Text() const
     return mittlereGeschw + "|" + standardabweichung + "|" + varK;
 }
 
-SpeedStatistics SpeedStatistics::Compute(const std::vector<MESSUNG>& points, int first, int end,
+SpeedStatistics SpeedStatistics::Compute(std::span<const MESSUNG> points, int first, int end,
                                          const StationFilter& filter)
 {
     SpeedStatistics result;
@@ -46,7 +46,7 @@ SpeedStatistics SpeedStatistics::Compute(const std::vector<MESSUNG>& points, int
     return result;
 }
 
-std::vector<IndexRange> SpeedStatistics::SectionIndexRanges(const std::vector<MESSUNG>& points,
+std::vector<IndexRange> SpeedStatistics::SectionIndexRanges(std::span<const MESSUNG> points,
                                                             const std::vector<VonBis>& sections)
 {
     // Each section asks for two stations. A station is resolved by the first pair (i, i+1)
@@ -91,12 +91,12 @@ std::vector<IndexRange> SpeedStatistics::SectionIndexRanges(const std::vector<ME
     return ranges;
 }
 
-IndexRange SpeedStatistics::SectionIndexRange(const std::vector<MESSUNG>& points, int von, int bis)
+IndexRange SpeedStatistics::SectionIndexRange(std::span<const MESSUNG> points, int von, int bis)
 {
     return SectionIndexRanges(points, {VonBis{von, bis}}).front();
 }
 
-SpeedStatistics SpeedStatistics::ForSection(const std::vector<MESSUNG>& points, const IndexRange& range)
+SpeedStatistics SpeedStatistics::ForSection(std::span<const MESSUNG> points, const IndexRange& range)
 {
     if (!range.found) return SpeedStatistics();
     return Compute(points, range.first, range.end);

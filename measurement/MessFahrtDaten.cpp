@@ -65,6 +65,7 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
 {
     try {
         zeilen.clear();
+        auswahl.Clear();
         messungen.clear();
         abgebrochenBeiZeile = 0;
         formats::Pm01bs02Lines records(*this);
@@ -75,6 +76,7 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
     } catch (const std::exception&) {
         // A file too large to hold as lines is refused; nothing half-read stays behind.
         CZeilenListe().swap(zeilen);
+        auswahl.Clear();
         std::vector<MESSUNG>().swap(messungen);
         exportZeilen.clear();
         return false;
@@ -116,8 +118,8 @@ bool CMessFahrtDaten::Recognise(formats::Splitting way, formats::Pm01bs02Lines& 
 
 void CMessFahrtDaten::Clear()
 {
+    auswahl.Clear();
     messungen.clear();
-    auswahl.clear();
     anzahlMitGeschw = 0;
     dateiText.clear();
     dateiTextGebaut = false;
@@ -135,6 +137,7 @@ void CMessFahrtDaten::NormalizeRange()
 
 void CMessFahrtDaten::ApplyKilometrage()
 {
+    auswahl.Clear();   // the points move; the selection follows with SetRange
     if (!kilometrierungAngepasst.empty() && !messungen.empty()) {
         int start = Atoi(FieldByChar(kilometrierungAngepasst, ';', 0));
         std::string richtung = FieldByChar(kilometrierungAngepasst, ';', 1);
@@ -154,6 +157,7 @@ void CMessFahrtDaten::ApplyKilometrage()
 void CMessFahrtDaten::MirrorStations()
 {
     if (messungen.empty()) return;
+    auswahl.Clear();
     long long d = static_cast<long long>(messungen.back().station) - messungen.front().station;
     std::reverse(messungen.begin(), messungen.end());
     for (MESSUNG& m : messungen) m.station = SaturateToInt(d - m.station);
@@ -181,36 +185,43 @@ void CMessFahrtDaten::SetCalibration(int w)
 void CMessFahrtDaten::ShiftStations(int d)
 {
     for (MESSUNG& m : messungen) m.station = AddSaturated(m.station, d);
-    for (MESSUNG& m : auswahl) m.station = AddSaturated(m.station, d);
+    auswahl.ShiftOwnStations(d);
     vonStation = AddSaturated(vonStation, d);
     bisStation = AddSaturated(bisStation, d);
 }
 
 void CMessFahrtDaten::RebuildSelection()
 {
-    auswahl.clear();
+    auswahl.Clear();
     anzahlMitGeschw = 0;
     const bool ascending = IsAscending();
     const int lo = ascending ? vonStation : bisStation;
     const int hi = ascending ? bisStation : vonStation;
-    // Counted first, so that the room is exact: nivora-cli maps a large block's pages at once.
-    size_t inside = 0;
-    for (const MESSUNG& m : messungen)
-        if (m.station >= lo && m.station <= hi) ++inside;
-    auswahl.reserve(inside);
-    for (const MESSUNG& m : messungen) {
-        if (m.station < lo || m.station > hi) continue;
-        // Field by field: most points have no remark, and an empty text needs no copy.
-        MESSUNG& a = auswahl.emplace_back();
-        a.wert = AddSaturated(m.wert, kalibrierwert);
-        a.station = m.station;
-        a.hatKommentar = m.hatKommentar;
-        if (!m.kommentar.empty()) a.kommentar = m.kommentar;
-        a.breite = m.breite;
-        a.geschw = m.geschw;
-        a.grenzwert = m.grenzwert;
+    const auto inside = [&](const MESSUNG& m) { return m.station >= lo && m.station <= hi; };
+    const size_t n = messungen.size();
+    size_t first = 0;
+    while (first < n && !inside(messungen[first])) ++first;
+    size_t last = n;
+    while (last > first && !inside(messungen[last - 1])) --last;
+    bool contiguous = true;
+    for (size_t i = first; i < last; ++i) {
+        const MESSUNG& m = messungen[i];
+        if (!inside(m)) {
+            contiguous = false;
+            continue;
+        }
         if (m.geschw >= 0) ++anzahlMitGeschw;
     }
+    if (contiguous) {
+        auswahl.View(std::span<const MESSUNG>(messungen).subspan(first, last - first), kalibrierwert);
+        return;
+    }
+    // Stations that leave the range and come back: the points in range, in order, held apart.
+    std::vector<MESSUNG> punkte;
+    punkte.reserve(last - first);
+    for (size_t i = first; i < last; ++i)
+        if (inside(messungen[i])) punkte.push_back(messungen[i]);
+    auswahl.Own(std::move(punkte), kalibrierwert);
 }
 
 // ---- queries ----------------------------------------------------------------
@@ -219,15 +230,15 @@ int CMessFahrtDaten::FirstStation() const { return messungen.empty() ? 0 : messu
 
 int CMessFahrtDaten::LastStation() const { return messungen.empty() ? 0 : messungen.back().station; }
 
-static bool InRange(const std::vector<MESSUNG>& v, int i) { return i >= 0 && static_cast<size_t>(i) < v.size(); }
+static bool InRange(const CAuswahl& v, int i) { return i >= 0 && static_cast<size_t>(i) < v.size(); }
 
 MESSUNG CMessFahrtDaten::PointAt(int i) const { return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)] : MESSUNG{}; }
 
-int CMessFahrtDaten::StationAt(int i) const { return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)].station : 0; }
+int CMessFahrtDaten::StationAt(int i) const { return InRange(auswahl, i) ? auswahl.Station(static_cast<size_t>(i)) : 0; }
 
 std::string CMessFahrtDaten::CommentAt(int i) const
 {
-    return InRange(auswahl, i) ? auswahl[static_cast<size_t>(i)].kommentar.str() : std::string();
+    return InRange(auswahl, i) ? auswahl.RawAt(static_cast<size_t>(i)).kommentar.str() : std::string();
 }
 
 void CMessFahrtDaten::RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const
@@ -237,7 +248,7 @@ void CMessFahrtDaten::RemarkPointAt(int i, int& station, int& stationOriginal, s
         stationOriginal = 0;
         return;
     }
-    const MESSUNG& m = auswahl[static_cast<size_t>(i)];
+    const MESSUNG& m = auswahl.RawAt(static_cast<size_t>(i));
     station = m.station;
     stationOriginal = AddSaturated(m.station, verschiebung);
     remark = m.kommentar.view();

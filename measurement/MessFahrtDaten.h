@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "measurement/Auswahl.h"
 #include "measurement/Messung.h"
 #include "measurement/Switches.h"
 #include "measurement/ZeilenListe.h"
@@ -63,7 +64,7 @@ public:
     // Inline: the document asks it for every point.
     bool HasCommentAt(int i) const
     {
-        return i >= 0 && static_cast<size_t>(i) < auswahl.size() && auswahl[static_cast<size_t>(i)].hatKommentar;
+        return i >= 0 && static_cast<size_t>(i) < auswahl.size() && auswahl.RawAt(static_cast<size_t>(i)).hatKommentar;
     }
     std::string CommentAt(int i) const;
     // Station, unshifted station (station + verschiebung) and remark of point i of auswahl.
@@ -106,7 +107,9 @@ public:
     int bisStation = 0;
 
     std::vector<MESSUNG> messungen;
-    std::vector<MESSUNG> auswahl;
+    // A view over messungen (see Auswahl.h): whatever moves or resizes messungen clears or
+    // rebuilds it.
+    CAuswahl auswahl;
 
     int anzahlMitGeschw = 0;
     bool gelesen = false;

@@ -53,6 +53,11 @@ void CZeilenListe::reserve(std::size_t lines, std::size_t bytes)
     if (blocks_.empty() && bytes > 0) nextBlock_ = std::clamp<std::size_t>(bytes + 1, 4096, kBlockBytes);
 }
 
+void CZeilenListe::shrink_to_fit()
+{
+    spans_.shrink_to_fit();
+}
+
 void CZeilenListe::clear()
 {
     spans_.clear();

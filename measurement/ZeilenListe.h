@@ -81,6 +81,9 @@ public:
     // Room for this many lines, and the size of the first block for about this many bytes.
     void reserve(std::size_t lines, std::size_t bytes = 0);
     void clear();
+    // Gives back the room for lines never stored: a list grown by doubling may hold nearly
+    // twice its lines, and the pages of that room may already be mapped.
+    void shrink_to_fit();
     void swap(CZeilenListe& other) noexcept;
 
     std::vector<std::string> ToStrings() const;

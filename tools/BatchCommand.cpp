@@ -1,24 +1,27 @@
 #include "tools/BatchCommand.h"
 
-#include <QGuiApplication>
+#include <QThread>
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <set>
-#include <thread>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#else
 #include <unistd.h>
+#endif
 
+#include "platform/FilePath.h"
 #include "platform/qt/PageOutput.h"
-#include "platform/qt/QtSetup.h"
+#include "tools/BatchWorkerPool.h"
 #include "tools/CliSession.h"
-#include "tools/RenderCommand.h"
 
 namespace cli {
 
@@ -27,30 +30,23 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The workers running, for the signal handler: a stopped batch stops its workers too, and
-// each removes its unfinished files.
-constexpr int kMaxWorkers = 1024;
-volatile sig_atomic_t workerPids[kMaxWorkers];
-pid_t batchPid = 0;
-
+// A stopped batch stops its workers too, and each removes its unfinished files.
 extern "C" void StopWorkers(int sig)
 {
-    if (::getpid() == batchPid)
-        for (int i = 0; i < kMaxWorkers; ++i)
-            if (workerPids[i] > 0) ::kill(static_cast<pid_t>(workerPids[i]), SIGTERM);
+    StopBatchWorkers();
     platform::qt::PageOutput::RemoveTemporaryFiles();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
-void Track(pid_t pid, bool running)
-{
-    for (int i = 0; i < kMaxWorkers; ++i)
-        if (running ? workerPids[i] == 0 : workerPids[i] == pid) {
-            workerPids[i] = running ? pid : 0;
-            return;
-        }
-}
+// The longest path the system takes, in bytes of the program's (UTF-8) form.
+#ifdef _WIN32
+constexpr size_t kLaengsterPfad = 32767 * 3;   // UTF-16 units, each up to three bytes here
+#elif defined(PATH_MAX)
+constexpr size_t kLaengsterPfad = PATH_MAX - 1;
+#else
+constexpr size_t kLaengsterPfad = 4095;
+#endif
 
 struct Ausgabe {
     std::string kind;
@@ -60,10 +56,6 @@ struct Ausgabe {
 struct Datei {
     std::string input;
     std::vector<Ausgabe> ausgaben;
-    // While its worker runs, and afterwards.
-    pid_t pid = -1;
-    int errFd = -1;
-    int statusFd = -1;
     std::string err;   // what the worker printed on stderr
     int seiten = 0;
     int status = -1;   // exit status; -1 not run or killed
@@ -85,10 +77,11 @@ std::string Trimmed(std::string s)
     return s.substr(i);
 }
 
-// "-" stands for the paths on stdin, one per line; blank lines are skipped.
-std::vector<std::string> Inputs(const std::vector<std::string>& files)
+// "-" stands for the paths on stdin, one per line; blank lines are skipped. A line longer
+// than any path the system takes, or holding a NUL byte, is no file name: reading stops there
+// (so that endless input ends too) and the line is named in fehler.
+bool Inputs(const std::vector<std::string>& files, std::vector<std::string>& inputs, std::string& fehler)
 {
-    std::vector<std::string> inputs;
     bool stdinGelesen = false;
     for (const std::string& f : files) {
         if (f != "-") {
@@ -97,12 +90,32 @@ std::vector<std::string> Inputs(const std::vector<std::string>& files)
         }
         if (stdinGelesen) continue;
         stdinGelesen = true;
-        for (std::string line; std::getline(std::cin, line);) {
+        std::string line;
+        long long nummer = 0;
+        auto refuse = [&](const std::string& warum) {
+            fehler = "line " + std::to_string(nummer + 1) + " of standard input " + warum +
+                     ": no file name; nothing rendered";
+            return false;
+        };
+        const std::string zuLang = "is longer than " + std::to_string(kLaengsterPfad) + " bytes, the longest path";
+        for (;;) {
+            const int c = std::getchar();
+            if (c == EOF && line.empty()) break;
+            if (c != EOF && c != '\n') {
+                if (c == '\0') return refuse("holds a NUL byte");
+                line += static_cast<char>(c);
+                if (line.size() > kLaengsterPfad + 1) return refuse(zuLang);   // one more for a CR
+                continue;
+            }
             if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() > kLaengsterPfad) return refuse(zuLang);
+            ++nummer;
             if (!Trimmed(line).empty()) inputs.push_back(line);
+            line.clear();
+            if (c == EOF) break;
         }
     }
-    return inputs;
+    return true;
 }
 
 // Qt's own notes about its environment ("QStandardPaths: ..."), not about the file.
@@ -132,40 +145,17 @@ std::vector<std::string> Meldungen(const std::string& err)
     return lines;
 }
 
+// Cores this process may use (an affinity mask counts, as with taskset).
+int Kerne()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
 const char* Endung(const std::string& kind)
 {
     if (kind == "diagram") return "-diagramm.pdf";
     if (kind == "evaluation") return "-auswertung.pdf";
     return "-bericht.pdf";
-}
-
-// In the worker process: opens the file once and writes each of its outputs. Pages are
-// reported as one byte each on statusFd.
-int Worker(int argc, char** argv, const CliOptions& base, const Datei& datei, const std::vector<std::string>& alle,
-           int statusFd)
-{
-    QGuiApplication app(argc, argv);
-    platform::qt::ResetNumericLocale();
-    CliOptions o = base;
-    o.file = datei.input;
-    o.files = {datei.input};
-    o.quiet = true;
-    CliSession session(o);
-    if (int rc = session.Open(); rc != 0) return rc;
-    int rc = 0;
-    for (const Ausgabe& a : datei.ausgaben) {
-        RenderAuftrag auftrag;
-        auftrag.kind = a.kind;
-        auftrag.out = a.path;
-        auftrag.schutz = alle;
-        auftrag.seite = [statusFd](int, int) {
-            const char p = 'p';
-            (void)!::write(statusFd, &p, 1);
-        };
-        std::vector<std::string> files;
-        if (RenderDocument(session, auftrag, files) != 0) rc = 1;
-    }
-    return rc;
 }
 
 class Fortschritt {
@@ -198,43 +188,6 @@ private:
     Clock::time_point last_{};
 };
 
-bool Start(int argc, char** argv, const CliOptions& options, Datei& d, const std::vector<std::string>& alle)
-{
-    int err[2], status[2];
-    if (::pipe2(err, O_CLOEXEC) != 0) return false;
-    if (::pipe2(status, O_CLOEXEC) != 0) {
-        ::close(err[0]);
-        ::close(err[1]);
-        return false;
-    }
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        for (int fd : {err[0], err[1], status[0], status[1]}) ::close(fd);
-        return false;
-    }
-    if (pid == 0) {
-        ::close(err[0]);
-        ::close(status[0]);
-        ::dup2(err[1], 2);
-        const int devnull = ::open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            ::dup2(devnull, 0);
-            ::dup2(devnull, 1);
-        }
-        const int rc = Worker(argc, argv, options, d, alle, status[1]);
-        std::fflush(nullptr);
-        std::_Exit(rc);
-    }
-    ::close(err[1]);
-    ::close(status[1]);
-    Track(pid, true);
-    d.pid = pid;
-    d.errFd = err[0];
-    d.statusFd = status[0];
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::string> OutputNames(const std::vector<std::string>& inputs)
@@ -256,14 +209,21 @@ std::vector<std::string> OutputNames(const std::vector<std::string>& inputs)
 
 int RunBatch(int argc, char** argv, const CliOptions& options)
 {
-    const std::vector<std::string> inputs = Inputs(options.files);
+    if (int rc = 0; RunAsBatchWorker(argc, argv, options, rc)) return rc;
+    std::vector<std::string> inputs;
+    std::string eingabeFehler;
+    if (!Inputs(options.files, inputs, eingabeFehler)) {
+        std::fprintf(stderr, "nivora-cli render: %s\n", eingabeFehler.c_str());
+        return 2;
+    }
     if (inputs.empty()) {
         std::fprintf(stderr, "nivora-cli render: no FILE given\n");
         return 2;
     }
     std::error_code ec;
-    fs::create_directories(options.out, ec);
-    if (!fs::is_directory(options.out, ec)) {
+    const fs::path ordner = platform::PathFromUtf8(options.out);
+    fs::create_directories(ordner, ec);
+    if (!fs::is_directory(ordner, ec)) {
         std::fprintf(stderr, "nivora-cli render: %s is not a folder that can be created\n", options.out.c_str());
         return 1;
     }
@@ -273,87 +233,72 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
     else kinds = {options.kind};
     const std::vector<std::string> names = OutputNames(inputs);
     std::vector<Datei> dateien(inputs.size());
+    std::vector<BatchAuftrag> auftraege(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i) {
         dateien[i].input = inputs[i];
-        for (const std::string& k : kinds)
-            dateien[i].ausgaben.push_back({k, (fs::path(options.out) / (names[i] + Endung(k))).string()});
+        auftraege[i].input = inputs[i];
+        for (const std::string& k : kinds) {
+            const std::string pfad = platform::Utf8FromPath(ordner / platform::PathFromUtf8(names[i] + Endung(k)));
+            dateien[i].ausgaben.push_back({k, pfad});
+            auftraege[i].ausgaben.push_back({k, pfad});
+        }
     }
 
-    batchPid = ::getpid();
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, StopWorkers);
-    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-    jobs = std::max(1, std::min({jobs, static_cast<int>(dateien.size()), kMaxWorkers}));
+    for (int sig : {SIGINT, SIGTERM
+#ifdef SIGHUP
+                    , SIGHUP
+#endif
+         })
+        std::signal(sig, StopWorkers);
+    // More workers than cores make no file faster and cost each its memory.
+    const int kerne = Kerne();
+    int jobs = options.jobs > 0 ? options.jobs : kerne;
+    if (jobs > kerne) {
+        std::fprintf(stderr, "nivora-cli render: --jobs %d is capped at %d, the number of cores here\n", jobs, kerne);
+        jobs = kerne;
+    }
+    jobs = std::max(1, std::min(jobs, static_cast<int>(dateien.size())));
     Fortschritt fortschritt(!options.quiet && ::isatty(2), static_cast<int>(dateien.size()));
+    std::unique_ptr<BatchWorkerPool> pool = MakeBatchWorkerPool(argc, argv, options, inputs);
 
     size_t naechste = 0;
     int laufend = 0, fertig = 0, seiten = 0;
-    std::vector<size_t> aktiv;
     while (fertig < static_cast<int>(dateien.size())) {
         while (laufend < jobs && naechste < dateien.size()) {
-            Datei& d = dateien[naechste++];
-            if (Start(argc, argv, options, d, inputs)) {
-                aktiv.push_back(naechste - 1);
+            const size_t i = naechste++;
+            std::string grund;
+            if (pool->Start(i, auftraege[i], grund)) {
                 ++laufend;
             } else {
-                d.grund = std::string("no worker process: ") + std::strerror(errno);
+                dateien[i].grund = "no worker process: " + grund;
                 ++fertig;
             }
         }
-        std::vector<pollfd> fds;
-        std::vector<size_t> wem;
-        for (size_t i : aktiv) {
-            for (int fd : {dateien[i].errFd, dateien[i].statusFd}) {
-                if (fd < 0) continue;
-                fds.push_back({fd, POLLIN, 0});
-                wem.push_back(i);
-            }
-        }
-        if (!fds.empty() && ::poll(fds.data(), fds.size(), 100) < 0 && errno != EINTR) break;
-        for (size_t k = 0; k < fds.size(); ++k) {
-            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            Datei& d = dateien[wem[k]];
-            char buf[4096];
-            const ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
-            if (n > 0) {
-                if (fds[k].fd == d.statusFd) {
-                    d.seiten += static_cast<int>(n);
-                    seiten += static_cast<int>(n);
-                } else {
-                    d.err.append(buf, static_cast<size_t>(n));
-                }
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            ::close(fds[k].fd);
-            (fds[k].fd == d.statusFd ? d.statusFd : d.errFd) = -1;
-        }
-        // A worker whose pipes are closed has ended.
-        for (auto it = aktiv.begin(); it != aktiv.end();) {
-            Datei& d = dateien[*it];
-            if (d.errFd >= 0 || d.statusFd >= 0) {
-                ++it;
-                continue;
-            }
-            int st = 0;
-            while (::waitpid(d.pid, &st, 0) < 0 && errno == EINTR) {}
-            Track(d.pid, false);
-            if (WIFEXITED(st)) d.status = WEXITSTATUS(st);
+        if (laufend == 0) continue;
+        for (BatchEnde& e : pool->Wait(100, [&](size_t i) {
+                 ++dateien[i].seiten;
+                 ++seiten;
+             })) {
+            Datei& d = dateien[e.auftrag];
+            d.status = e.status;
+            d.err = std::move(e.err);
+            // A worker that was killed (as by the system when memory runs out) could not remove
+            // its unfinished files.
+            if (e.status < 0) platform::qt::PageOutput::RemoveTemporaryFilesOf(options.out, e.pid);
             std::vector<std::string> meldungen = Meldungen(d.err);
             // The worker names its file; the list below names it already.
             for (std::string& m : meldungen)
                 if (m.rfind(d.input + ": ", 0) == 0) m.erase(0, d.input.size() + 2);
             if (d.status != 0) {
+                if (e.status < 0) d.grund = e.grund;
                 for (const std::string& m : meldungen) d.grund += (d.grund.empty() ? "" : "; ") + m;
-                if (d.grund.empty())
-                    d.grund = WIFSIGNALED(st) ? "ended by signal " + std::to_string(WTERMSIG(st))
-                                              : "exit status " + std::to_string(d.status);
+                if (d.grund.empty()) d.grund = "exit status " + std::to_string(d.status);
             } else if (!options.quiet && !meldungen.empty()) {
                 fortschritt.Clear();
                 for (const std::string& m : meldungen) std::fprintf(stderr, "%s: %s\n", d.input.c_str(), m.c_str());
             }
             ++fertig;
             --laufend;
-            it = aktiv.erase(it);
             fortschritt.Show(fertig, seiten, true);
         }
         fortschritt.Show(fertig, seiten);

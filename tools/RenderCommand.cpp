@@ -217,6 +217,7 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
 
     QGuiApplication app(argc, argv);
     platform::qt::ResetNumericLocale();
+    platform::qt::LoadBundledFonts();
 
     CliSession session(options);
     if (int rc = session.Open(); rc != 0) return rc;

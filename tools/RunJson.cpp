@@ -15,7 +15,8 @@ void WriteTexts(JsonWriter& json, const Texts& texts)
     json.EndArray();
 }
 
-void WritePoints(JsonWriter& json, const std::vector<MESSUNG>& points)
+template <typename Points>
+void WritePoints(JsonWriter& json, const Points& points)
 {
     json.BeginArray();
     for (const MESSUNG& m : points) WritePoint(json, m);

@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "tools/InspectCommand.h"
 #include "platform/qt/PageOutput.h"
+#include "platform/qt/QtSetup.h"
 #include "tools/ExportCommand.h"
 #include "tools/KennungCommand.h"
 #include "tools/RenderCommand.h"
@@ -43,6 +49,10 @@ int Usage()
 int main(int argc, char** argv)
 {
     if (argc < 2) return Usage();
+#ifdef _WIN32
+    // The log, JSON, CSV and PDF on stdout are the same bytes as on every system (no CR added).
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     // A file-size limit makes a write fail with an error the writer reports, not end the program.
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
@@ -63,7 +73,8 @@ int main(int argc, char** argv)
                     NIVORA_VERSION_TWEAK);
         return 0;
     }
-    std::vector<std::string> args(argv + 2, argv + argc);
+    std::vector<std::string> args = platform::qt::Utf8Arguments(argc, argv);
+    args.erase(args.begin(), args.begin() + 2);
     if (command == "inspect") return cli::RunInspect(args);
     if (command == "kennung") return cli::RunKennung(args);
     if (command == "render") return cli::RunRender(argc, argv, args);

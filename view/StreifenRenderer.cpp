@@ -701,10 +701,20 @@ void CStreifenRenderer::DrawCurves(platform::Surface& surface)
     }
 }
 
+int CStreifenRenderer::CurveY(const CAuswahl& p, std::size_t i, bool clampNegative, bool speed) const
+{
+    return CurveY(p.Wert(i), p.RawAt(i).geschw, clampNegative, speed);
+}
+
 int CStreifenRenderer::CurveY(const MESSUNG& point, bool clampNegative, bool speed) const
 {
+    return CurveY(point.wert, point.geschw, clampNegative, speed);
+}
+
+int CStreifenRenderer::CurveY(int wert, double geschw, bool clampNegative, bool speed) const
+{
     if (speed) {
-        double s = point.geschw;
+        double s = geschw;
         int unter = 0;
         if (s < v_.vAchse.max) {
             s = 0.0;
@@ -712,20 +722,20 @@ int CStreifenRenderer::CurveY(const MESSUNG& point, bool clampNegative, bool spe
         }
         return CDiagrammAnsicht::Clip(static_cast<long long>(v_.vAchse.ToCoord(s)) + unter);
     }
-    int w = point.wert;
+    int w = wert;
     if (clampNegative && w < 0) w = 0;
     return v_.Y(w / 10.0);
 }
 
 const CStreifenRenderer::KurvenIndex& CStreifenRenderer::IndexFor(const CMessFahrtDaten& run)
 {
-    const std::vector<MESSUNG>& p = run.auswahl;
+    const CAuswahl& p = run.auswahl;
     const std::size_t n = p.size();
     const bool asc = run.IsAscending();
-    const int erste = n ? p.front().station : 0, mitte = n ? p[n / 2].station : 0, letzte = n ? p.back().station : 0;
+    const int erste = n ? p.Station(0) : 0, mitte = n ? p.Station(n / 2) : 0, letzte = n ? p.Station(n - 1) : 0;
     for (KurvenIndex& k : indizes_) {
         if (k.lauf != &run) continue;
-        if (k.daten == p.data() && k.anzahl == n && k.aufsteigend == asc && k.erste == erste && k.mitte == mitte &&
+        if (k.daten == p.Raw().data() && k.anzahl == n && k.aufsteigend == asc && k.erste == erste && k.mitte == mitte &&
             k.letzte == letzte)
             return k;
         k = KurvenIndex{};
@@ -739,25 +749,25 @@ const CStreifenRenderer::KurvenIndex& CStreifenRenderer::IndexFor(const CMessFah
 
 const CStreifenRenderer::KurvenIndex& CStreifenRenderer::BuildIndex(KurvenIndex& k, const CMessFahrtDaten& run)
 {
-    const std::vector<MESSUNG>& p = run.auswahl;
+    const CAuswahl& p = run.auswahl;
     const std::size_t n = p.size();
-    k.daten = p.data();
+    k.daten = p.Raw().data();
     k.anzahl = n;
     k.aufsteigend = run.IsAscending();
-    k.erste = n ? p.front().station : 0;
-    k.mitte = n ? p[n / 2].station : 0;
-    k.letzte = n ? p.back().station : 0;
+    k.erste = n ? p.Station(0) : 0;
+    k.mitte = n ? p.Station(n / 2) : 0;
+    k.letzte = n ? p.Station(n - 1) : 0;
     k.monoton = true;
     for (std::size_t i = 1; i < n && k.monoton; ++i)
-        k.monoton = k.aufsteigend ? p[i - 1].station <= p[i].station : p[i - 1].station >= p[i].station;
+        k.monoton = k.aufsteigend ? p.Station(i - 1) <= p.Station(i) : p.Station(i - 1) >= p.Station(i);
     k.extrem.clear();
     if (!k.monoton) {
         // The running extreme is monotone, and the first point that reaches a is the first
         // index where the running extreme reaches it.
         k.extrem.resize(n);
-        int m = p[0].station;
+        int m = p.Station(0);
         for (std::size_t i = 0; i < n; ++i) {
-            m = k.aufsteigend ? std::max(m, p[i].station) : std::min(m, p[i].station);
+            m = k.aufsteigend ? std::max(m, p.Station(i)) : std::min(m, p.Station(i));
             k.extrem[i] = m;
         }
     }
@@ -767,12 +777,12 @@ const CStreifenRenderer::KurvenIndex& CStreifenRenderer::BuildIndex(KurvenIndex&
 int CStreifenRenderer::FirstPointAtOrBeyond(const CMessFahrtDaten& run, long long a, long long off)
 {
     const KurvenIndex& k = IndexFor(run);
-    const std::vector<MESSUNG>& p = run.auswahl;
+    const CAuswahl& p = run.auswahl;
     const long long ziel = a - off;
     std::size_t lo = 0, hi = p.size();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        const long long s = k.monoton ? p[mid].station : k.extrem[mid];
+        const long long s = k.monoton ? p.Station(mid) : k.extrem[mid];
         const bool erreicht = k.aufsteigend ? s >= ziel : s <= ziel;
         if (erreicht)
             hi = mid;
@@ -786,11 +796,11 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
                                   bool clampNegative, bool speed)
 {
     const long long off = &run == &v_.Doc().messfahrt ? 0 : SaturateToInt(run.vergleichsOffset * 10.0);
-    const std::vector<MESSUNG>& p = run.auswahl;
+    const CAuswahl& p = run.auswahl;
     const int n = static_cast<int>(p.size());
     const int i0 = FirstPointAtOrBeyond(run, a, off);
     if (i0 >= n) return;
-    if (speed && p[i0].geschw < 0) return;
+    if (speed && p.RawAt(i0).geschw < 0) return;
     const bool asc = run.IsAscending();
 
     // Segments are cut to the strip's height (the plot area and the 1 mm around it, where
@@ -804,7 +814,7 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
     };
     // Consecutive vertical segments at one x are joined into one line: a run that stays on
     // one station for many points then costs one line instead of one per point.
-    int cx = v_.X(p[i0].station + off), cy = -CurveY(p[i0], clampNegative, speed);
+    int cx = v_.X(p.Station(i0) + off), cy = -CurveY(p, i0, clampNegative, speed);
     bool senkrecht = false;   // a vertical line at cx is pending
     int sy1 = 0, sy2 = 0;     // its ends; a joined one runs from its lowest to its highest y
     bool verbunden = false;   // the pending line joins several segments
@@ -813,9 +823,9 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
         senkrecht = false;
     };
     for (int i = i0; i < n; ++i) {
-        const long long st = p[i].station + off;
+        const long long st = p.Station(i) + off;
         if (asc ? st > e : st < e) break;
-        const int x = v_.X(st), y = -CurveY(p[i], clampNegative, speed);
+        const int x = v_.X(st), y = -CurveY(p, i, clampNegative, speed);
         if (x == cx && y == cy) continue;
         if (x == cx) {
             if (!senkrecht) {

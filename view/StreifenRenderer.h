@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "measurement/Auswahl.h"
 #include "measurement/Messung.h"
 #include "platform/Surface.h"
 #include "view/StreifenBelegung.h"
@@ -94,7 +95,9 @@ public:
     // the last one before it passes e, each point joined to the next.
     void DrawCurve(platform::Surface& surface, const CMessFahrtDaten& run, long long a, long long e,
                    bool clampNegative, bool speed);
+    int CurveY(const CAuswahl& p, std::size_t i, bool clampNegative, bool speed) const;
     int CurveY(const MESSUNG& point, bool clampNegative, bool speed) const;
+    int CurveY(int wert, double geschw, bool clampNegative, bool speed) const;
     // The speed is shown: the run has speeds and "DisplaySpeed" is on.
     bool SpeedShown() const;
 

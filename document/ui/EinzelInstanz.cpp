@@ -1,5 +1,6 @@
 #include "document/ui/EinzelInstanz.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -29,6 +31,25 @@ const QByteArray kAbsage = QByteArrayLiteral("nein ");
 constexpr qint64 kLaengsteAntwort = 4096;
 // How long a second start waits for a first one that is still starting, or busy.
 constexpr int kWarteMs = 10000;
+
+// A lock left by a program that died, which QLockFile still takes for held: it judges by the
+// process id in the lock, and wine hands ids out again at once (the next start often gets the
+// id of the one that was killed, which then seems to be running). Removes such a lock and says
+// whether it did.
+//  - Windows: a live lock is an open handle that shares no deletion, so a lock that can be
+//    deleted has no holder; the system closed the dead program's handle.
+//  - Elsewhere: a live lock holds the file's native lock, and a lock naming this very process
+//    (which no other live process can be) that is not held so was left by a dead one.
+bool SperreEinesToten(QLockFile& sperre)
+{
+#ifndef Q_OS_WIN
+    qint64 pid = 0;
+    QString rechner, programm;
+    if (!sperre.getLockInfo(&pid, &rechner, &programm)) return false;
+    if (pid != QCoreApplication::applicationPid() || rechner != QSysInfo::machineHostName()) return false;
+#endif
+    return sperre.removeStaleLockFile();
+}
 
 QString Benutzer()
 {
@@ -102,7 +123,7 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben(const QStringList& dateien)
     // Never stale by age, as the program runs for hours; the lock of a process that died is
     // taken over all the same.
     sperre_->setStaleLockTime(0);
-    if (!sperre_->tryLock(0)) {
+    if (!sperre_->tryLock(0) && !(SperreEinesToten(*sperre_) && sperre_->tryLock(0))) {
         const bool andere = sperre_->error() == QLockFile::LockFailedError;
         sperre_.reset();
         if (!andere) {

@@ -129,6 +129,7 @@ int LineSplitter::Finish()
     // A piece that never reached its end is dropped (binary records and exchange lines).
     cur_.clear();
     done_ = true;
+    zeilen_.shrink_to_fit();
     return abgebrochen_;
 }
 

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "measurement/Util.h"
+#include "platform/FilePath.h"
 #include "platform/Text.h"
 #include "platform/WriteReplacing.h"
 
@@ -35,11 +36,17 @@ std::string CannotWrite(const std::string& path, const QString& reason = {})
                    ToCp1252(reason.toStdString()).c_str());
 }
 
-std::string IsAnInput(const std::string& path)
+std::string IsAnInput(const std::string& path) { return PageOutput::InputRefused(path); }
+
+}  // namespace
+
+std::string PageOutput::InputRefused(const std::string& path)
 {
     return Sprintf("Die Datei %s ist eine der gelesenen Dateien und wird nicht ersetzt.",
                    ToCp1252(ValidUtf8(path)).c_str());
 }
+
+namespace {
 
 // A QIODevice over the one replacing writer: the final name never holds half a file, and
 // every write is checked (Qt's own file classes let a short write through, such as one cut
@@ -412,6 +419,18 @@ void PageOutput::Protect(const FilesRead& inputs)
 void PageOutput::RemoveTemporaryFiles()
 {
     ReplacingFile::RemoveTemporaryFiles();
+}
+
+void PageOutput::RemoveTemporaryFilesOf(const std::string& folder, long long pid)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(platform::PathFromUtf8(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = platform::Utf8FromPath(it->path().filename());
+        if (!platform::ReplacingFile::IsTemporaryName(name, static_cast<long>(pid))) continue;
+        std::error_code ignoriert;
+        if (it->is_regular_file(ignoriert)) std::filesystem::remove(it->path(), ignoriert);
+    }
 }
 
 void PageOutput::OnPage(std::function<void(int)> observer)

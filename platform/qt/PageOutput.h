@@ -75,6 +75,12 @@ public:
     // Removes the temporary files of every output being written; safe in a signal handler, for
     // a program that is interrupted (the final names are untouched).
     static void RemoveTemporaryFiles();
+    // Removes from folder the temporary files the process pid left when it died unfinished
+    // (a batch's worker killed by the system), known by the replacing writer's names for them.
+    static void RemoveTemporaryFilesOf(const std::string& folder, long long pid);
+
+    // The refusal of an output that is one of the files read.
+    static std::string InputRefused(const std::string& path);
 
     // The logical rectangle of a whole A4 sheet.
     static LogicalRect SheetRect(Orientation orientation);

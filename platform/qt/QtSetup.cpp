@@ -1,8 +1,17 @@
 #include "platform/qt/QtSetup.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QtGlobal>
 #include <clocale>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace platform::qt {
 
@@ -14,6 +23,49 @@ void ResetNumericLocale()
 void UseOffscreenPlatformByDefault()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    int n = 0;
+    if (LPWSTR* w = CommandLineToArgvW(GetCommandLineW(), &n)) {
+        std::vector<std::string> args;
+        for (int i = 0; i < n; ++i) args.push_back(QString::fromWCharArray(w[i]).toStdString());
+        LocalFree(w);
+        if (static_cast<int>(args.size()) == argc) return args;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+QString BundledFontFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+}
+
+int LoadBundledFonts()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+    const QStringList families = QFontDatabase::families();
+    // Each face the pages use; one that the system has is never replaced.
+    const QStringList noetig = {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif"),
+                                QStringLiteral("Liberation Mono")};
+    bool fehlt = false;
+    for (const QString& f : noetig) fehlt = fehlt || !families.contains(f, Qt::CaseInsensitive);
+    if (!fehlt) return 0;
+    int geladen = 0;
+    const QDir ordner(BundledFontFolder());
+    for (const QString& datei : ordner.entryList({QStringLiteral("Liberation*.ttf")}, QDir::Files, QDir::Name)) {
+        const int id = QFontDatabase::addApplicationFont(ordner.filePath(datei));
+        if (id < 0) continue;
+        bool schonDa = false;
+        for (const QString& f : QFontDatabase::applicationFontFamilies(id))
+            schonDa = schonDa || families.contains(f, Qt::CaseInsensitive);
+        if (schonDa) QFontDatabase::removeApplicationFont(id);
+        else ++geladen;
+    }
+    return geladen;
 }
 
 }  // namespace platform::qt

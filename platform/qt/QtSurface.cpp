@@ -132,6 +132,17 @@ QtSurface::FaceMetrics& QtSurface::Face(const Font& font)
     return faces_.emplace(std::move(key), std::move(m)).first->second;
 }
 
+double QtSurface::Advance(FaceMetrics& face, const QString& text)
+{
+    auto it = face.advances.find(text);
+    if (it != face.advances.end()) return it->second;
+    // A bound keeps a long run of distinct texts (remarks) from growing the cache without end.
+    if (face.advances.size() >= 4096) face.advances.clear();
+    const double advance = face.metrics->horizontalAdvance(text);
+    face.advances.emplace(text, advance);
+    return advance;
+}
+
 double QtSurface::EmSize(const Font& font, const FaceMetrics& face) const
 {
     // A negative height asks for the character height (em) instead of the cell, as devices do.
@@ -143,7 +154,7 @@ Size QtSurface::Measure(const Font& font, const std::string& utf8)
 {
     FaceMetrics& face = Face(font);
     const double em = EmSize(font, face);
-    const double width = face.metrics->horizontalAdvance(QString::fromUtf8(ValidUtf8(utf8))) / kReferencePixels * em;
+    const double width = Advance(face, QString::fromUtf8(ValidUtf8(utf8))) / kReferencePixels * em;
     return {RoundToInt(width), RoundToInt(em * (face.ascent + face.descent))};
 }
 
@@ -337,7 +348,7 @@ void QtSurface::DrawText(const QString& text, const QPointF& ref, HAlign h, VAli
     drawn.setStrikeOut(font.strikeOut);
 
     const double scale = pixels / kReferencePixels;
-    const double width = face.metrics->horizontalAdvance(text) * scale;
+    const double width = Advance(face, text) * scale;
     const double ascent = face.ascent * pixels;
     const double descent = face.descent * pixels;
     double dx = 0;

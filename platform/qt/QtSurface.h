@@ -22,10 +22,12 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <QFont>
 #include <QPolygonF>
+#include <QString>
 
 #include "platform/StatefulSurface.h"
 
@@ -102,10 +104,14 @@ private:
         std::unique_ptr<QFontMetricsF> metrics;
         double ascent = 0;    // per pixel of font size
         double descent = 0;
+        // Advance of each text measured so far, at the reference size: a page repeats the
+        // same few dozen labels many times, and shaping a text is the dear part of it.
+        std::unordered_map<QString, double> advances;
     };
     using FaceKey = std::tuple<std::string, int, bool>;
 
     FaceMetrics& Face(const Font& font);
+    static double Advance(FaceMetrics& face, const QString& text);   // reference pixels
     double EmSize(const Font& font, const FaceMetrics& face) const;   // logical units
     QPointF Map(int x, int y) const;
     QRectF MapRect(int left, int top, int right, int bottom) const;

@@ -150,7 +150,8 @@ inline std::string Pm01bs02(const std::vector<double>& km, bool abgeschlossen)
 }
 
 // Stations of a run's points, in order.
-inline std::vector<int> Stations(const std::vector<MESSUNG>& points)
+template <typename Points>
+inline std::vector<int> Stations(const Points& points)
 {
     std::vector<int> out;
     for (const MESSUNG& m : points) out.push_back(m.station);

@@ -8,7 +8,7 @@
 
 namespace {
 
-CMessFahrtDaten RunAt(std::initializer_list<int> stations)
+CMessFahrtDaten RunAt(const std::vector<int>& stations)
 {
     CMessFahrtDaten run;
     int w = 1;
@@ -21,7 +21,8 @@ CMessFahrtDaten RunAt(std::initializer_list<int> stations)
     return run;
 }
 
-std::vector<int> Stations(const std::vector<MESSUNG>& v)
+template <typename Points>
+std::vector<int> Stations(const Points& v)
 {
     std::vector<int> s;
     for (const MESSUNG& m : v) s.push_back(m.station);
@@ -131,6 +132,62 @@ TEST(Run, SelectionCalibrationAndShift)
     EXPECT_EQ(big.bisStation, INT_MAX);
 }
 
+// The selection reads the run's own points; where the points in range are not one stretch it
+// holds them apart, and a copied run keeps its points when the original goes.
+TEST(Run, SelectionIsAViewOverThePoints)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> stations;
+        int von, bis;
+        std::vector<int> selected;
+        bool view;
+    };
+    const Case cases[] = {
+        {"whole run", {0, 10, 20, 30}, 0, 31, {0, 10, 20, 30}, true},
+        {"inner stretch", {0, 10, 20, 30, 40}, 10, 30, {10, 20, 30}, true},
+        {"descending range", {40, 30, 20, 10, 0}, 30, 10, {30, 20, 10}, true},
+        {"nothing in range", {0, 10}, 100, 200, {}, true},
+        {"leaves the range and comes back", {0, 10, 50, 20, 30}, 0, 30, {0, 10, 20, 30}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMessFahrtDaten run = RunAt(c.stations);
+        for (size_t i = 0; i < run.messungen.size(); ++i) run.messungen[i].wert = static_cast<int>(i);
+        run.kalibrierwert = 3;
+        run.SetRange(c.von, c.bis);
+        EXPECT_EQ(Stations(run.auswahl), c.selected);
+        EXPECT_EQ(run.auswahl.OwnsPoints(), !c.view);
+        if (c.view && !c.selected.empty()) {
+            const MESSUNG* p = run.auswahl.Raw().data();
+            EXPECT_TRUE(p >= run.messungen.data() && p < run.messungen.data() + run.messungen.size());
+        }
+        for (size_t i = 0; i < run.auswahl.size(); ++i) {
+            EXPECT_EQ(run.auswahl[i].wert, run.auswahl.RawAt(i).wert + 3);
+            EXPECT_EQ(run.PointAt(static_cast<int>(i)).wert, run.auswahl.Wert(i));
+        }
+
+        CMessFahrtDaten copy;
+        {
+            CMessFahrtDaten original = run;
+            copy = original;
+            original.messungen.assign(original.messungen.size(), MESSUNG{});
+        }
+        EXPECT_EQ(Stations(copy.auswahl), c.selected);
+        CMessFahrtDaten moved = std::move(copy);
+        EXPECT_EQ(Stations(moved.auswahl), c.selected);
+        moved.ShiftStations(5);
+        std::vector<int> shifted = c.selected;
+        for (int& s : shifted) s += 5;
+        EXPECT_EQ(Stations(moved.auswahl), shifted);
+        // A run taken from another keeps the selection when the other's points change.
+        CMessFahrtDaten taken = std::move(run);
+        run.messungen.assign(run.messungen.size(), MESSUNG{});
+        taken.ShiftStations(5);
+        EXPECT_EQ(Stations(taken.auswahl), shifted);
+    }
+}
+
 TEST(Run, HasSpeedNeedsSixPoints)
 {
     for (int n : {5, 6}) {
@@ -191,7 +248,7 @@ TEST(Run, FileTextIsBuiltOnceUntilClear)
     run.kopfText = "k";
     run.vonStation = 4;
     run.messungen.push_back(MESSUNG{});
-    run.auswahl.push_back(MESSUNG{});
+    run.auswahl.Own({MESSUNG{}});
     run.anzahlMitGeschw = 3;
     run.Clear();
     EXPECT_TRUE(run.messungen.empty());

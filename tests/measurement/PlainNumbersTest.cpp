@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <algorithm>
 #include <string>
 
 #include "TestFiles.h"
@@ -98,6 +100,40 @@ TEST(PlainDecimal, SemicolonRecordsEqualTheFieldRules)
         ASSERT_EQ(run.dateiformat, fields == 5 ? 7 : 3);
         testfiles::ExpectPoints(run.messungen, want);
     }
+}
+
+// The same on every bundled example of formats 7 and 3: each point as the field rules give it
+// from the example's own lines.
+TEST(PlainDecimal, ExampleRecordsEqualTheFieldRules)
+{
+    int lists = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NIVORA_EXAMPLES)) {
+        CMessFahrtDaten run;
+        if (!testfiles::ReadPath(run, entry.path().string())) continue;
+        if (run.dateiformat != 7 && run.dateiformat != 3) continue;
+        ++lists;
+        const size_t fields = run.dateiformat == 7 ? 5 : 4;
+        std::vector<testfiles::Point> want;
+        for (size_t i = 1; i < run.zeilen.size(); ++i) {
+            std::string line(run.zeilen[i]);
+            std::replace(line.begin(), line.end(), ',', '.');
+            std::vector<std::string> f;
+            for (size_t start = 0;;) {
+                const size_t semi = line.find(';', start);
+                f.push_back(line.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+                if (semi == std::string::npos) break;
+                start = semi + 1;
+            }
+            if (f.size() != fields) continue;
+            auto number = [](const std::string& t) { return AtofRange(t.data(), t.data() + t.size()); };
+            want.push_back({RoundHalfAway(number(f[0]) * 10), RoundHalfAway(number(f[1]) * 10.0),
+                            fields == 5 ? RoundHalfAway(number(f[2]) * 100) : 0, -1, -1, f[fields - 2] == "1",
+                            f[fields - 1]});
+        }
+        SCOPED_TRACE(entry.path().string());
+        testfiles::ExpectPoints(run.messungen, want);
+    }
+    EXPECT_GE(lists, 2);   // the examples hold lists of both kinds
 }
 
 // PM01BS02 records are rewritten as "%.2f %.4f %.2f " of the point's mm, km and m and the remark.

@@ -44,8 +44,9 @@ protected:
             MESSUNG m;
             m.station = i * 100;
             m.geschw = i < 10 ? 40.0 : i < 20 ? 90.0 : 60.0;
-            doc.messfahrt.auswahl.push_back(m);
+            doc.messfahrt.messungen.push_back(m);
         }
+        doc.messfahrt.auswahl.View(doc.messfahrt.messungen);
     }
     CNivoraDoc doc;
     platform::MemorySettings settings;

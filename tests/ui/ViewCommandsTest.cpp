@@ -488,3 +488,40 @@ TEST(PrintableRect, MapsThePaintAreaOfTheSheetToLogicalUnits)
 }
 
 }  // namespace
+
+// "Print to file" of the print dialog names a file Qt writes itself: one of the files the
+// measurement was read from is refused, and it keeps its bytes.
+TEST_F(ViewCommands, PrintToFileNeverReplacesAFileRead)
+{
+    const QString messung = TempPath(QStringLiteral("kopie.txt"));
+    ASSERT_TRUE(QFile::copy(Example("f7-lindenallee.txt"), messung));
+    ASSERT_TRUE(QFile::copy(Example("f7-lindenallee.txt.zi4"), messung + QStringLiteral(".zi4")));
+    CChildFrame* frame = Open(messung);
+    ASSERT_NE(frame, nullptr);
+    CNivoraView* view = frame->View();
+    const auto blatt = platform::qt::PageOutput::SheetRect(platform::qt::Orientation::Landscape);
+    for (const QString& ziel : {messung, messung + QStringLiteral(".zi4")}) {
+        SCOPED_TRACE(ziel.toStdString());
+        QFile f(ziel);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray vorher = f.readAll();
+        f.close();
+        meldungen_.clear();
+        ASSERT_GT(view->PreparePrinting(), 0);
+        QPrinter drucker(QPrinter::HighResolution);
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(ziel);
+        EXPECT_FALSE(view->PrintPages(drucker, blatt, 1, 1));
+        ASSERT_EQ(meldungen_.size(), 1u);
+        EXPECT_TRUE(meldungen_[0].text.contains(QStringLiteral("ist eine der gelesenen Dateien"))) << meldungen_[0].text.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), vorher);
+    }
+    // Another file is printed to as before.
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(TempPath(QStringLiteral("seiten.pdf")));
+    ASSERT_GT(view->PreparePrinting(), 0);
+    EXPECT_TRUE(view->PrintPages(drucker, blatt, 1, 1));
+    EXPECT_TRUE(QFile::exists(TempPath(QStringLiteral("seiten.pdf"))));
+}

@@ -152,7 +152,7 @@ TEST_F(DiagrammDruckTest, ViewPrintsAtFactorOneAndStaysThere)
 TEST_F(DiagrammDruckTest, RunWithoutPointsPrintsNothing)
 {
     doc.messfahrt.messungen.clear();
-    doc.messfahrt.auswahl.clear();
+    doc.messfahrt.auswahl.Clear();
     RecordingSurface s;
     const DiagrammDruckErgebnis e = CDiagrammDruck(doc, kontext).Print(s, Options(1, 0));
     EXPECT_EQ(e.seitenAnzahl, 0);

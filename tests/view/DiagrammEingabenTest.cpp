@@ -31,7 +31,7 @@ TEST(DiagrammEingaben, EveryEdgeCaseDrawsItsPages)
         {"all points at one station",
          [](CNivoraDoc& d) {
              SetStations(d.messfahrt, std::vector<int>(100000, 4321), 4321, 4322);
-             for (size_t i = 0; i < d.messfahrt.auswahl.size(); ++i) d.messfahrt.auswahl[i].wert = int(i % 97);
+             for (size_t i = 0; i < d.messfahrt.auswahl.size(); ++i) d.messfahrt.messungen[i].wert = int(i % 97);
          },
          1},
         {"span of 2^31 dm",
@@ -59,8 +59,8 @@ TEST(DiagrammEingaben, EveryEdgeCaseDrawsItsPages)
         {"extreme values and speeds",
          [](CNivoraDoc& d) {
              FillRun(d.messfahrt, 0, 2000, 10, [](int s) { return s % 20 ? INT_MAX : INT_MIN; }, 5.0);
-             d.messfahrt.auswahl[3].geschw = 1e308;
-             d.messfahrt.auswahl[4].geschw = std::nan("");
+             d.messfahrt.messungen[3].geschw = 1e308;
+             d.messfahrt.messungen[4].geschw = std::nan("");
              d.vergleichsfahrten[0] = d.messfahrt;
              d.vergleichsfahrten[0].vergleichsOffset = 1e12;   // saturates
          },

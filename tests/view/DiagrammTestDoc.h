@@ -15,15 +15,18 @@ namespace diagrammtest {
 inline void FillRun(CMessFahrtDaten& run, int von, int bis, int schritt,
                     const std::function<int(int)>& wert = [](int) { return 10; }, double geschw = -1.0)
 {
-    run.auswahl.clear();
+    run.auswahl.Clear();
+    run.messungen.clear();
     const int dir = von <= bis ? 1 : -1;
     for (long long s = von; dir > 0 ? s <= bis : s >= bis; s += static_cast<long long>(dir) * schritt) {
         MESSUNG m;
         m.station = static_cast<int>(s);
         m.wert = wert(m.station);
         m.geschw = geschw;
-        run.auswahl.push_back(m);
+        run.messungen.push_back(m);
     }
+    // Every point selected, whatever the range; a test changes a point through messungen.
+    run.auswahl.View(run.messungen);
     run.vonStation = von;
     run.bisStation = bis;
     run.gelesen = true;
@@ -32,13 +35,15 @@ inline void FillRun(CMessFahrtDaten& run, int von, int bis, int schritt,
 
 inline void SetStations(CMessFahrtDaten& run, const std::vector<int>& stations, int von, int bis)
 {
-    run.auswahl.clear();
+    run.auswahl.Clear();
+    run.messungen.clear();
     for (int s : stations) {
         MESSUNG m;
         m.station = s;
         m.wert = 10;
-        run.auswahl.push_back(m);
+        run.messungen.push_back(m);
     }
+    run.auswahl.View(run.messungen);
     run.vonStation = von;
     run.bisStation = bis;
     run.gelesen = true;

@@ -46,7 +46,7 @@ inline void FillRun(CNivoraDoc& doc, int punkte, int schritt = 10)
         m.wert = (i * 7) % 60 - 10;
         run.messungen.push_back(m);
     }
-    run.auswahl = run.messungen;
+    run.auswahl.View(run.messungen);
     run.vonStation = 0;
     run.bisStation = (punkte - 1) * schritt + 1;
     run.gelesen = true;

@@ -508,7 +508,7 @@ TEST_F(Streifen, ComparisonRunsWithTheirOffset)
 TEST_F(Streifen, SpeedCurve)
 {
     FillRun(doc.messfahrt, 0, 10000, 10, [](int) { return 10; }, 6.0);
-    doc.messfahrt.auswahl[205].geschw = -1.0;   // station 2050: no speed
+    doc.messfahrt.messungen[205].geschw = -1.0;   // station 2050: no speed
     Draw(2000);
     const auto v = Segments(surface, Farbe(8));
     ASSERT_EQ(v.size(), 100u);
@@ -516,7 +516,7 @@ TEST_F(Streifen, SpeedCurve)
     EXPECT_EQ(v[4].y2, -3250);   // 0.5 mm below the bottom edge
 
     // When the first point of the strip has no speed, the strip has no speed curve.
-    doc.messfahrt.auswahl[200].geschw = -1.0;
+    doc.messfahrt.messungen[200].geschw = -1.0;
     Draw(2000);
     EXPECT_TRUE(Segments(surface, Farbe(8)).empty());
 }
@@ -555,7 +555,7 @@ TEST_F(Streifen, StationsThatJumpBackAndForthMatchAPlainScan)
         for (size_t i = 1; i < st.size(); ++i)
             if (st[i] == st[i - 1]) st[i] += 1;
         SetStations(doc.messfahrt, st, asc ? 0 : 10000, asc ? 1 : 9999);
-        for (size_t i = 0; i < st.size(); ++i) doc.messfahrt.auswahl[i].wert = static_cast<int>(rng() % 200);
+        for (size_t i = 0; i < st.size(); ++i) doc.messfahrt.messungen[i].wert = static_cast<int>(rng() % 200);
         for (long long a : {0LL, 1000LL, 2000LL, 5000LL, 9000LL, 20000LL, -3000LL}) {
             SCOPED_TRACE(testing::Message() << (asc ? "ascending" : "descending") << " strip " << a);
             Draw(a);
@@ -594,7 +594,7 @@ TEST_F(Streifen, ManyPointsOnOneStationCostOneLine)
 {
     std::vector<int> st(200000, 2500);
     SetStations(doc.messfahrt, st, 2500, 2501);
-    for (size_t i = 0; i < st.size(); ++i) doc.messfahrt.auswahl[i].wert = static_cast<int>((i * 37) % 150) - 20;
+    for (size_t i = 0; i < st.size(); ++i) doc.messfahrt.messungen[i].wert = static_cast<int>((i * 37) % 150) - 20;
     Draw(2000);
     const auto segs = Segments(surface, Farbe(3));
     ASSERT_EQ(segs.size(), 1u);

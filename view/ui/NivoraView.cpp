@@ -574,6 +574,16 @@ platform::qt::LogicalRect CNivoraView::PrintableRect(const QPrinter& printer)
 
 bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::LogicalRect& r, int von, int bis)
 {
+    // A print dialog's "print to file" writes where Qt puts it: never over a file this
+    // measurement was read from.
+    if (const auto* drucker = dynamic_cast<const QPrinter*>(&device);
+        drucker && drucker->outputFormat() == QPrinter::PdfFormat && !drucker->outputFileName().isEmpty()) {
+        const std::string pfad = QFile::encodeName(drucker->outputFileName()).toStdString();
+        if (doc_->geleseneDateien.Contains(pfad)) {
+            u_.prompts.Message(platform::MessageKind::Error, platform::qt::PageOutput::InputRefused(pfad));
+            return false;
+        }
+    }
     if (rahmen_) rahmen_->SetDruckAktiv(true);
     SetTitle(PfadText(doc_->dokumentName));
     letzterAuftrag.von = von;
