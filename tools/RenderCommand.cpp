@@ -12,6 +12,7 @@
 #include "evaluation/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
 #include "platform/TeeSurface.h"
+#include "platform/FilePath.h"
 #include "platform/WriteReplacing.h"
 #include "platform/Text.h"
 #include "platform/qt/PageOutput.h"
@@ -209,9 +210,10 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
         return Usage();
     }
     // One output goes into a folder that is there: like cp, render makes none for it.
-    if (const std::filesystem::path folder = std::filesystem::path(options.out).parent_path();
+    if (const std::filesystem::path folder = platform::PathFromUtf8(options.out).parent_path();
         !options.out.empty() && !folder.empty() && !std::filesystem::is_directory(folder)) {
-        std::fprintf(stderr, "nivora-cli render: %s: no such folder (create it first)\n", folder.string().c_str());
+        std::fprintf(stderr, "nivora-cli render: %s: no such folder (create it first)\n",
+                     platform::Utf8FromPath(folder).c_str());
         return 1;
     }
 
