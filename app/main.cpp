@@ -1,18 +1,16 @@
-// nivora: the desktop viewer.
-//
-//   nivora [FILE]                        opens a measurement
-//   nivora /p FILE | /pt FILE PRINTER    prints its diagram pages and ends
-//   nivora --screenshot OUT.png FILE     opens it, saves one picture of the main window, ends
-//   nivora --version                     prints the version and ends
+// nivora: the desktop viewer. The command line: app/CommandLine.h.
 
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
 #include <cstring>
 
+#include "app/CommandLine.h"
+
 #include "document/ui/MainFrame.h"
 #include "document/ui/NivoraApp.h"
 #include "platform/qt/QtSetup.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -25,24 +23,37 @@ int SaveScreenshot(CNivoraApp& nivora, const QString& pfad)
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     const QPixmap bild = frame->grab();
     if (bild.isNull() || !bild.save(pfad, "PNG")) {
-        std::fprintf(stderr, "nivora: cannot write %s\n", pfad.toUtf8().constData());
+        std::fprintf(stderr, "nivora: error: cannot write %s\n", pfad.toUtf8().constData());
         return 1;
     }
-    std::fprintf(stderr, "wrote %s\n", pfad.toUtf8().constData());
+    std::fprintf(stderr, "nivora: wrote %s\n", pfad.toUtf8().constData());
     return 0;
+}
+
+// A word InitInstance would take for a switch, when it is meant as a file.
+QString AlsDatei(const std::string& datei)
+{
+    QString d = QString::fromLocal8Bit(datei.c_str());
+    if (d.startsWith(QLatin1Char('-'))) return QStringLiteral("./") + d;
+    if (d == QLatin1String("/p") || d == QLatin1String("/pt")) return QStringLiteral("/.") + d;
+    return d;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Before the application object: needs no display and never meets the single-instance guard.
-    for (int a = 1; a < argc; ++a) {
-        if (std::strcmp(argv[a], "--version") == 0) {
-            std::printf("nivora %d.%d.%d.%d\n", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
-                        NIVORA_VERSION_TWEAK);
-            return 0;
-        }
+    // Before the application object: help and version need no display and never meet the
+    // single-instance guard; a wrong word is refused before it could be opened or handed on.
+    const app::CommandLine befehl = app::ParseCommandLine(argc, argv);
+    switch (befehl.action) {
+    case app::CommandLine::Action::Help: return app::PrintHelp();
+    case app::CommandLine::Action::Version:
+        std::printf("nivora %d.%d.%d.%d\n", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
+                    NIVORA_VERSION_TWEAK);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    case app::CommandLine::Action::Wrong: return app::PrintUsageError(befehl.error);
+    default: break;
     }
     QApplication app(argc, argv);
     platform::qt::ResetNumericLocale();
@@ -52,26 +63,23 @@ int main(int argc, char** argv)
     // Lets Wayland desktops match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.nivora.Nivora"));
 
-    QStringList args = QApplication::arguments().mid(1);
-    QString screenshot;
-    const int i = static_cast<int>(args.indexOf(QStringLiteral("--screenshot")));
-    if (i >= 0) {
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "usage: nivora --screenshot OUT.png FILE\n");
-            return 2;
-        }
-        screenshot = args[i + 1];
-        args.remove(i, 2);
+    QStringList args;
+    if (befehl.action == app::CommandLine::Action::Print) {
+        args << QStringLiteral("/pt") << AlsDatei(befehl.files.front());
+        if (!befehl.printer.empty()) args << QString::fromLocal8Bit(befehl.printer.c_str());
+    } else {
+        for (const std::string& d : befehl.files) args << AlsDatei(d);
     }
+    const bool bild = befehl.action == app::CommandLine::Action::Screenshot;
 
     AnwendungsOptionen optionen;
-    if (!screenshot.isEmpty()) {
+    if (bild) {
         // A picture for documentation: no guard against a running instance, nobody to answer.
         optionen.einzelInstanz = false;
         optionen.ohneBenutzer = true;
     }
     CNivoraApp nivora(optionen);
     if (!nivora.InitInstance(args)) return nivora.OhneFehlerBeendet() ? 0 : 1;
-    if (!screenshot.isEmpty()) return SaveScreenshot(nivora, screenshot);
+    if (bild) return SaveScreenshot(nivora, QString::fromLocal8Bit(befehl.screenshot.c_str()));
     return QApplication::exec();
 }

@@ -7,11 +7,12 @@
 #include "document/Uebersetzung.h"
 #include "document/Vorgaben.h"
 #include "platform/FilesRead.h"
+#include "resources/Version.h"
 
 struct AnwendungsKontext {
     VORGABEN vorgabenNeueFahrten;
     CUebersetzung uebersetzung;
-    std::string versionText = "4.5.51.0";
+    std::string versionText = NIVORA_VERSION_TEXT;
     int diagrammeProSeite = 3;   // strips per diagram page, "DiagrammeProSeite"
     // The settings file and the translation table, for the list of files read of every document.
     platform::FilesRead gelesen;

@@ -9,6 +9,7 @@
 #include "evaluation/Gruppen.h"
 #include "measurement/Util.h"
 #include "platform/ReadOnlyFile.h"
+#include "resources/Version.h"
 
 const char* const Strassenoberflaechen[61] = {
     "---",          "AC 5 D DSH-V", "AC 5 D L",    "AC 5 D LOA",  "AC 5 D LW",      "AC 8 D DSH-V",
@@ -27,51 +28,6 @@ const char* const Strassenoberflaechen[61] = {
 namespace {
 
 const std::string kLeer;
-
-// ---- per-file settings keys ---------------------------------------------------
-
-// One entry per stored settings key, in table order, with the field it holds.
-struct SettingsKey {
-    std::string key;
-    int index;     // array index for Farbe/TextFarbe/Dicke, otherwise -1
-    int welches;   // 0 Farbe, 1 TextFarbe, 2 Dicke, 3 scalar int, 4 text
-    int VORGABEN::*zahl;
-    std::string VORGABEN::*text;
-};
-
-const std::vector<SettingsKey>& SettingsKeys()
-{
-    static const std::vector<SettingsKey> keys = [] {
-        std::vector<SettingsKey> k;
-        for (int i = 0; i < 9; ++i) k.push_back({Sprintf("Farben_Farbe%d", i), i, 0, nullptr, nullptr});
-        for (int i = 0; i < 6; ++i) k.push_back({Sprintf("Farben_TextFarbe%d", i), i, 1, nullptr, nullptr});
-        for (int i = 0; i < 9; ++i) k.push_back({Sprintf("Dicken_Dicke%d", i), i, 2, nullptr, nullptr});
-        k.push_back({"Druck_linkerRand", -1, 3, &VORGABEN::linkerRand, nullptr});
-        k.push_back({"Druck_VarKanzeigen", -1, 3, &VORGABEN::VarKanzeigen, nullptr});
-        k.push_back({"Druck_Nummerierung", -1, 3, &VORGABEN::Nummerierung, nullptr});
-        k.push_back({"Druck_MetadatenAufFolgeseiten", -1, 3, &VORGABEN::MetadatenAufFolgeseiten, nullptr});
-        k.push_back({"Druck_DisplaySpeed", -1, 3, &VORGABEN::DisplaySpeed, nullptr});
-        k.push_back({"Sonstiges_SpiegelabfrageAbschalten", -1, 3, &VORGABEN::SpiegelabfrageAbschalten, nullptr});
-        k.push_back({"NEGWERTENULL", -1, 3, &VORGABEN::CheckNegativ, nullptr});
-        k.push_back({"ANLAGENNUMMER_AUSWERTUNGSSEITEN", -1, 4, nullptr, &VORGABEN::NrAusWertung});
-        k.push_back({"ANLAGENNUMMER_DIAGRAMMSEITEN", -1, 4, nullptr, &VORGABEN::NrDiagramme});
-        k.push_back({"Sonstiges_Waerung", -1, 3, &VORGABEN::Waerung, nullptr});
-        return k;
-    }();
-    return keys;
-}
-
-int& IntField(VORGABEN& v, const SettingsKey& k)
-{
-    switch (k.welches) {
-    case 0: return v.Farbe[k.index];
-    case 1: return v.TextFarbe[k.index];
-    case 2: return v.Dicke[k.index];
-    default: return v.*(k.zahl);
-    }
-}
-
-int IntField(const VORGABEN& v, const SettingsKey& k) { return IntField(const_cast<VORGABEN&>(v), k); }
 
 // ---- text records -----------------------------------------------------------
 
@@ -226,13 +182,8 @@ bool CBearbeitungsstand::OpenContent(const std::string& measurementPath, const s
 
 std::string CBearbeitungsstand::VersionDigits()
 {
-#if defined(NIVORA_VERSION_MAJOR) && defined(NIVORA_VERSION_MINOR) && defined(NIVORA_VERSION_PATCH) && \
-    defined(NIVORA_VERSION_TWEAK)
     return Sprintf("%02i%02i%02i%03i", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
                    NIVORA_VERSION_TWEAK);
-#else
-    return std::string();
-#endif
 }
 
 // ---- keys -------------------------------------------------------------------------
@@ -359,32 +310,32 @@ std::string CBearbeitungsstand::KennungOfContent(const std::string& zi4Bytes)
 void CBearbeitungsstand::ReadVorgaben(const std::map<std::string, std::string>& map, VORGABEN& out)
 {
     out.SetDefaults();
-    for (const SettingsKey& k : SettingsKeys()) {
-        auto it = map.find(k.key);
+    for (const VorgabenFeld& f : VorgabenFelder()) {
+        auto it = map.find(f.zi4Schluessel);
         if (it == map.end()) continue;
-        if (k.welches == 4)
-            out.*(k.text) = it->second;
+        if (f.art == VorgabenFeld::Art::Text)
+            out.*(f.text) = it->second;
         else
-            IntField(out, k) = Atoi(it->second);
+            f.Zahl(out) = Atoi(it->second);
     }
 }
 
 void CBearbeitungsstand::WriteVorgaben(const VORGABEN& source, std::map<std::string, std::string>& map)
 {
     const VORGABEN builtIn;
-    for (const SettingsKey& k : SettingsKeys()) {
-        if (k.welches == 4) {
-            const std::string& v = source.*(k.text);
-            if (v == builtIn.*(k.text))
-                map.erase(k.key);
+    for (const VorgabenFeld& f : VorgabenFelder()) {
+        if (f.art == VorgabenFeld::Art::Text) {
+            const std::string& v = source.*(f.text);
+            if (v == builtIn.*(f.text))
+                map.erase(f.zi4Schluessel);
             else
-                map[k.key] = v;
+                map[f.zi4Schluessel] = v;
         } else {
-            const int v = IntField(source, k);
-            if (v == IntField(builtIn, k))
-                map.erase(k.key);
+            const int v = f.Zahl(source);
+            if (v == f.Zahl(builtIn))
+                map.erase(f.zi4Schluessel);
             else
-                map[k.key] = Sprintf("%d", v);
+                map[f.zi4Schluessel] = Sprintf("%d", v);
         }
     }
 }
@@ -439,8 +390,6 @@ void CBearbeitungsstand::EnsureSections() const
     abschnitte.back().bis = manuBis;
     for (size_t i = 0; i + 1 < abschnitte.size(); ++i) abschnitte[i].bis = abschnitte[i + 1].von;
 }
-
-void CBearbeitungsstand::BuildSections() const { EnsureSections(); }
 
 const std::vector<ABSCHNITT>& CBearbeitungsstand::Sections() const
 {

@@ -112,7 +112,6 @@ public:
     // "MANUVONBIS" texts; the table is rebuilt only when one of them changed through Set or
     // Open, so a document doing thousands of lookups parses the text once.
     int SectionCount() const;
-    void BuildSections() const;
     const std::vector<ABSCHNITT>& Sections() const;   // built on the call
     SectionHit FindSection(int station) const;
     // 1-based section number and lane width by the stored groups.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "document/Bearbeitungsstand.h"
+#include "evaluation/DruckZeile.h"
 #include "evaluation/UeberschreitungsVerwaltung.h"
 #include "measurement/Util.h"
 
@@ -12,18 +13,6 @@ namespace {
 const char* const kUmbruch = "FF ABSCH_UMBRUCH |";
 const char* const kEnde = "FF ABSCH_ENDE |";
 const char kTrenner = '\xBF';
-
-std::string FirstGroup(const std::string& line) { return Bracketed(line, "<<<", ">>>", 0); }
-
-// The integer after the leading "<<<": the station of a row, its sort key.
-int RowStation(const std::string& line) { return Atoi(FieldByChar(FirstGroup(line), '|', 0)); }
-
-int CountTokens(const std::string& text, const std::string& token)
-{
-    int n = 0;
-    for (size_t p = text.find(token); p != std::string::npos; p = text.find(token, p + token.size())) ++n;
-    return n;
-}
 
 void AppendKey(std::string& line, const char* key, const std::string& value)
 {
@@ -89,8 +78,7 @@ int AuswertungsDruck::RowHeight(int remarkLines)
 
 int AuswertungsDruck::RowHeight(const std::string& line)
 {
-    const std::string remark = FieldByChar(FirstGroup(line), '|', 3);
-    return RowHeight(CountTokens(remark, "{{CRLF}}") + 1);
+    return RowHeight(druckzeile::BemerkungsZeilen(line));
 }
 
 std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::string>& input) const
@@ -102,7 +90,7 @@ std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::s
     // run of this order, already as a stable sort of the section's rows would leave them.
     std::vector<int> stationen;
     stationen.reserve(input.size());
-    for (const std::string& z : input) stationen.push_back(RowStation(z));
+    for (const std::string& z : input) stationen.push_back(druckzeile::Station(z));
     std::vector<int> ordnung(input.size());
     for (size_t j = 0; j < ordnung.size(); ++j) ordnung[j] = static_cast<int>(j);
     std::stable_sort(ordnung.begin(), ordnung.end(), [&](int x, int y) { return stationen[x] < stationen[y]; });
@@ -145,10 +133,7 @@ std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::s
             if (!innen) continue;
             const int erstes = a.von < a.bis ? blo : bhi;
             const int anderes = a.von < a.bis ? bhi : blo;
-            const std::string bemerkung = MaskMarkers(b.bemerkung);
-            bereiche.push_back({erstes, Sprintf("<<<%ld|%d|%d|%s|%d|%ld||{{BOK}}>>><<<0|0|0>>>",
-                                                static_cast<long>(erstes), 0, 0, bemerkung.c_str(), 1,
-                                                static_cast<long>(anderes))});
+            bereiche.push_back({erstes, druckzeile::BereichOhneErkennung(erstes, b.bemerkung, anderes)});
         }
         auto vor = [aufsteigend](int x, int y) { return aufsteigend ? x < y : x > y; };
         std::stable_sort(bereiche.begin(), bereiche.end(),
@@ -161,7 +146,7 @@ std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::s
             for (; r < bereiche.size() && vor(bereiche[r].station, st); ++r) out.push_back(std::move(bereiche[r].text));
             int nummer = 0, breite = 0;
             stand_.NumberSection(st, nummer, breite);
-            out.push_back(input[static_cast<size_t>(j)] + Sprintf("<<<%d|%d|%d>>>", nummer, breite, j + 1));
+            out.push_back(druckzeile::ImAbschnitt(input[static_cast<size_t>(j)], nummer, breite, j + 1));
         }
         for (; r < bereiche.size(); ++r) out.push_back(std::move(bereiche[r].text));
         out.push_back(kEnde);
@@ -208,9 +193,8 @@ int AuswertungsDruck::AppendKeys(std::vector<std::string>& lines) const
     for (std::string& z : lines) {
         if (!StartsWith(z, "FF ")) {
             datenZeilen = true;
-            const std::string gruppe = FirstGroup(z);
-            if (FieldByChar(gruppe, '|', 4) == "1") {
-                const long long pq = Atoi(FieldByChar(gruppe, '|', 2));
+            if (druckzeile::Beruecksichtigt(z)) {
+                const long long pq = druckzeile::PQuadrat(z);
                 summe += pq;
                 gesamt += pq;
             }

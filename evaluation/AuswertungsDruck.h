@@ -3,8 +3,7 @@
 // command line per page carrying the values of that page's header and footer.
 //
 // Line language (Windows-1252 text, numbers with a decimal point):
-//   exceedance row   "<<<station|p|p2|remark|considered||speed>>><<<section|width|position>>>"
-//   excluded range   "<<<end|0|0|remark|1|other end||{{BOK}}>>><<<0|0|0>>>"
+//   data rows        exceedances and excluded ranges, see evaluation/DruckZeile.h
 //   page end         "FF ABSCH_UMBRUCH |" or "FF ABSCH_ENDE |" followed by KEY=VALUE items,
 //                    each ending in the byte 0xBF
 //   end of list      "ENDE"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "evaluation/DruckZeile.h"
 #include "evaluation/Gruppen.h"
 #include "measurement/Util.h"
 
@@ -135,22 +136,13 @@ std::string UeberschreitungsVerwaltung::DeductionText(double abzug) { return Spr
 
 double UeberschreitungsVerwaltung::RoundedDeduction(double abzug) { return ParseDecimal(DeductionText(abzug)); }
 
-double UeberschreitungsVerwaltung::TotalDeduction(const std::vector<std::optional<double>>& abzuege)
-{
-    double total = 0.0;
-    for (const auto& a : abzuege)
-        if (a) total += RoundedDeduction(*a);
-    return total;
-}
-
 std::vector<std::string> UeberschreitungsVerwaltung::EvaluationLines() const
 {
     std::vector<std::string> lines;
     lines.reserve(ueberschreitungen.size());
     for (const UEBERSCHREITUNG& u : ueberschreitungen) {
-        const std::string entry = MaskMarkers(RemarkEntry(u.station));
-        lines.push_back(Sprintf("<<<%ld|%d|%d|%s|%d||%.1f>>>", static_cast<long>(u.station), u.p, u.pQuadrat,
-                                entry.c_str(), u.beruecksichtigen ? 1 : 0, u.geschw));
+        lines.push_back(druckzeile::Ueberschreitung(u.station, u.p, u.pQuadrat, RemarkEntry(u.station),
+                                                    u.beruecksichtigen, u.geschw));
     }
     return lines;
 }

@@ -59,9 +59,8 @@ public:
                                                   double schwelle = kAbzugSchwelleDruck);
     // A deduction as shown ("%.2f") and its rounded value.
     static std::string DeductionText(double abzug);
+    // The printout's total sums these, so 10.004 twice gives 20.00, not 20.01.
     static double RoundedDeduction(double abzug);
-    // The total of the section deductions, each rounded to two decimals first.
-    static double TotalDeduction(const std::vector<std::optional<double>>& abzuege);
 
     // One printout line per exceedance in array order (no sort is forced).
     std::vector<std::string> EvaluationLines() const;

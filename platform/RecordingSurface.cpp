@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "measurement/Util.h"
+#include "platform/JsonText.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -29,31 +30,10 @@ void AppendInt(std::string& out, long long v)
 
 void AppendString(std::string& out, const std::string& text)
 {
-    static const char hex[] = "0123456789abcdef";
     const bool valid = IsValidUtf8(text);
     const std::string repaired = valid ? std::string() : ValidUtf8(text);
     const std::string& s = valid ? text : repaired;
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    out += '"';
+    AppendJsonString(out, s);
 }
 
 void AppendColour(std::string& out, Colour c)
@@ -427,12 +407,6 @@ std::string RecordingSurface::Log() const
         out += '\n';
     }
     return out;
-}
-
-void RecordingSurface::WriteLog(std::ostream& out) const
-{
-    const std::string log = Log();
-    out.write(log.data(), static_cast<std::streamsize>(log.size()));
 }
 
 void RecordingSurface::Flush()

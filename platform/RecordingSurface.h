@@ -117,7 +117,6 @@ public:
 
     // The draw log of the kept records, one line per call, each ending in '\n'.
     std::string Log() const;
-    void WriteLog(std::ostream& out) const;
     // Hands what the log stream has not got yet to it (also done at EndPage and destruction).
     void Flush();
 

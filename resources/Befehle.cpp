@@ -225,25 +225,21 @@ std::string ToolTip(int id)
     return b ? Zeile(b->prompt, 1) : std::string();
 }
 
-std::span<const MenueZeile> Menue128()
+std::span<const MenueZeile> MenueZeilen(Menue menue)
 {
-    return kMenue128;
-}
-
-std::span<const MenueZeile> Menue129()
-{
+    if (menue == Menue::OhneDokument) return kMenue128;
     return kMenue129;
 }
 
 std::string MenueText(int id)
 {
-    for (auto menue : {Menue129(), Menue128()})
+    for (auto menue : {MenueZeilen(Menue::MitDokument), MenueZeilen(Menue::OhneDokument)})
         for (const MenueZeile& z : menue)
             if (z.id == id && z.text && z.art != MenueArt::Untermenue) return z.text;
     return {};
 }
 
-std::span<const int> Symbolleiste128()
+std::span<const int> SymbolleistenBefehle()
 {
     return kSymbolleiste128;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/Version.h"
+
 namespace befehl {
 
 constexpr int kNeu = 57600;
@@ -110,15 +112,16 @@ struct MenueZeile {
     const char* text;
 };
 
-// Menu 128: without any document. Menu 129: with a document window.
-std::span<const MenueZeile> Menue128();
-std::span<const MenueZeile> Menue129();
+// The two menu bars by their resource numbers: 128 without any document, 129 with a
+// document window.
+enum class Menue { OhneDokument = 128, MitDokument = 129 };
+std::span<const MenueZeile> MenueZeilen(Menue menue);
 // The menu entry text of a command in menu 129 (the one of 128 when 129 lacks it); empty
 // when neither has it.
 std::string MenueText(int id);
 
-// Tool bar 128, left to right; 0 is a separator.
-std::span<const int> Symbolleiste128();
+// The tool bar (resource 128), left to right; 0 is a separator.
+std::span<const int> SymbolleistenBefehle();
 
 struct Tastenkuerzel {
     int id;
@@ -136,9 +139,9 @@ std::vector<FahrbahnGruppe> FahrbahnoberflaechenGruppen();
 
 // Texts of the shell.
 namespace shelltexte {
-inline constexpr const char* kTitel = "Nivora 4.5.51";             // first line of string 128
-inline constexpr const char* kFensterText = "Nivora-Viewer 4.5.51"; // main window before a document
-inline constexpr const char* kEinzelInstanzName = "Nivora 4.5.51 Class";
+inline constexpr const char* kTitel = "Nivora " NIVORA_VERSION_KURZ;             // first line of string 128
+inline constexpr const char* kFensterText = "Nivora-Viewer " NIVORA_VERSION_KURZ; // main window before a document
+inline constexpr const char* kEinzelInstanzName = "Nivora " NIVORA_VERSION_KURZ " Class";
 inline constexpr const char* kDokumentName = "NivorA";              // name of new documents
 inline constexpr const char* kDateifilter = "Rezuzureduzarizo";     // open dialog, pattern "*.*"
 inline constexpr const char* kAlleDateien = "Alle Dateien (*.*)";

@@ -21,6 +21,7 @@
 #include "platform/FilePath.h"
 #include "platform/qt/PageOutput.h"
 #include "tools/BatchWorkerPool.h"
+#include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 
 namespace cli {
@@ -137,9 +138,12 @@ std::vector<std::string> Meldungen(const std::string& err)
         if (end == std::string::npos) end = err.size();
         std::string line = Trimmed(err.substr(start, end - start));
         start = end + 1;
+        for (const char* prefix : {"nivora-cli: error: ", "nivora-cli: warning: ", "nivora-cli: "})
+            if (line.rfind(prefix, 0) == 0) {
+                line = line.substr(std::strlen(prefix));
+                break;
+            }
         if (line.empty() || line.rfind("wrote ", 0) == 0 || QtDiagnostic(line)) continue;
-        for (const char* prefix : {"nivora-cli render: ", "nivora-cli: "})
-            if (line.rfind(prefix, 0) == 0) line = line.substr(std::strlen(prefix));
         lines.push_back(line);
     }
     return lines;
@@ -167,7 +171,7 @@ public:
         const auto now = Clock::now();
         if (!jetzt && now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
-        std::fprintf(stderr, "\r\033[Knivora-cli render: %d/%d files, %d pages, %.1f s", fertig, total_, seiten,
+        std::fprintf(stderr, "\r\033[K%s: %d/%d files, %d pages, %.1f s", kProgramm, fertig, total_, seiten,
                      std::chrono::duration<double>(now - start_).count());
         std::fflush(stderr);
         shown_ = true;
@@ -213,18 +217,18 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
     std::vector<std::string> inputs;
     std::string eingabeFehler;
     if (!Inputs(options.files, inputs, eingabeFehler)) {
-        std::fprintf(stderr, "nivora-cli render: %s\n", eingabeFehler.c_str());
+        PrintError(eingabeFehler);
         return 2;
     }
     if (inputs.empty()) {
-        std::fprintf(stderr, "nivora-cli render: no FILE given\n");
+        PrintError("no FILE given");
         return 2;
     }
     std::error_code ec;
     const fs::path ordner = platform::PathFromUtf8(options.out);
     fs::create_directories(ordner, ec);
     if (!fs::is_directory(ordner, ec)) {
-        std::fprintf(stderr, "nivora-cli render: %s is not a folder that can be created\n", options.out.c_str());
+        PrintError(options.out + " is not a folder that can be created");
         return 1;
     }
 
@@ -254,7 +258,8 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
     const int kerne = Kerne();
     int jobs = options.jobs > 0 ? options.jobs : kerne;
     if (jobs > kerne) {
-        std::fprintf(stderr, "nivora-cli render: --jobs %d is capped at %d, the number of cores here\n", jobs, kerne);
+        PrintWarning("--jobs " + std::to_string(jobs) + " is capped at " + std::to_string(kerne) +
+                     ", the number of cores here");
         jobs = kerne;
     }
     jobs = std::max(1, std::min(jobs, static_cast<int>(dateien.size())));
@@ -295,7 +300,7 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
                 if (d.grund.empty()) d.grund = "exit status " + std::to_string(d.status);
             } else if (!options.quiet && !meldungen.empty()) {
                 fortschritt.Clear();
-                for (const std::string& m : meldungen) std::fprintf(stderr, "%s: %s\n", d.input.c_str(), m.c_str());
+                for (const std::string& m : meldungen) PrintWarning(d.input + ": " + m);
             }
             ++fertig;
             --laufend;
@@ -309,10 +314,10 @@ int RunBatch(int argc, char** argv, const CliOptions& options)
     for (const Datei& d : dateien)
         if (d.status != 0) ++fehler;
     if (!options.quiet || fehler)
-        std::fprintf(stderr, "nivora-cli render: %zu of %zu files rendered, %d pages, into %s\n",
-                     dateien.size() - fehler, dateien.size(), seiten, options.out.c_str());
+        PrintNote(std::to_string(dateien.size() - fehler) + " of " + std::to_string(dateien.size()) +
+                  " files rendered, " + std::to_string(seiten) + " pages, into " + options.out);
     if (fehler) {
-        std::fprintf(stderr, "nivora-cli render: %d file%s failed:\n", fehler, fehler == 1 ? "" : "s");
+        PrintError(std::to_string(fehler) + (fehler == 1 ? " file" : " files") + " failed:");
         for (const Datei& d : dateien)
             if (d.status != 0) std::fprintf(stderr, "  %s: %s\n", d.input.c_str(), d.grund.c_str());
     }

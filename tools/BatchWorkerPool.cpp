@@ -1,7 +1,6 @@
 #include "tools/BatchWorkerPool.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
@@ -18,6 +17,8 @@
 #endif
 
 #include "platform/qt/QtSetup.h"
+#include "tools/CliGuiApp.h"
+#include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "tools/RenderCommand.h"
 
@@ -58,9 +59,7 @@ void StopBatchWorkers()
 int RenderBatchJob(int argc, char** argv, const CliOptions& base, const BatchAuftrag& auftrag,
                    const std::vector<std::string>& alle, const std::function<void()>& seite)
 {
-    QGuiApplication app(argc, argv);
-    platform::qt::ResetNumericLocale();
-    platform::qt::LoadBundledFonts();
+    CliGuiApp app(argc, argv);
     CliOptions o = base;
     o.file = auftrag.input;
     o.files = {auftrag.input};
@@ -272,7 +271,7 @@ bool RunAsBatchWorker(int argc, char** argv, const CliOptions& options, int& rc)
     BatchAuftrag auftrag;
     std::vector<std::string> alle;
     if (!DecodeJob(job, auftrag, alle)) {
-        std::fprintf(stderr, "nivora-cli render: the batch worker got no job it can read\n");
+        PrintError("the batch worker got no job it can read");
         rc = 2;
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "measurement/Util.h"
 #include "platform/Text.h"
+#include "tools/CliMessages.h"
 #include "tools/Json.h"
 
 namespace cli {
@@ -18,12 +19,37 @@ const char* CliPrompts::KindName(platform::MessageKind kind)
     return "error";
 }
 
+std::string CliPrompts::Shown(const std::string& cp1252)
+{
+    std::string shown = cp1252;
+    ReplaceText(shown, "\r\n", "\n", true);
+    return platform::FromCp1252(shown);
+}
+
 void CliPrompts::Message(platform::MessageKind kind, const std::string& text)
 {
     meldungen_.push_back({kind, text});
-    std::string shown = text;
-    ReplaceText(shown, "\r\n", "\n", true);
-    std::fprintf(stderr, "%s: %s\n", KindName(kind), platform::FromCp1252(shown).c_str());
+    if (!offen_) Print(meldungen_.back(), false);
+}
+
+void CliPrompts::BeginOpen()
+{
+    offen_ = true;
+    ersteOffene_ = meldungen_.size();
+}
+
+void CliPrompts::EndOpen(bool failed)
+{
+    offen_ = false;
+    for (size_t i = ersteOffene_; i < meldungen_.size(); ++i) Print(meldungen_[i], failed);
+}
+
+void CliPrompts::Print(const Meldung& m, bool failed) const
+{
+    const std::string text = Shown(m.text);
+    if (m.kind == platform::MessageKind::Information) PrintNote(text);
+    else if (failed && m.kind == platform::MessageKind::Error) PrintError(text);
+    else PrintWarning(text);
 }
 
 void CliPrompts::WriteJson(JsonWriter& json) const

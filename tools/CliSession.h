@@ -1,5 +1,5 @@
 #pragma once
-// What inspect and render share: their options, the answers to the first-load question,
+// What the commands share: their options, the answers to the first-load question,
 // the application context and the opened document.
 
 #include <memory>
@@ -37,17 +37,12 @@ struct CliOptions {
     bool pages = false;
     int pageFrom = 1;
     int pageTo = 1;
+    std::string what;       // export: exceedances, sections or points
+    std::string decimal = "comma";
 };
-
-// Parses the words after the command; prints the reason and returns false on wrong usage.
-// withRender admits the render options.
-bool ParseOptions(const std::string& command, const std::vector<std::string>& args, bool withRender,
-                  CliOptions& options);
 
 // Several files (or "-"): render writes into the folder --out names.
 bool Batch(const CliOptions& options);
-// The render options that depend on each other; prints the reason and returns false.
-bool CheckRenderOptions(const std::string& command, const CliOptions& options);
 
 // Answers the first-load question from --kilometrage and --mirror, as a user would tick and
 // type in the dialog before pressing OK.
@@ -74,5 +69,6 @@ struct CliSession {
     // 0 opened; 1 refused or unreadable (the message is on stderr).
     int Open();
 };
+
 
 }  // namespace cli

@@ -7,20 +7,12 @@
 
 #include "evaluation/AuswertungsCsv.h"
 #include "platform/WriteReplacing.h"
+#include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 
 namespace cli {
 
 namespace {
-
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: nivora-cli export FILE --what exceedances|sections|points [--out FILE.csv]\n"
-                 "                  [--decimal comma|point] [--kilometrage \"START;DIR\"] [--mirror]\n"
-                 "                  [--settings FILE.ini] [--lang FILE]\n");
-    return 2;
-}
 
 // An output that is one of the files read is refused; the rest is the checked replacing write.
 bool WriteFile(const std::string& path, const std::string& data, const platform::FilesRead& inputs,
@@ -35,42 +27,14 @@ bool WriteFile(const std::string& path, const std::string& data, const platform:
 
 }  // namespace
 
-int RunExport(int argc, char** argv, const std::vector<std::string>& args)
+int RunExport(int, char**, const CliOptions& options)
 {
-    (void)argc;
-    (void)argv;
-    std::string what, out, decimal = "comma";
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--what" || a == "--out" || a == "--decimal") {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "nivora-cli export: %s needs a value\n", a.c_str());
-                return Usage();
-            }
-            (a == "--what" ? what : a == "--out" ? out : decimal) = args[++i];
-        } else if (a == "--summary") {
-            std::fprintf(stderr, "nivora-cli export: unknown option %s\n", a.c_str());
-            return Usage();
-        } else {
-            rest.push_back(a);
-        }
-    }
-    CliOptions options;
-    if (!ParseOptions("export", rest, false, options)) return Usage();
-    if (what != "exceedances" && what != "sections" && what != "points") {
-        std::fprintf(stderr, "nivora-cli export: --what takes exceedances, sections or points\n");
-        return Usage();
-    }
-    if (decimal != "comma" && decimal != "point") {
-        std::fprintf(stderr, "nivora-cli export: --decimal takes comma or point\n");
-        return Usage();
-    }
-
+    const std::string& what = options.what;
+    const std::string& out = options.out;
     CliSession session(options);
     if (int rc = session.Open(); rc != 0) return rc;
     CNivoraDoc& doc = *session.doc;
-    const CAuswertungsCsv csv(decimal == "comma" ? CAuswertungsCsv::Art::Semikolon : CAuswertungsCsv::Art::Komma);
+    const CAuswertungsCsv csv(options.decimal == "comma" ? CAuswertungsCsv::Art::Semikolon : CAuswertungsCsv::Art::Komma);
     std::string text;
     if (what == "points") {
         text = csv.Points(doc.messfahrt);
@@ -83,15 +47,15 @@ int RunExport(int argc, char** argv, const std::vector<std::string>& args)
 
     if (out.empty() || platform::IsStandardOutput(out)) {
         const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-        if (!ok) std::fprintf(stderr, "nivora-cli export: stdout: %s\n", std::strerror(errno));
+        if (!ok) PrintError(StdoutFault(errno));
         return ok ? 0 : 1;
     }
     std::string error;
     if (!WriteFile(out, text, doc.geleseneDateien, error)) {
-        std::fprintf(stderr, "nivora-cli export: %s\n", error.c_str());
+        PrintError(error);
         return 1;
     }
-    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    PrintNote("wrote " + out);
     // A large run takes longer to free than to write; the process ends anyway.
 #if !defined(__SANITIZE_ADDRESS__)
     std::fflush(stderr);

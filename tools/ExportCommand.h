@@ -3,11 +3,10 @@
 // The evaluation's numbers, or the measured points of the selected range, as CSV for a
 // spreadsheet (UTF-8 with byte-order mark). Without --out the CSV goes to stdout.
 
-#include <string>
-#include <vector>
-
 namespace cli {
 
-int RunExport(int argc, char** argv, const std::vector<std::string>& args);
+struct CliOptions;
+
+int RunExport(int argc, char** argv, const CliOptions& options);
 
 }  // namespace cli

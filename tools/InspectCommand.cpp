@@ -1,8 +1,10 @@
 #include "tools/InspectCommand.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "tools/DocJson.h"
 #include "tools/Json.h"
@@ -10,16 +12,8 @@
 
 namespace cli {
 
-int RunInspect(const std::vector<std::string>& args)
+int RunInspect(int, char**, const CliOptions& options)
 {
-    CliOptions options;
-    if (!ParseOptions("inspect", args, false, options)) {
-        std::fprintf(stderr,
-                     "usage: nivora-cli inspect FILE [--summary] [--kilometrage \"START;DIR\"] [--mirror]\n"
-                     "                  [--settings FILE.ini] [--lang FILE] [--date DD.MM.YYYY] [--strips 2|3]\n"
-                     "                  [--grid2m] [--printable LEFT,TOP,RIGHT,BOTTOM]\n");
-        return 2;
-    }
     CliSession session(options);
     if (int rc = session.Open(); rc != 0) return rc;
 
@@ -33,13 +27,18 @@ int RunInspect(const std::vector<std::string>& args)
     session.prompts.WriteJson(json);
     json.EndObject();
     json.EndDocument();
-    std::fflush(stdout);
+    const bool ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!ok) {
+        PrintError(StdoutFault(errno));
+        return 1;
+    }
     // A run of a million points takes longer to free than to print; the process ends anyway.
     // Sanitizer builds free it, so that leak checks see a clean exit.
 #if !defined(__SANITIZE_ADDRESS__)
-    if (std::ferror(stdout) == 0) std::_Exit(0);
+    std::fflush(stderr);
+    std::_Exit(0);
 #endif
-    return std::ferror(stdout) ? 1 : 0;
+    return 0;
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/JsonText.h"
 #include "platform/Text.h"
 
 namespace cli {
@@ -112,28 +113,7 @@ void JsonWriter::Key(std::string_view utf8)
 
 void JsonWriter::Escaped(std::string_view s)
 {
-    static const char kHex[] = "0123456789abcdef";
-    buf_ += '"';
-    size_t run = 0;   // start of the bytes not yet copied
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        buf_.append(s.data() + run, i - run);
-        run = i + 1;
-        switch (c) {
-        case '"': buf_ += "\\\""; break;
-        case '\\': buf_ += "\\\\"; break;
-        case '\n': buf_ += "\\n"; break;
-        case '\r': buf_ += "\\r"; break;
-        case '\t': buf_ += "\\t"; break;
-        default:
-            buf_ += "\\u00";
-            buf_ += kHex[c >> 4];
-            buf_ += kHex[c & 15];
-        }
-    }
-    buf_.append(s.data() + run, s.size() - run);
-    buf_ += '"';
+    platform::AppendJsonString(buf_, s);
     MaybeFlush();
 }
 

@@ -1,25 +1,28 @@
 #include "tools/KennungCommand.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "document/Bearbeitungsstand.h"
 #include "platform/ReadOnlyFile.h"
+#include "tools/CliMessages.h"
+#include "tools/CliSession.h"
 
 namespace cli {
 
-int RunKennung(const std::vector<std::string>& args)
+int RunKennung(int, char**, const CliOptions& options)
 {
-    if (args.size() != 1 || (!args[0].empty() && args[0][0] == '-')) {
-        std::fprintf(stderr, "usage: nivora-cli kennung FILE.zi4\n");
-        return 2;
-    }
-    const std::string& path = args[0];
+    const std::string& path = options.file;
     std::string bytes, why;
     if (platform::ReadWholeFile(path, bytes, platform::kCompanionFileLimit, &why) != platform::ReadFault::None) {
-        std::fprintf(stderr, "nivora-cli: cannot read %s: %s\n", path.c_str(), why.c_str());
+        PrintError("cannot read " + path + ": " + why);
         return 1;
     }
     std::printf("%s\n", CBearbeitungsstand::KennungOfContent(bytes).c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintError(StdoutFault(errno));
+        return 1;
+    }
     return 0;
 }
 

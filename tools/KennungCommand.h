@@ -2,11 +2,10 @@
 // nivora-cli kennung FILE.zi4: the integrity code the file's headline lines and star texts
 // give, for writing processing-state files by hand.
 
-#include <string>
-#include <vector>
-
 namespace cli {
 
-int RunKennung(const std::vector<std::string>& args);
+struct CliOptions;
+
+int RunKennung(int argc, char** argv, const CliOptions& options);
 
 }  // namespace cli

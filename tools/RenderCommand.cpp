@@ -1,6 +1,5 @@
 #include "tools/RenderCommand.h"
 
-#include <QGuiApplication>
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
@@ -16,8 +15,9 @@
 #include "platform/WriteReplacing.h"
 #include "platform/Text.h"
 #include "platform/qt/PageOutput.h"
-#include "platform/qt/QtSetup.h"
 #include "tools/BatchCommand.h"
+#include "tools/CliGuiApp.h"
+#include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammDruck.h"
@@ -25,17 +25,6 @@
 namespace cli {
 
 namespace {
-
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: nivora-cli render FILE --kind diagram|evaluation|report [--out PATH.pdf|PATH.svg|PATH.png]\n"
-                 "                  [--log] [--pages A-B] [--max-pages N] [--quiet] [--date DD.MM.YYYY]\n"
-                 "                  [--strips 2|3] [--grid2m] [--printable LEFT,TOP,RIGHT,BOTTOM]\n"
-                 "                  [--kilometrage \"START;DIR\"] [--mirror] [--settings FILE.ini] [--lang FILE]\n"
-                 "       nivora-cli render FILE... | - --out FOLDER [--kind diagram|evaluation|report] [--jobs N] ...\n");
-    return 2;
-}
 
 // First and last page of a range over `count` pages; none when from > to.
 struct Bereich {
@@ -69,7 +58,7 @@ public:
         if (now - start_ < std::chrono::milliseconds(500) || now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
         shown_ = true;
-        std::fprintf(stderr, "\rnivora-cli render: page %d of %d, %.1f s", n, total,
+        std::fprintf(stderr, "\r%s: page %d of %d, %.1f s", kProgramm, n, total,
                      std::chrono::duration<double>(now - start_).count());
         std::fflush(stderr);
     }
@@ -109,16 +98,15 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
     }
     const int seiten = diagramm.Anzahl() + auswertung.Anzahl();
     if (seiten > options.maxPages) {
-        std::fprintf(stderr,
-                     "nivora-cli render: %s: the printout would have %d pages, more than %d; choose pages with "
-                     "--pages A-B or raise the limit with --max-pages N\n",
-                     options.file.c_str(), seiten, options.maxPages);
+        PrintError(options.file + ": the printout would have " + std::to_string(seiten) + " pages, more than " +
+                   std::to_string(options.maxPages) +
+                   "; choose pages with --pages A-B or raise the limit with --max-pages N");
         return 1;
     }
     if (seiten == 0) {
         const int alle = diagrammSeiten + auswertungsSeiten;
-        std::fprintf(stderr, "nivora-cli render: the printout has %d page%s, none in the range asked for\n", alle,
-                     alle == 1 ? "" : "s");
+        PrintError("the printout has " + std::to_string(alle) + (alle == 1 ? " page" : " pages") +
+                   ", none in the range asked for");
         return 1;
     }
 
@@ -133,7 +121,7 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
         output->Protect(schutz);
         if (auftrag.seite) output->OnPage([&auftrag, seiten](int n) { auftrag.seite(n, seiten); });
         if (!output->Open(auftrag.out, mitAuswertung ? portrait : landscape, error)) {
-            std::fprintf(stderr, "nivora-cli render: %s\n", platform::FromCp1252(error).c_str());
+            PrintError(platform::FromCp1252(error));
             return 1;
         }
     }
@@ -188,27 +176,20 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
         const bool ok = output->Close(error);
         files = output->Files();
         if (!ok) {
-            std::fprintf(stderr, "nivora-cli render: %s\n", platform::FromCp1252(error).c_str());
+            PrintError(platform::FromCp1252(error));
             return 1;
         }
     }
     if (options.log && !std::cout) {
-        std::fprintf(stderr, "nivora-cli render: the log could not be written\n");
+        PrintError("the log could not be written");
         return 1;
     }
     return 0;
 }
 
-int RunRender(int argc, char** argv, const std::vector<std::string>& args)
+int RunRender(int argc, char** argv, const CliOptions& options)
 {
-    CliOptions options;
-    if (!ParseOptions("render", args, true, options)) return Usage();
-    platform::qt::UseOffscreenPlatformByDefault();
     if (Batch(options)) return RunBatch(argc, argv, options);
-    if (options.log && platform::IsStandardOutput(options.out)) {
-        std::fprintf(stderr, "nivora-cli render: --log and --out %s both go to standard output\n", options.out.c_str());
-        return Usage();
-    }
     // One output goes into a folder that is there: like cp, render makes none for it.
     if (const std::filesystem::path folder = platform::PathFromUtf8(options.out).parent_path();
         !options.out.empty() && !folder.empty() && !std::filesystem::is_directory(folder)) {
@@ -217,9 +198,7 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
         return 1;
     }
 
-    QGuiApplication app(argc, argv);
-    platform::qt::ResetNumericLocale();
-    platform::qt::LoadBundledFonts();
+    CliGuiApp app(argc, argv);
 
     CliSession session(options);
     if (int rc = session.Open(); rc != 0) return rc;
@@ -234,7 +213,7 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
     fortschritt.Done();
     if (rc == 0)
         for (const std::string& f : files)
-            if (!platform::IsStandardOutput(f)) std::fprintf(stderr, "wrote %s\n", f.c_str());
+            if (!platform::IsStandardOutput(f)) PrintNote("wrote " + f);
     return rc;
 }
 

@@ -11,7 +11,7 @@ namespace cli {
 struct CliOptions;
 struct CliSession;
 
-int RunRender(int argc, char** argv, const std::vector<std::string>& args);
+int RunRender(int argc, char** argv, const CliOptions& options);
 
 // Pages of one opened document into one output. kind is "diagram", "evaluation" or "report"
 // (evaluation pages first, then the diagram pages, each with their own enclosure numbers).
@@ -23,7 +23,7 @@ struct RenderAuftrag {
     std::function<void(int, int)> seite;
 };
 
-// Prints every failure on stderr ("nivora-cli render: ..."); returns the exit status (0 or 1).
+// Prints every failure on stderr ("nivora-cli: error: ..."); returns the exit status (0 or 1).
 // files: what was written.
 int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vector<std::string>& files);
 

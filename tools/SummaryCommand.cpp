@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
 #include "evaluation/AuswertungsDruck.h"
 #include "evaluation/AuswertungsZahlen.h"
@@ -14,15 +13,6 @@
 namespace cli {
 
 namespace {
-
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: nivora-cli summary FILE... [--kilometrage \"START;DIR\"] [--mirror]\n"
-                 "                  [--settings FILE.ini] [--lang FILE] [--date DD.MM.YYYY] [--strips 2|3]\n"
-                 "                  [--grid2m] [--printable LEFT,TOP,RIGHT,BOTTOM]\n");
-    return 2;
-}
 
 // A station in dm as the evaluation pages print it: kilometres, four decimals, decimal comma.
 std::string Km(long long dm)
@@ -108,50 +98,14 @@ void PrintSummary(const std::string& name, CliSession& session)
                 Plural(ansicht.seitenAnzahl, "diagram page", "diagram pages").c_str());
 }
 
-// The open options that take a value: the word after them is no FILE.
-bool TakesValue(const std::string& option)
-{
-    static const std::set<std::string> mitWert = {"--kilometrage", "--settings", "--lang",
-                                                  "--date",        "--strips",   "--printable"};
-    return mitWert.count(option) != 0;
-}
-
 }  // namespace
 
-int RunSummary(const std::vector<std::string>& args)
+int RunSummary(int argc, char** argv, const CliOptions& parsed)
 {
-    std::vector<std::string> files, open;
-    bool nurDateien = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (nurDateien || a.empty() || a[0] != '-' || a == "-") {
-            files.push_back(a);
-        } else if (a == "--") {
-            nurDateien = true;
-        } else if (a == "--summary") {
-            std::fprintf(stderr, "nivora-cli summary: unknown option %s\n", a.c_str());
-            return Usage();
-        } else {
-            open.push_back(a);
-            if (TakesValue(a) && i + 1 < args.size()) open.push_back(args[++i]);
-        }
-    }
-    if (files.empty()) {
-        std::fprintf(stderr, "nivora-cli summary: FILE missing\n");
-        return Usage();
-    }
-    for (const std::string& f : files)
-        if (f == "-") {
-            std::fprintf(stderr, "nivora-cli summary: - (paths on stdin) is for render only\n");
-            return Usage();
-        }
-    // The options are checked once, before any file is opened; each file is set afterwards, so
-    // that a name after "--" is never read as an option.
-    CliOptions options;
-    std::vector<std::string> optionen = {"FILE"};
-    optionen.insert(optionen.end(), open.begin(), open.end());
-    if (!ParseOptions("summary", optionen, false, options)) return Usage();
-
+    (void)argc;
+    (void)argv;
+    CliOptions options = parsed;
+    const std::vector<std::string> files = parsed.files;
     int status = 0;
     bool erster = true;
     for (const std::string& file : files) {

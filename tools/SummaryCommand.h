@@ -8,8 +8,10 @@
 
 namespace cli {
 
-// args are the words after "summary". Returns the exit status: 0 every file summarised, 1 a file
-// was refused or unreadable (the others are still summarised), 2 wrong usage.
-int RunSummary(const std::vector<std::string>& args);
+struct CliOptions;
+
+// options: parsed, every FILE in options.files. Returns the exit status: 0 every file
+// summarised, 1 a file was refused or unreadable (the others are still summarised).
+int RunSummary(int argc, char** argv, const CliOptions& options);
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Surface.h"
 #include "view/Achse.h"
@@ -113,6 +114,15 @@ public:
 
     bool raster2m = false;         // the 2-m grid is shown
     bool druckAktiv = false;       // a printout or preview is being drawn
+    int kleinsteSchrift = 0;       // smallest cell of a strip text (a reduced printout's 6 pt)
+    // Sections whose limit and lane width found no room at their strip, collected while
+    // printing; the printout lists them on pages of their own.
+    struct UngenannterAbschnitt {
+        int seite = 0;
+        long long von = 0, bis = 0;   // dm, in run direction
+        std::string text;             // "GW 4.0mm|FSB 350cm", Windows-1252
+    };
+    std::vector<UngenannterAbschnitt> ungenannt;
     // The page DrawPage is drawing (0 outside DrawPage: the page shown). The exceedance pages
     // are taken from it, so a printout records the page an exceedance is printed on.
     int gezeichneteSeite = 0;

@@ -25,7 +25,8 @@ struct DiagrammDruckErgebnis {
     int seitenAnzahl = 0;   // pages of the whole diagram
     int vonSeite = 0;       // pages actually printed (none when vonSeite > bisSeite)
     int bisSeite = -1;
-    int Gedruckt() const { return bisSeite >= vonSeite ? bisSeite - vonSeite + 1 : 0; }
+    int listenSeiten = 0;   // pages of the section list after the diagram pages
+    int Gedruckt() const { return bisSeite >= vonSeite ? bisSeite - vonSeite + 1 + listenSeiten : 0; }
 };
 
 class CDiagrammDruck {
@@ -41,6 +42,9 @@ public:
                                 CDiagrammAnsicht& ansicht);
 
 private:
+    // A section shorter than its label may need on paper.
+    bool KurzeAbschnitte(const CDiagrammAnsicht& ansicht) const;
+
     CNivoraDoc& doc_;
     const AnwendungsKontext& kontext_;
 };

@@ -88,7 +88,7 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
     // - it stays left of W + 300 and right of the deviation scale; a label wider than the strip
     //   is cut with an ellipsis.
     platform::SurfaceState keep(surface);
-    surface.SetFont(CStreifenRenderer::FontOf(CStreifenRenderer::LabelFont(v_.zoomStufe)));
+    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
     const long long rand = static_cast<long long>(v_.W()) + 300;
     std::string utf8 = platform::FromCp1252(text);
     utf8 = MitAuslassung(surface, utf8, static_cast<int>(std::max<long long>(0, rand - v_.Scaled(160))));
@@ -164,14 +164,14 @@ void CDiagrammTexte::DrawTextBoxes(platform::Surface& surface)
     if (boxen.empty()) return;
     platform::SurfaceState keep(surface);
     surface.SetBrush(Fill(kWeiss));
-    surface.SetFont(CStreifenRenderer::FontOf(CStreifenRenderer::LabelFont(v_.zoomStufe)));
+    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
     for (const auto& box : boxen) DrawTextBox(surface, *box, v_.X(box->station));
 }
 
 void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box, int x)
 {
     platform::SurfaceState keep(surface);
-    surface.SetFont(CStreifenRenderer::FontOf(CStreifenRenderer::LabelFont(v_.zoomStufe)));
+    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
     const std::string utf8 = platform::FromCp1252(box.text);
     const platform::Size ext = surface.TextExtent(utf8);
     const int bw = SaturateToInt(static_cast<long long>(ext.cx) + v_.Scaled(160));
@@ -339,7 +339,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
     const int W = v_.W();
 
     platform::SurfaceState keep(surface);
-    surface.SetFont(CStreifenRenderer::FontOf(Schrift::A300));
+    surface.SetFont(v_.Renderer().Lesbar(Schrift::A300));
     const long long wort = surface.TextExtent(" ").cx + 20;
     const long long xmin = -1000;
     const long long xmax = produktZeile ? CStreifenRenderer::MakerLineX(v_) - 250 : W + 1000;
@@ -434,9 +434,12 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         std::vector<std::string> eintraege;
         bool liste = false;
         long long stielA = 0, stielB = 0, stielY = 0;   // the horizontal leader of a label beside
+        bool gesetzt = true;   // found a free place
+        bool deckend = false;  // on a white ground over the lines behind it
     };
     std::vector<Sammel> sammel;
     const long long zeile0 = y20 - h;
+    const long long unterStreifen = -static_cast<long long>(v_.H()) - 100 - 60;
     const auto belegen = [&](long long x, long long oben, const Kandidat& k, long long w, long long hoehe) {
         const long long yEnde = k.auf ? k.top : k.top - hoehe / 2;
         belegt.AddLine(x, oben, x, yEnde);
@@ -467,6 +470,9 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                 fuer(reihe[0], 0.0);
                 fuer(reihe[1], 1.0);
                 for (int j = 1; j < 12; ++j) fuer(WeitereZeile(zeile0, j), 1.0 + j);
+                // Last, under the plot between the separators' feet and the station labels:
+                // where separators stand closer than a label is wide, no row above has room.
+                fuer(unterStreifen, 50.0);
             };
             zeilen([&](long long top, double zk) {
                 const auto add = [&](long long left, bool auf, double hk) {
@@ -524,7 +530,9 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         waagrecht.resize(waagVorher);
         // Labelled together are marks within 3 mm (or their label's width) of each other, so
         // that every line stays within 5 mm of its label.
-        const auto setze = [&](const std::vector<size_t>& teil) {
+        // fremd: the lines of the group's other parts, which a label and its leader keep clear
+        // of; with them a label may also stand inside its lines, none more than 5 mm from it.
+        const auto setze = [&](const std::vector<size_t>& teil, const std::vector<long long>& fremd) {
             Sammel g;
             g.glieder = teil;
             std::sort(g.glieder.begin(), g.glieder.end(),
@@ -544,12 +552,15 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             const long long hoehe = erste.hoehe;
             // Over the lines, or beside them joined by one horizontal leader.
             std::vector<Kandidat> plaetze;
-            for (int j = -1; j < 12; ++j) {
-                const long long top = j < 0 ? zeile0 - 270 : WeitereZeile(zeile0, j);
-                const double zk = j < 0 ? 1.0 : j;
+            for (int j = -1; j < 13; ++j) {
+                const long long top = j < 0 ? zeile0 - 270 : (j == 12 ? unterStreifen : WeitereZeile(zeile0, j));
+                const double zk = j < 0 ? 1.0 : (j == 12 ? 50.0 : j);
                 for (long long left = xb + 40 - g.w; left <= xa - 40; left += 50)
                     plaetze.push_back({left, top, true, zk + std::llabs(left - ((xa + xb) / 2 - g.w / 2)) / 10000.0});
                 plaetze.push_back({(xa + xb) / 2 - g.w / 2, top, true, zk + 0.3});
+                if (!fremd.empty())
+                    for (long long left = xa + 40; left + g.w <= xb - 40; left += 50)
+                        plaetze.push_back({left, top, true, zk + 0.4 + std::llabs(left - ((xa + xb) / 2 - g.w / 2)) / 10000.0});
                 // Beside: every line of the group within 5 mm of the label.
                 for (long long d : {60LL, 120LL, 200LL, 300LL, 400LL, 500LL}) {
                     if (xb - xa + d > 500) break;
@@ -560,11 +571,27 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             std::stable_sort(plaetze.begin(), plaetze.end(),
                              [](const Kandidat& a, const Kandidat& b) { return a.kosten < b.kosten; });
             bool gesetzt = false;
+            // Where separators stand closer than the label is wide, no place keeps clear of
+            // them: the label then stands on a white ground that interrupts the lines behind it,
+            // still clear of every text.
+            CStreifenBelegung nurTexte;
+            nurTexte.texte = belegt.texte;
+            for (int durchgang = 0; durchgang < (fremd.empty() ? 1 : 2) && !gesetzt; ++durchgang)
             for (const Kandidat& k : plaetze) {
+                const CStreifenBelegung& frei = durchgang == 0 ? belegt : nurTexte;
                 const Flaeche box{k.left, k.top, k.left + g.w, k.top - hoehe};
                 if (box.left < xmin || box.right > xmax) continue;
-                if (k.auf && (box.left > xa || box.right < xb)) continue;
-                if (!belegt.Frei(box, wort, 10)) continue;
+                const long long innen = fremd.empty() ? 0 : 480;
+                if (k.auf && (box.left > xa + innen || box.right < xb - innen)) continue;
+                {
+                    // The box, and the horizontal leader of a label beside the lines.
+                    long long l = box.left - 30, r = box.right + 30;
+                    if (!k.auf) (box.left > xb ? l : r) = box.left > xb ? xb + 1 : xa - 1;
+                    bool frei = true;
+                    for (long long xf : fremd) frei = frei && (xf < l || xf > r);
+                    if (!frei) continue;
+                }
+                if (!frei.Frei(box, wort, 10)) continue;
                 const long long yEnde = k.auf ? k.top : k.top - hoehe / 2;
                 bool ok = true;
                 for (size_t idx : g.glieder) {
@@ -579,10 +606,12 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                 }
                 if (!ok) continue;
                 g.label = k;
+                g.deckend = durchgang == 1;
                 gesetzt = true;
                 break;
             }
             if (!gesetzt) g.label = {(xa + xb) / 2 - g.w / 2, zeile0, true, 0};
+            g.gesetzt = gesetzt;
             {
                 const long long yEnde = g.label.auf ? g.label.top : g.label.top - hoehe / 2;
                 for (size_t idx : g.glieder) {
@@ -610,15 +639,50 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
                                   std::to_string(std::max(marken[von].u.lfdNr, marken[bis].u.lfdNr));
             return std::max<long long>(300, surface.TextExtent(t).cx - 80);
         };
-        std::vector<size_t> teil;
+        std::vector<std::vector<size_t>> teile(1);
         for (size_t idx : nachLinie) {
-            if (!teil.empty() && marken[idx].x - marken[teil.front()].x > teilBreite(teil.front(), idx)) {
-                setze(teil);
-                teil.clear();
-            }
-            teil.push_back(idx);
+            if (!teile.back().empty() && marken[idx].x - marken[teile.back().front()].x > teilBreite(teile.back().front(), idx))
+                teile.emplace_back();
+            teile.back().push_back(idx);
         }
-        setze(teil);
+        const size_t sammelVorher = sammel.size();
+        bool alleGesetzt = true;
+        for (const std::vector<size_t>& t : teile) {
+            setze(t, {});
+            alleGesetzt = alleGesetzt && sammel.back().gesetzt;
+        }
+        if (alleGesetzt) continue;
+        // Lines closer than a label's width of each other: each part is at least as wide as
+        // its label and a word space, so its label stands within its own lines, clear of the
+        // lines of its neighbours; a short rest joins the part before it.
+        belegt = vorher;
+        senkrecht.resize(senkVorher);
+        waagrecht.resize(waagVorher);
+        sammel.resize(sammelVorher);
+        teile.assign(1, {});
+        for (size_t idx : nachLinie) {
+            std::vector<size_t>& t = teile.back();
+            if (!t.empty() && marken[t.back()].x - marken[t.front()].x >= teilBreite(t.front(), t.back()) + 80 + 2 * wort + 80)
+                teile.emplace_back();
+            teile.back().push_back(idx);
+        }
+        if (teile.size() > 1) {
+            const std::vector<size_t>& rest = teile.back();
+            const std::vector<size_t>& davor = teile[teile.size() - 2];
+            if (marken[rest.back()].x - marken[rest.front()].x < teilBreite(rest.front(), rest.back()) + 80 + 2 * wort &&
+                marken[rest.back()].x - marken[davor.front()].x <= teilBreite(davor.front(), rest.back()) + 80 + 900) {
+                teile[teile.size() - 2].insert(teile[teile.size() - 2].end(), rest.begin(), rest.end());
+                teile.pop_back();
+            }
+        }
+        for (size_t i = 0; i < teile.size(); ++i) {
+            std::vector<long long> fremd;
+            for (size_t j = 0; j < teile.size(); ++j)
+                if (j != i)
+                    for (size_t idx : teile[j]) fremd.push_back(marken[idx].x);
+            if (fremd.empty()) fremd.push_back(-kUnendlich);
+            setze(teile[i], fremd);
+        }
     }
     // The lists, once every label stands: one line per mark, in as few columns as the free
     // rows allow.
@@ -720,7 +784,12 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
             surface.SetTextColor(kGrauFarbe);
         }
         surface.SetTextAlign(HAlign::Left, VAlign::Top);
+        if (g.deckend) {
+            surface.SetBackgroundColor(kWeiss);
+            surface.SetBackgroundOpaque(true);
+        }
         surface.Text(static_cast<int>(g.label.left), static_cast<int>(g.label.top), g.text);
+        surface.SetBackgroundOpaque(false);
         if (!g.label.auf)
             surface.Line(static_cast<int>(g.stielA), static_cast<int>(g.stielY), static_cast<int>(g.stielB),
                          static_cast<int>(g.stielY));

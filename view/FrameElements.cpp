@@ -6,6 +6,7 @@
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "resources/Hersteller.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ void DrawSupplierBlock(platform::Surface& surface, int left, int top, int /*righ
 
 std::string ProgramVersionText()
 {
-#if defined(NIVORA_VERSION_MAJOR)
-    return Sprintf("%i.%i.%i.%i", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
-                   NIVORA_VERSION_TWEAK + 0);
-#else
-    return "4.5.51.0";
-#endif
+    return NIVORA_VERSION_TEXT;
 }
 
 std::string MakerLineText(const std::string& versionText)

@@ -1,6 +1,7 @@
 #include "view/PlotPageFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "document/NivoraDoc.h"
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/Util.h"
+#include "platform/ScaledSurface.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "view/DiagrammAnsicht.h"
@@ -26,6 +28,7 @@ constexpr int kAnlageRand = 1000;
 constexpr int kStationsbeschriftung = 13900;
 // The empty band at the top of the printable area above supplier block and headline, less 1 mm.
 constexpr int kObenFrei = 1500;
+constexpr int kKleinsteZelle = 245;   // 6 pt
 const std::string kFortsetzung = "\xE2\x80\xA6";   // "…": the list goes on elsewhere
 
 platform::Font MakeFont(const char* face, int height, bool italic, int escapement = 1)
@@ -99,6 +102,10 @@ CPlotPageFrame::Anordnung CPlotPageFrame::Anordnen(int page, const SeitenRechtec
     a.kind = HeaderBlockKind(doc_.messfahrt.dateiformat);
     if (a.kind == 0) return a;
     a.x0 = (a.kind == kKopfblockPruefprotokoll || a.kind == kKopfblockKopftext) ? r.left + 5000 : r.left + 400;
+    // The limit list's own rows end where the block would reach the station labels even with
+    // the upper part moved up; the sections' limits all stand on the section list then.
+    const int oben = r.top - 4000 - kStationsbeschriftung - 100 + kObenFrei - r.bottom - 350;
+    zeilenMax_ = kappen_ ? std::max(kLetzteZeile + 1, oben / kZeilenabstand + 1) : (1 << 20);
     const int zeilen = HeaderBlockRows(a.x0, a.kind, r.right);
     // The block's last row stays on the sheet, and its first below the station labels of the
     // last strip (13900 below the page origin).
@@ -109,8 +116,73 @@ CPlotPageFrame::Anordnung CPlotPageFrame::Anordnen(int page, const SeitenRechtec
     return a;
 }
 
+bool CPlotPageFrame::Passt(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht)
+{
+    // Across: the strips' texts start right of the page origin; the product line beside the
+    // first strip is the rightmost text (a 200 font centred 60 left of its x).
+    const platform::Point o = ansicht.PaperPageOrigin(r.left, r.top, r.right, r.bottom);
+    const long long rechts = static_cast<long long>(o.x) + ansicht.StripOffset(0).x +
+                             CStreifenRenderer::MakerLineX(ansicht) + 100;
+    if (o.x < r.left || rechts > r.right) return false;
+    // Down: the last strip's station labels above the metadata block, or above the bottom.
+    const int unterStationen = r.top - 4000 - kStationsbeschriftung - 100;
+    const Anordnung a = Anordnen(1, r);
+    if (a.kind == 0) return unterStationen >= r.bottom;
+    const int zeilen = HeaderBlockRows(a.x0, a.kind, r.right);
+    return r.bottom + (zeilen - 1) * kZeilenabstand + 350 - unterStationen <= kObenFrei;
+}
+
+CPlotPageFrame::Einpassung CPlotPageFrame::Einpassen(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht)
+{
+    Einpassung e;
+    e.seite = r;
+    if (Passt(r, ansicht)) return e;
+    const long long breite = static_cast<long long>(r.right) - r.left, hoehe = static_cast<long long>(r.top) - r.bottom;
+    if (breite <= 0 || hoehe <= 0) return e;
+    // Whole percents, so that the length scale stays a whole number and the height scale has
+    // two decimals. A long limit list is given a little more reduction to stand whole; beyond
+    // that it ends where the block meets the strips.
+    const auto flaeche = [&](int p) {
+        return SeitenRechteck{0, SaturateToInt(hoehe * p / 100), SaturateToInt(breite * p / 100), 0};
+    };
+    kappen_ = false;
+    for (int p = 101; p <= 130 && !e.ganzeListe; ++p) {
+        if (!Passt(flaeche(p), ansicht)) continue;
+        e.prozent = p;
+        e.ganzeListe = true;
+    }
+    kappen_ = true;
+    for (int p = 101; p <= 400 && !e.ganzeListe; ++p) {
+        if (!Passt(flaeche(p), ansicht) && p < 400) continue;
+        e.prozent = p;
+        break;
+    }
+    e.seite = flaeche(e.prozent);
+    return e;
+}
+
 void CPlotPageFrame::PrintDiagramPage(int page, int lastPage, const SeitenRechteck& r,
                                       CDiagrammAnsicht& ansicht)
+{
+    const Einpassung e = Einpassen(r, ansicht);
+    if (e.prozent == 100) {
+        PrintDiagramPageAt(page, lastPage, r, ansicht);
+        return;
+    }
+    platform::SurfaceState keep(surface_);
+    platform::ScaledSurface verkleinert(surface_, e.Faktor(), {r.left, r.bottom});
+    CPlotPageFrame innen(verkleinert, doc_, kontext_, datum_);
+    innen.prozent_ = e.prozent;
+    innen.kappen_ = !e.ganzeListe;
+    // No text of the strips below 6 pt on paper.
+    const int kleinste = ansicht.kleinsteSchrift;
+    ansicht.kleinsteSchrift = static_cast<int>(std::ceil(kKleinsteZelle * e.prozent / 100.0));
+    innen.PrintDiagramPageAt(page, lastPage, e.seite, ansicht);
+    ansicht.kleinsteSchrift = kleinste;
+}
+
+void CPlotPageFrame::PrintDiagramPageAt(int page, int lastPage, const SeitenRechteck& r,
+                                        CDiagrammAnsicht& ansicht)
 {
     const int hoch = Anordnen(page, r).hoch;
     DrawFrame(page, lastPage, r);
@@ -175,7 +247,9 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
     const std::string datum = DateText();
     const std::string& datei = doc_.dokumentName;
     const std::string zi4 = datei + ".zi4";
-    const std::string laenge = Sprintf("1:%d", stand.Massstab());
+    // On a reduced page the scales read as they are on paper.
+    const std::string laenge = Sprintf("1:%lld", static_cast<long long>(stand.Massstab()) * prozent_ / 100);
+    const std::string hoehe = prozent_ == 100 ? std::string("1:1") : Sprintf("1:%d.%02d", prozent_ / 100, prozent_ % 100);
 
     Block block;
     std::vector<Zelle>& zellen = block.zellen;
@@ -194,7 +268,7 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             {l2, 2, true, plural ? "Grenzwerte :" : "Grenzwert :"}, {v2, 2, false, gw.text, true},
             {v3, 2, false, zi4},
             {l1, 3, true, "Abteilung :"}, {v1, 3, false, run.abteilung},
-            {l2, 3, true, "Ma\xDFstab H\xF6he :"}, {v2, 3, false, "1:1"},
+            {l2, 3, true, "Ma\xDFstab H\xF6he :"}, {v2, 3, false, hoehe},
             {l1, 4, true, "Pr\xFC" "fer :"}, {v1, 4, false, run.pruefer},
             {l2, 4, true, "Ma\xDFstab L\xE4nge :"}, {v2, 4, false, laenge},
         };
@@ -205,7 +279,7 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
         zellen = {
             {l1, 0, true, "Kopfdaten:"}, {v1, 0, false, run.kopfText},
             {l1, 3, true, plural ? "Grenzwerte:" : "Grenzwert:"}, {v1, 3, false, gw.text, true},
-            {l2, 3, true, "Ma\xDFstab H\xF6he:"}, {v2, 3, false, "1:1"},
+            {l2, 3, true, "Ma\xDFstab H\xF6he:"}, {v2, 3, false, hoehe},
             {l3, 3, true, "Dateien:"}, {v3, 3, false, datei},
             {l2, 4, true, "Ma\xDFstab L\xE4nge:"}, {v2, 4, false, laenge},
             {v3, 4, false, zi4},
@@ -232,7 +306,7 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             {l3, 1, true, Translated("PLOTPAGE_FILES", true)}, {v3, 1, false, datei},
             {l2, 2, true, Translated(plural ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT", true)},
             {v2, 2, false, gw.text, true}, {v3, 2, false, zi4},
-            {l2, 3, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v2, 3, false, "1:1"},
+            {l2, 3, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v2, 3, false, hoehe},
             {l2, 4, true, Translated("PLOTPAGE_SCALE_LENGTH", true)}, {v2, 4, false, laenge},
         };
         zellen.insert(zellen.end(), rest.begin(), rest.end());
@@ -244,7 +318,7 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             {l1, 0, true, Translated(plural ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT", true)},
             {v1, 0, false, gw.text, true},
             {l2, 0, true, Translated("PLOTPAGE_DOCUMENTATION", true)}, {v2, 0, false, datum},
-            {l1, 1, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v1, 1, false, "1:1"},
+            {l1, 1, true, Translated("PLOTPAGE_SCALE_LEVEL", true)}, {v1, 1, false, hoehe},
             {l2, 1, true, Translated("PLOTPAGE_FILES", true)}, {v2, 1, false, datei},
             {l1, 2, true, Translated("PLOTPAGE_SCALE_LENGTH", true)}, {v1, 2, false, laenge},
             {v2, 2, false, zi4},
@@ -307,6 +381,14 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             block.listeImFeld.back() += kFortsetzung;
             bool erste = true;
             while (naechster < eintraege.size()) {
+                if (block.zeilen + static_cast<int>(block.listeDarunter.size()) + 1 >= zeilenMax_) {
+                    // No room for more rows: the list ends with the sign that it goes on, and
+                    // every limit stands on the section list of the printout.
+                    block.listeDarunter.push_back(fuelle(breiteDarunter - breite(kFortsetzung), erste ? kFortsetzung : "", "") +
+                                                  kFortsetzung);
+                    block.gekuerzt = true;
+                    break;
+                }
                 block.listeDarunter.push_back(fuelle(breiteDarunter, erste ? kFortsetzung : "", ""));
                 erste = false;
             }
@@ -388,4 +470,83 @@ void CPlotPageFrame::DrawEnclosure(int page, int lastPage, int right, int bottom
     // A long number would run below the sheet: its end moves up.
     const int laenge = surface_.TextExtent(text).cx;
     surface_.Text(right - 500, std::max(bottom + 2800, bottom + 100 + laenge), text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section list
+
+namespace {
+
+constexpr int kListenOben = 4600;     // first row below the printable area's top edge
+constexpr int kListenLinks = 1100;    // as far in as the strips
+constexpr int kListenSpaltenluft = 800;
+
+std::string Kilometer(long long dm)
+{
+    std::string k = Sprintf("%.4f", dm / 10.0 / 1000.0);
+    std::replace(k.begin(), k.end(), '.', ',');
+    return k;
+}
+
+}  // namespace
+
+std::vector<std::string> CPlotPageFrame::SectionListEntries(
+    const std::vector<CDiagrammAnsicht::UngenannterAbschnitt>& a)
+{
+    std::vector<CDiagrammAnsicht::UngenannterAbschnitt> zusammen;
+    for (const auto& u : a) {
+        if (!zusammen.empty() && zusammen.back().seite == u.seite && zusammen.back().text == u.text &&
+            zusammen.back().bis == u.von)
+            zusammen.back().bis = u.bis;
+        else
+            zusammen.push_back(u);
+    }
+    std::vector<std::string> out;
+    for (const auto& u : zusammen)
+        out.push_back("Seite " + std::to_string(u.seite) + ": " + Kilometer(u.von) + "\xE2\x80\x93" + Kilometer(u.bis) +
+                      " km " + platform::FromCp1252(FieldByChar(u.text, '|', 0)) + " " +
+                      platform::FromCp1252(FieldByChar(u.text, '|', 1)));
+    return out;
+}
+
+CPlotPageFrame::ListenSatz CPlotPageFrame::ListenLayout(const SeitenRechteck& r, const std::vector<std::string>& eintraege)
+{
+    platform::SurfaceState keep(surface_);
+    surface_.SetFont(MakeFont("Arial", 350, false));
+    ListenSatz l;
+    for (const std::string& e : eintraege) l.spalte = std::max(l.spalte, surface_.TextExtent(e).cx + kListenSpaltenluft);
+    const int hoehe = r.top - kListenOben - 370 - (r.bottom + 400);
+    const int breite = r.right - kAnlageRand - (r.left + kListenLinks);
+    l.zeilen = std::max(1, hoehe / kZeilenabstand);
+    l.spalten = std::max(1, l.spalte > 0 ? (breite + kListenSpaltenluft) / l.spalte : 1);
+    return l;
+}
+
+int CPlotPageFrame::SectionListPages(const SeitenRechteck& r, const std::vector<std::string>& eintraege)
+{
+    if (eintraege.empty()) return 0;
+    const ListenSatz l = ListenLayout(r, eintraege);
+    const int proSeite = l.zeilen * l.spalten;
+    return (static_cast<int>(eintraege.size()) + proSeite - 1) / proSeite;
+}
+
+void CPlotPageFrame::PrintSectionListPage(int index, int page, int lastPage, const SeitenRechteck& r,
+                                          const std::vector<std::string>& eintraege)
+{
+    DrawSupplierBlock(surface_, r.left, r.top - 1600, r.right - 14000, r.top - 3600);
+    DrawHeadline(r.right - 14000, r.top - 1600, r.right, r.top - 3600);
+    DrawEnclosure(page, lastPage, r.right, r.bottom);
+    const ListenSatz l = ListenLayout(r, eintraege);
+    platform::SurfaceState keep(surface_);
+    surface_.SetBackgroundOpaque(false);
+    surface_.SetTextAlign(platform::HAlign::Left, platform::VAlign::Top);
+    surface_.SetFont(MakeFont("Arial", 350, false));
+    const int x0 = r.left + kListenLinks, y0 = r.top - kListenOben;
+    surface_.Text(x0, y0, "Abschnitte ohne Beschriftung im Diagramm: Grenzwert und Fahrstreifenbreite");
+    const size_t proSeite = static_cast<size_t>(l.zeilen) * l.spalten;
+    for (size_t i = static_cast<size_t>(index) * proSeite; i < eintraege.size() && i < (index + 1) * proSeite; ++i) {
+        const size_t k = i - static_cast<size_t>(index) * proSeite;
+        const int spalte = static_cast<int>(k / l.zeilen), zeile = static_cast<int>(k % l.zeilen);
+        surface_.Text(x0 + spalte * l.spalte, y0 - kZeilenabstand * (zeile + 1) - 100, eintraege[i]);
+    }
 }

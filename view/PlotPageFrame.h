@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "view/DiagrammAnsicht.h"
+
 namespace platform { class Surface; }
 class CNivoraDoc;
-class CDiagrammAnsicht;
 struct AnwendungsKontext;
 
 // A sheet's printable rectangle in logical units; top is above bottom.
@@ -57,7 +58,32 @@ public:
         int hoch = 0;        // the upper part's move upward, logical units
     };
     Anordnung Anordnen(int page, const SeitenRechteck& r);
+
+    // How a diagram printout fits a printable area. Where the strips (270 mm and the product
+    // line beside them) or the metadata block below them do not fit it, every page is laid out
+    // on a larger rectangle of the area's shape (`seite`, lower left at 0, 0) and reduced
+    // uniformly onto the area by 100 / prozent, like a print dialog's "fit to page"; the scales
+    // in the metadata block then read as they are on paper. prozent is 100 where it fits.
+    struct Einpassung {
+        int prozent = 100;
+        SeitenRechteck seite;
+        bool ganzeListe = false;   // the limit list stands whole at this reduction
+        double Faktor() const { return 100.0 / prozent; }
+    };
+    Einpassung Einpassen(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
+    // The page as laid out fits r without reduction.
+    bool Passt(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
     void DrawEnclosure(int page, int lastPage, int right, int bottom);
+
+    // The section list after a diagram printout: the sections whose limit and lane width found
+    // no room at their strip, one line each ("Seite 1: 0,0000–0,0200 km GW 4.0mm FSB 300cm",
+    // UTF-8), neighbours with the same values as one; in columns on pages with supplier block,
+    // headline and enclosure label.
+    static std::vector<std::string> SectionListEntries(const std::vector<CDiagrammAnsicht::UngenannterAbschnitt>& a);
+    int SectionListPages(const SeitenRechteck& r, const std::vector<std::string>& eintraege);
+    // Page `index` (0-based) of the list, printed as page `page` of `lastPage`.
+    void PrintSectionListPage(int index, int page, int lastPage, const SeitenRechteck& r,
+                              const std::vector<std::string>& eintraege);
 
     // The metadata block kind for a run's format code; 0 for none.
     static int HeaderBlockKind(int dateiformat);
@@ -77,6 +103,7 @@ private:
         std::vector<std::string> listeImFeld;     // UTF-8 lines of the limit list in its cell
         std::vector<std::string> listeDarunter;   // its lines in the rows below the block
         int zeilen = 0;                            // rows in all
+        bool gekuerzt = false;                     // the limit list goes on elsewhere
     };
     Block Aufbauen(int x0, int kind, int rechts);
     // Whether a column has a text in a row, and where a text of a column must end (relative
@@ -88,7 +115,16 @@ private:
     void Value(int x, int xEnde, int y, int raumUnten, const std::string& cp1252);
     std::string Translated(const char* key, bool mitDoppelpunkt) const;
 
+    struct ListenSatz {
+        int zeilen = 0, spalten = 0, spalte = 0;   // rows and columns per page, column width
+    };
+    ListenSatz ListenLayout(const SeitenRechteck& r, const std::vector<std::string>& eintraege);
+    void PrintDiagramPageAt(int page, int lastPage, const SeitenRechteck& r, CDiagrammAnsicht& ansicht);
+
     platform::Surface& surface_;
+    int prozent_ = 100;   // the reduction the page is drawn with (100: none)
+    int zeilenMax_ = 1 << 20;
+    bool kappen_ = true;        // the limit list ends where the block would meet the strips   // rows the metadata block may take on the page being laid out
     const CNivoraDoc& doc_;
     const AnwendungsKontext& kontext_;
     std::string datum_;

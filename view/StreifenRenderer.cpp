@@ -132,6 +132,13 @@ platform::Font CStreifenRenderer::FontOf(Schrift s)
     return f;
 }
 
+platform::Font CStreifenRenderer::Lesbar(Schrift s) const
+{
+    platform::Font f = FontOf(s);
+    f.height = std::max(f.height, v_.kleinsteSchrift);
+    return f;
+}
+
 int CStreifenRenderer::MakerLineX(const CDiagrammAnsicht& ansicht)
 {
     return ansicht.W() + (ansicht.Renderer().SpeedShown() ? 1400 : 1200);
@@ -241,7 +248,7 @@ int CStreifenRenderer::SeparatorTopMax(bool twoStripMode, bool firstOfPage) cons
     if (firstOfPage) return INT_MAX;
     // The strip above ends its station labels this far above our top edge; 30 of air.
     const int abstand = v_.Scaled(twoStripMode ? 6800 : 4600);
-    return abstand - v_.H() - 2 * v_.Scaled(100) - 400 - FontOf(AxisFont(v_.zoomStufe)).height - 30;
+    return abstand - v_.H() - 2 * v_.Scaled(100) - 400 - Lesbar(AxisFont(v_.zoomStufe)).height - 30;
 }
 
 void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
@@ -250,7 +257,7 @@ void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
     belegung_.Clear();
     platform::SurfaceState keep(surface);
     const int W = v_.W(), H = v_.H();
-    surface.SetFont(FontOf(AxisFont(v_.zoomStufe)));
+    surface.SetFont(Lesbar(AxisFont(v_.zoomStufe)));
     const auto rechtsBuendig = [&](const std::string& t, long long rechts, long long top) {
         const platform::Size g = surface.TextExtent(t);
         belegung_.AddText({rechts - g.cx, top, rechts, top - g.cy});
@@ -279,7 +286,7 @@ void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
             if (u != w) belegung_.linien.push_back({std::min(v_.X(u), v_.X(w)), top, std::max(v_.X(u), v_.X(w)), bottom});
         }
     }
-    surface.SetFont(FontOf(Schrift::V300));
+    surface.SetFont(Lesbar(Schrift::V300));
     const platform::Size t = surface.TextExtent(v_.Translated("PLOTPAGE_Y_AXIS"));
     const long long xt = 380 - v_.Scaled(1100);
     belegung_.AddText({xt - t.cy, -H / 2 + t.cx / 2, xt, -H / 2 - t.cx / 2});
@@ -414,12 +421,13 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
         belegung_.AddLine(x - 150, top, x + 150, top, 50);
         belegung_.AddLine(x - 150, unten, x + 150, unten, 50);
     }
-    surface.SetFont(FontOf(z.schrift));
+    surface.SetFont(Lesbar(z.schrift));
     surface.SetTextColor(kTrennerFarbe);
     const long long xmin = -1000, xmax = static_cast<long long>(v_.W()) + 900;
     const long long luft = surface.TextExtent(" ").cx + 20;
     const int hoehe = surface.GetFont().height;
-    const int r = z.abstand;
+    // A font raised to the smallest cell keeps the rows as far apart as its height.
+    const int r = static_cast<int>(static_cast<long long>(z.abstand) * hoehe / FontOf(z.schrift).height);
     // The rows a label block may take: the stagger's first, then the other levels that stay
     // below the strip above.
     std::vector<int> reihen;
@@ -547,20 +555,9 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
                 if (gesetzt) break;
             }
         }
-        // Else on one line under the strip, between the separators' foot and the station labels.
-        const std::string zeile = teile[0] + " " + teile[1];
-        const long long b1 = surface.TextExtent(zeile).cx;
-        const int top = -v_.H() - 160;
-        for (long long d = 0; d <= v_.W() + 2000 && !gesetzt; d += 100) {
-            for (long long left : {mitte + d, mitte - d}) {
-                const Flaeche fl{left, top, left + b1, static_cast<long long>(top) - hoehe};
-                if (fl.left < xmin || fl.right > xmax || !belegung_.Frei(fl, luft, 30)) continue;
-                belegung_.AddText(fl);
-                surface.Text(static_cast<int>(left), top, zeile);
-                gesetzt = true;
-                break;
-            }
-        }
+        // Else the printout names it on its section list (the row under the strip stays free
+        // for the marks' labels).
+        if (!gesetzt) v_.ungenannt.push_back({v_.DrawnPage(), f.von, f.bis, f.text});
     }
 }
 
@@ -588,7 +585,7 @@ void CStreifenRenderer::DrawDeviationGrid(platform::Surface& surface)
     const bool speed = SpeedShown();
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[0], vg.Dicke[0]));
-    surface.SetFont(FontOf(AxisFont(v_.zoomStufe)));
+    surface.SetFont(Lesbar(AxisFont(v_.zoomStufe)));
     surface.SetTextAlign(HAlign::Right, VAlign::Top);
     const platform::Colour textFarbe = surface.GetTextColor();
     for (int i = 0; i <= 6; ++i) {
@@ -630,7 +627,7 @@ void CStreifenRenderer::DrawStationAxis(platform::Surface& surface)
     const VORGABEN& vg = stand.vorgaben;
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[0], vg.Dicke[0]));
-    surface.SetFont(FontOf(AxisFont(v_.zoomStufe)));
+    surface.SetFont(Lesbar(AxisFont(v_.zoomStufe)));
     surface.SetTextAlign(HAlign::Left, VAlign::Top);
     DrawText(surface, -800, -H - 2 * v_.Scaled(100), "Station [km]");
     surface.SetTextAlign(HAlign::Center, VAlign::Top);
@@ -662,7 +659,7 @@ void CStreifenRenderer::DrawAxisTitles(platform::Surface& surface)
     const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
     const int H = v_.H();
     platform::SurfaceState keep(surface);
-    surface.SetFont(FontOf(Schrift::V300));
+    surface.SetFont(Lesbar(Schrift::V300));
     // Reading upward, the text's foot faces the plot: anchored at its foot, the title stays clear
     // of the deviation labels to its right (and the speed title of the product line).
     surface.SetTextAlign(HAlign::Center, VAlign::Bottom);

@@ -51,6 +51,9 @@ public:
     std::string SeparatorLabel(long long s) const;
 
     static platform::Font FontOf(Schrift s);
+    // The font as the strip draws it: never lower than the view's smallest cell (a reduced
+    // printout keeps its texts at 6 pt on paper).
+    platform::Font Lesbar(Schrift s) const;
     // x of the product line beside the first strip of a printed page: right of the speed title
     // when that is shown, so the two do not touch.
     static int MakerLineX(const CDiagrammAnsicht& ansicht);

@@ -13,17 +13,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/ui/NivoraApp.h"
-#include "platform/Text.h"
+#include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "resources/Hersteller.h"
+#include "resources/ui/Symbole.h"
 
 namespace {
 
-QString Ui(const char* cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+using platform::qt::ToQt;
 
 // Blue (0xFF0000 as 0x00BBGGRR), underlined, with the hand cursor.
 QLabel* Link(const QString& text, const QString& ziel, QWidget* parent)
@@ -39,7 +36,7 @@ QLabel* Link(const QString& text, const QString& ziel, QWidget* parent)
 
 QLabel* RechtsLabel(const char* text, QWidget* parent)
 {
-    auto* l = new QLabel(Ui(text), parent);
+    auto* l = new QLabel(ToQt(text), parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -48,28 +45,28 @@ QLabel* RechtsLabel(const char* text, QWidget* parent)
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(Ui(shelltexte::kInfoTitel));
+    setWindowTitle(ToQt(shelltexte::kInfoTitel));
     setModal(true);
 
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(CNivoraApp::ProgrammSymbol().pixmap(48, 48));
-    auto* name = new QLabel(Ui(shelltexte::kTitel), this);
+    symbol->setPixmap(symbole::ProgrammSymbol().pixmap(48, 48));
+    auto* name = new QLabel(ToQt(shelltexte::kTitel), this);
     QFont fett = name->font();
     fett.setBold(true);
     name->setFont(fett);
-    auto* zweck = new QLabel(Ui(shelltexte::kInfoProgramm), this);
+    auto* zweck = new QLabel(ToQt(shelltexte::kInfoProgramm), this);
 
     kontakt_ = new QPlainTextEdit(this);
     kontakt_->setAccessibleName(QStringLiteral("Kontakt"));
     kontakt_->setReadOnly(true);
-    kontakt_->setPlainText(Ui(hersteller::kName) + QLatin1Char('\n') + Ui(hersteller::kTelefon) + QLatin1Char('\n') +
-                           Ui(hersteller::kFax) + QLatin1Char('\n') + Ui(hersteller::kEMail));
+    kontakt_->setPlainText(ToQt(hersteller::kName) + QLatin1Char('\n') + ToQt(hersteller::kTelefon) + QLatin1Char('\n') +
+                           ToQt(hersteller::kFax) + QLatin1Char('\n') + ToQt(hersteller::kEMail));
     // All four lines: the text's margin and the frame come on top of the lines.
     kontakt_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kontakt_->setFixedHeight(kontakt_->fontMetrics().lineSpacing() * 5);
 
-    const QString adresse = Ui(hersteller::kEMailAdresse);
-    const QString web = Ui(hersteller::kWebAdresse);
+    const QString adresse = ToQt(hersteller::kEMailAdresse);
+    const QString web = ToQt(hersteller::kWebAdresse);
     email_ = Link(adresse, QStringLiteral("mailto:") + adresse, this);
     web_ = Link(web, QStringLiteral("https://") + web, this);
 

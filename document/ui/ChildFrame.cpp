@@ -4,18 +4,18 @@
 #include <QKeyEvent>
 
 #include "document/NivoraDoc.h"
-#include "document/ui/MainFrame.h"
-#include "document/ui/NivoraApp.h"
+#include "platform/qt/QtText.h"
+#include "resources/ui/Symbole.h"
 #include "view/ui/NivoraView.h"
 
-CChildFrame::CChildFrame(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidget* parent)
+CChildFrame::CChildFrame(const AnsichtUmgebung& umgebung, std::shared_ptr<CNivoraDoc> doc, QWidget* parent)
     : QMdiSubWindow(parent), doc_(std::move(doc))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(CNivoraApp::ProgrammSymbol());
-    view_ = new CNivoraView({app.Kontext(), app.Einstellungen(), app.Prompts(), app.dialoge, app.MainFrame()}, doc_, this);
+    setWindowIcon(symbole::ProgrammSymbol());
+    view_ = new CNivoraView(umgebung, doc_, this);
     setWidget(view_);
-    setWindowTitle(CNivoraApp::PfadText(doc_->dokumentName));
+    setWindowTitle(platform::qt::PfadText(doc_->dokumentName));
 }
 
 bool CChildFrame::event(QEvent* event)

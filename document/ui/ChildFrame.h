@@ -5,14 +5,15 @@
 #include <QMdiSubWindow>
 #include <memory>
 
-class CNivoraApp;
 class CNivoraDoc;
 class CNivoraView;
+struct AnsichtUmgebung;
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CChildFrame(CNivoraApp& app, std::shared_ptr<CNivoraDoc> doc, QWidget* parent = nullptr);
+    // umgebung: what the view is given (the application's settings, prompts, dialogs and frame).
+    CChildFrame(const AnsichtUmgebung& umgebung, std::shared_ptr<CNivoraDoc> doc, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     CNivoraView* View() const { return view_; }

@@ -41,7 +41,6 @@ public:
     // Shows the window; the first time at the bottom right of the screen, 4 pixels from its
     // right and bottom edges, keeping its size.
     void Zeigen();
-    bool SchonGezeigt() const { return schonGezeigt_; }
     // The background of the lines under a palette.
     static QColor Hintergrund(const QPalette& palette);
 

@@ -19,7 +19,7 @@
 #endif
 
 #include "document/UebergabeNachricht.h"
-#include "platform/Text.h"
+#include "platform/qt/QtText.h"
 #include "resources/OeffnenTexte.h"
 
 namespace {
@@ -58,10 +58,7 @@ QString Benutzer()
     return b;
 }
 
-QString Ui(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+using platform::qt::ToQt;
 
 }  // namespace
 
@@ -185,7 +182,7 @@ void CEinzelInstanz::KanalPruefen()
     if (server_->isListening() && KanalDa()) return;
     if (!kanalGestoertGemeldet_) {
         const QString warum = server_->isListening() ? QStringLiteral("its socket file is gone") : server_->errorString();
-        std::fprintf(stderr, "nivora: the single-instance channel stopped listening (%s); opening it again\n",
+        std::fprintf(stderr, "nivora: warning: the single-instance channel stopped listening (%s); opening it again\n",
                      warum.toUtf8().constData());
         kanalGestoertGemeldet_ = true;
     }
@@ -208,7 +205,7 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Uebergeben(const QStringList& dateien)
     const uebergabe::Ergebnis probe = uebergabe::Lesen(bytes);
     if (probe.status != uebergabe::Status::Fertig) {
         grund_ = probe.grund.empty() ? std::string(oeffnentexte::kUebergabeUnbekannt) : probe.grund;
-        fehlerText_ = QStringLiteral("the files exceed what a hand-over may hold: %1").arg(Ui(grund_));
+        fehlerText_ = QStringLiteral("the files exceed what a hand-over may hold: %1").arg(ToQt(grund_));
         return Ergebnis::Abgelehnt;
     }
     const QByteArray nachricht(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -236,7 +233,7 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Uebergeben(const QStringList& dateien)
     if (antwort == kQuittung) return Ergebnis::Uebergeben;
     if (antwort.startsWith(kAbsage) && antwort.endsWith('\n')) {
         const QString text = QString::fromUtf8(antwort.mid(kAbsage.size()).chopped(1));
-        grund_ = platform::ToCp1252(text.toStdString());
+        grund_ = platform::qt::FromQt(text);
         fehlerText_ = QStringLiteral("the running instance refused the files: %1").arg(text);
         return Ergebnis::Abgelehnt;
     }
@@ -271,8 +268,8 @@ void CEinzelInstanz::Lesen(QLocalSocket* socket, Verbindung& v)
     v.erledigt = true;
     v.puffer.clear();
     if (e.status == uebergabe::Status::Abgelehnt) {
-        const QByteArray grund = Ui(e.grund).toUtf8();
-        std::fprintf(stderr, "nivora: a hand-over was refused: %s\n", grund.constData());
+        const QByteArray grund = ToQt(e.grund).toUtf8();
+        std::fprintf(stderr, "nivora: warning: a hand-over was refused: %s\n", grund.constData());
         socket->write(kAbsage + grund + '\n');
         socket->disconnectFromServer();
         return;

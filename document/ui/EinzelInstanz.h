@@ -29,7 +29,7 @@ public:
         Fehler,       // no guard could be set up
     };
 
-    // name: the guard's name ("Nivora 4.5.51 Class"); ordner: the per-user folder of the lock
+    // name: the guard's name ("Nivora <version> Class"); ordner: the per-user folder of the lock
     // and the channel (empty: StandardOrdner()).
     explicit CEinzelInstanz(const QString& name, const QString& ordner = QString(), QObject* parent = nullptr);
     ~CEinzelInstanz() override;

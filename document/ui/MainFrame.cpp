@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
@@ -27,145 +25,23 @@
 
 #include "document/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
+#include "document/ui/Anwendung.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/DateiDlg.h"
-#include "document/ui/NivoraApp.h"
 #include "measurement/Switches.h"
 #include "measurement/Util.h"
-#include "platform/Text.h"
+#include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
+#include "resources/ui/Symbole.h"
 #include "view/ui/NivoraView.h"
 
 using namespace befehl;
 
 namespace {
 
-QString Ui(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+using platform::qt::ToQt;
 
 const QString kBereit = QStringLiteral("Bereit");
-
-// Simple drawn tool-bar symbols, 24 x 24, in the colours of the palette: outlines and letters
-// in its text colour, sheets in its base colour, so that they show under a dark palette too.
-QIcon Symbol(int id, const QPalette& palette)
-{
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor dunkel = palette.color(QPalette::WindowText);
-    const QColor papier = palette.color(QPalette::Base);
-    const bool hell = papier.lightness() >= 128;
-    const QPen stift(dunkel, 1.5);
-    p.setPen(stift);
-    auto blatt = [&](const QColor& fuellung) {
-        p.setBrush(fuellung);
-        p.drawRect(QRectF(5.5, 2.5, 13, 19));
-    };
-    auto lupe = [&](double x, double y) {
-        p.setBrush(hell ? QColor(220, 235, 255) : QColor(40, 70, 110));
-        p.setPen(QPen(dunkel, 1.6));
-        p.drawEllipse(QPointF(x, y), 4.5, 4.5);
-        p.setPen(QPen(dunkel, 2.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(x + 3.2, y + 3.2), QPointF(x + 7, y + 7));
-        p.setPen(stift);
-    };
-    auto zeilen = [&](int n, double x0, double x1) {
-        for (int i = 0; i < n; ++i) p.drawLine(QPointF(x0, 6.5 + i * 3), QPointF(x1, 6.5 + i * 3));
-    };
-    auto pfeil = [&](bool rechts) {
-        QPainterPath path;
-        const double s = rechts ? 1 : -1;
-        path.moveTo(12 - s * 7, 9);
-        path.lineTo(12 + s * 1, 9);
-        path.lineTo(12 + s * 1, 4);
-        path.lineTo(12 + s * 8, 12);
-        path.lineTo(12 + s * 1, 20);
-        path.lineTo(12 + s * 1, 15);
-        path.lineTo(12 - s * 7, 15);
-        path.closeSubpath();
-        p.setBrush(QColor(60, 120, 200));
-        p.drawPath(path);
-    };
-    auto text = [&](const QString& t, int groesse, const QColor& farbe) {
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setPixelSize(groesse);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(farbe);
-        p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, t);
-        p.setPen(stift);
-    };
-    switch (id) {
-    case kOeffnen: {
-        p.setBrush(QColor(240, 200, 80));
-        QPainterPath path;
-        path.moveTo(2.5, 6.5);
-        path.lineTo(9, 6.5);
-        path.lineTo(11, 8.5);
-        path.lineTo(21.5, 8.5);
-        path.lineTo(21.5, 19.5);
-        path.lineTo(2.5, 19.5);
-        path.closeSubpath();
-        p.drawPath(path);
-        break;
-    }
-    case kDiagrammDrucken:
-        p.setBrush(papier);
-        p.drawRect(QRectF(7.5, 2.5, 9, 7));
-        p.setBrush(palette.color(QPalette::Mid));
-        p.drawRect(QRectF(3.5, 9.5, 17, 8));
-        p.setBrush(papier);
-        p.drawRect(QRectF(7.5, 15.5, 9, 6));
-        break;
-    case kSeitenansicht:
-        blatt(papier);
-        p.setPen(QPen(QColor(200, 0, 0), 1.2));
-        p.drawPolyline(QPolygonF({QPointF(7, 10), QPointF(9, 7), QPointF(11, 11), QPointF(13, 6), QPointF(17, 9)}));
-        p.setPen(stift);
-        lupe(13, 14);
-        break;
-    case kSeitenansichtAuswertung:
-        blatt(papier);
-        zeilen(4, 8, 16);
-        lupe(13, 14);
-        break;
-    case kDateiViewer:
-        blatt(CNMDateiDlg::Hintergrund(palette));
-        zeilen(5, 8, 16);
-        break;
-    case kSeiteZurueck: pfeil(false); break;
-    case kSeiteWeiter: pfeil(true); break;
-    case kZoom: lupe(10, 10); break;
-    case kStreifenUmschalten: text(QStringLiteral("2/3"), 11, dunkel); break;
-    case kRaster2m:
-        p.setPen(QPen(hell ? QColor(0, 120, 0) : QColor(90, 200, 90), 1));
-        for (int i = 0; i < 5; ++i) {
-            p.drawLine(QPointF(3.5 + i * 4.25, 3), QPointF(3.5 + i * 4.25, 21));
-            p.drawLine(QPointF(3, 3.5 + i * 4.25), QPointF(21, 3.5 + i * 4.25));
-        }
-        break;
-    case kMessungskommentare:
-        p.setBrush(hell ? QColor(255, 255, 200) : QColor(90, 90, 40));
-        p.drawRoundedRect(QRectF(2.5, 3.5, 19, 12), 3, 3);
-        p.drawLine(QPointF(7, 15.5), QPointF(5, 20));
-        break;
-    case kMessungskopfdaten:
-        blatt(papier);
-        p.setBrush(QColor(60, 120, 200));
-        p.drawRect(QRectF(5.5, 2.5, 13, 5));
-        break;
-    case kFreienTextEinfuegen: text(QStringLiteral("T+"), 12, dunkel); break;
-    case kFreieTexte: text(QStringLiteral("T"), 15, dunkel); break;
-    case kBereichstextEinfuegen: text(QStringLiteral("[T]+"), 9, dunkel); break;
-    case kBereichstexte: text(QStringLiteral("[T]"), 11, dunkel); break;
-    default: text(QStringLiteral("?"), 14, dunkel); break;   // greyed by the icon when disabled
-    }
-    p.end();
-    return QIcon(pm);
-}
 
 // "&1 text" to "&9 text", then "1&0 text", "1&1 text": the tenth entry's mnemonic is not the
 // first one's.
@@ -182,10 +58,10 @@ bool IstUmschalter(int id)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
+CMainFrame::CMainFrame(CAnwendung& app) : app_(app)
 {
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowIcon(CNivoraApp::ProgrammSymbol());
+    setWindowIcon(symbole::ProgrammSymbol());
     mdi_ = new QMdiArea(this);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -201,7 +77,7 @@ CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
     connect(voriges, &QShortcut::activated, this, [this] { FensterWechseln(-1); });
 
     CreateActions();
-    BuildMenu(128);
+    BuildMenu(Menue::OhneDokument);
     CreateToolBar();
     CreateStatusBar();
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
@@ -214,9 +90,8 @@ CMainFrame::CMainFrame(CNivoraApp& app) : app_(app)
     });
     UpdateFileViewer();
 
-    connect(&app_, &CNivoraApp::letzteDateienGeaendert, this, [this] { BuildMenu(menueNummer_); });
 
-    setWindowTitle(Ui(shelltexte::kFensterText));
+    setWindowTitle(ToQt(shelltexte::kFensterText));
     resize(1200, 800);
     QSettings& roh = app_.RohEinstellungen();
     restoreGeometry(roh.value(QStringLiteral("Fensterlayout/Geometrie")).toByteArray());
@@ -243,8 +118,8 @@ void CMainFrame::CreateActions()
     auto neu = [this](int id, const QString& text) {
         auto* a = new QAction(text, this);
         a->setData(id);
-        a->setStatusTip(Ui(StatusPrompt(id)));
-        const QString tip = Ui(ToolTip(id));
+        a->setStatusTip(ToQt(StatusPrompt(id)));
+        const QString tip = ToQt(ToolTip(id));
         if (!tip.isEmpty()) a->setToolTip(tip);
         a->setCheckable(IstUmschalter(id));
         a->setShortcutContext(Qt::WindowShortcut);
@@ -257,10 +132,10 @@ void CMainFrame::CreateActions()
         if (b.id == kFahrbahnoberflaecheErste) continue;
         std::string text = MenueText(b.id);
         if (text.empty()) text = ToolTip(b.id);
-        neu(b.id, Ui(text));
+        neu(b.id, ToQt(text));
     }
     for (int i = 0; i < kStrassenoberflaechenAnzahl; ++i)
-        neu(kFahrbahnoberflaecheErste + i, Ui(Strassenoberflaechen[i]));
+        neu(kFahrbahnoberflaecheErste + i, ToQt(Strassenoberflaechen[i]));
     for (const Tastenkuerzel& t : Tastenkuerzel128())
         if (QAction* a = Aktion(t.id)) a->setShortcut(QKeySequence(QString::fromLatin1(t.taste)));
     SymboleMalen();
@@ -268,8 +143,8 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::SymboleMalen()
 {
-    for (int id : Symbolleiste128())
-        if (QAction* a = Aktion(id)) a->setIcon(Symbol(id, palette()));
+    for (int id : SymbolleistenBefehle())
+        if (QAction* a = Aktion(id)) a->setIcon(symbole::SymbolleistenSymbol(id, palette(), CNMDateiDlg::Hintergrund(palette())));
 }
 
 QAction* CMainFrame::Aktion(int id) const
@@ -288,9 +163,9 @@ void CMainFrame::FilterMenu(QMenu& menu)
     }
 }
 
-void CMainFrame::BuildMenu(int nummer)
+void CMainFrame::BuildMenu(Menue menue)
 {
-    menueNummer_ = nummer;
+    menue_ = menue;
     QMenuBar* leiste = menuBar();
     // The menus of the previous bar go with it (later: one of them may be running an entry).
     for (QAction* a : leiste->actions())
@@ -304,11 +179,11 @@ void CMainFrame::BuildMenu(int nummer)
             UpdateCommandUI();
         });
     };
-    for (const MenueZeile& z : nummer == 128 ? Menue128() : Menue129()) {
+    for (const MenueZeile& z : MenueZeilen(menue)) {
         QMenu* oben = stapel.empty() ? nullptr : stapel.back();
         switch (z.art) {
         case MenueArt::Untermenue: {
-            QMenu* m = oben ? oben->addMenu(Ui(z.text)) : leiste->addMenu(Ui(z.text));
+            QMenu* m = oben ? oben->addMenu(ToQt(z.text)) : leiste->addMenu(ToQt(z.text));
             vorbereiten(m);
             stapel.push_back(m);
             break;
@@ -329,14 +204,14 @@ void CMainFrame::BuildMenu(int nummer)
             if (oben && Aktion(z.id)) oben->addAction(Aktion(z.id));
             break;
         case MenueArt::LetzteDateien:
-            if (oben) FillRecentFiles(*oben, Ui(z.text));
+            if (oben) FillRecentFiles(*oben, ToQt(z.text));
             break;
         case MenueArt::Fahrbahnoberflaechen: {
             if (!oben) break;
-            QMenu* m = oben->addMenu(Ui(z.text));
+            QMenu* m = oben->addMenu(ToQt(z.text));
             vorbereiten(m);
             for (const FahrbahnGruppe& g : FahrbahnoberflaechenGruppen()) {
-                QMenu* gm = m->addMenu(Ui(g.name));
+                QMenu* gm = m->addMenu(ToQt(g.name));
                 vorbereiten(gm);
                 for (int i : g.indizes) gm->addAction(Aktion(kFahrbahnoberflaecheErste + i));
             }
@@ -395,7 +270,7 @@ void CMainFrame::CreateToolBar()
     symbolleiste_->setMovable(true);
     symbolleiste_->setFloatable(true);
     symbolleiste_->setIconSize(QSize(24, 24));
-    for (int id : Symbolleiste128()) {
+    for (int id : SymbolleistenBefehle()) {
         if (id == 0) symbolleiste_->addSeparator();
         else if (QAction* a = Aktion(id)) symbolleiste_->addAction(a);
     }
@@ -423,8 +298,8 @@ QMenu* CMainFrame::createPopupMenu()
     QMenu* menu = QMainWindow::createPopupMenu();
     if (!menu) menu = new QMenu(this);
     menu->addSeparator();
-    QAction* a = menu->addAction(Ui("Repositioniere Men\xFCleisten"));
-    a->setStatusTip(Ui(StatusPrompt(kMenueleistenRepositionieren)));
+    QAction* a = menu->addAction(ToQt("Repositioniere Men\xFCleisten"));
+    a->setStatusTip(ToQt(StatusPrompt(kMenueleistenRepositionieren)));
     connect(a, &QAction::triggered, this, [this] { OnCommand(kMenueleistenRepositionieren); });
     return menu;
 }
@@ -647,8 +522,8 @@ void CMainFrame::ChildrenChanged()
     std::vector<const CNivoraDoc*> offen;
     for (CChildFrame* k : Children()) offen.push_back(k->Document().get());
     dateiViewer_->Behalten(offen);
-    const int nummer = Children().isEmpty() ? 128 : 129;
-    if (nummer != menueNummer_) BuildMenu(nummer);
+    const Menue menue = Children().isEmpty() ? Menue::OhneDokument : Menue::MitDokument;
+    if (menue != menue_) BuildMenu(menue);
     SubWindowActivated(mdi_->currentSubWindow());
 }
 
@@ -672,10 +547,12 @@ void CMainFrame::SubWindowActivated(QMdiSubWindow*)
     UpdateCommandUI();
 }
 
+void CMainFrame::LetzteDateienGeaendert() { BuildMenu(menue_); }
+
 void CMainFrame::UpdateFrameTitle()
 {
     titelVerfolgt_ = true;
-    QString titel = Ui(shelltexte::kTitel);
+    QString titel = ToQt(shelltexte::kTitel);
     if (CChildFrame* kind = ActiveChild()) titel += QStringLiteral(" - ") + kind->windowTitle();
     if (windowTitle() != titel) setWindowTitle(titel);
 }
@@ -694,20 +571,20 @@ std::string CMainFrame::DistanzText(const std::string& a, const std::string& b)
 
 void CMainFrame::ShowDistance(const std::string& a, const std::string& b)
 {
-    distanzPane_->setText(Ui(DistanzText(a, b)));
+    distanzPane_->setText(ToQt(DistanzText(a, b)));
 }
 
 void CMainFrame::UpdateFileViewer()
 {
     CNivoraView* v = ActiveView();
     if (!v) {
-        dateiViewer_->KeineDatei(Ui(shelltexte::kKeineDatei));
+        dateiViewer_->KeineDatei(ToQt(shelltexte::kKeineDatei));
         return;
     }
     if (druckAktiv) return;
     // The viewer reads the run's lines itself, only those it shows.
     const std::shared_ptr<CNivoraDoc> doc = v->DocPtr();
-    dateiViewer_->SetDokument(CNivoraApp::PfadText(doc->dokumentName), doc, &doc->messfahrt.zeilen);
+    dateiViewer_->SetDokument(platform::qt::PfadText(doc->dokumentName), doc, &doc->messfahrt.zeilen);
 }
 
 void CMainFrame::DruckerUebernehmen(const QPrinter& von, QPrinter& nach)

@@ -15,7 +15,7 @@
 
 class CChildFrame;
 class CNMDateiDlg;
-class CNivoraApp;
+class CAnwendung;
 class CNivoraView;
 class QAction;
 class QLabel;
@@ -28,11 +28,12 @@ class QDropEvent;
 class QMenu;
 class QPrinter;
 class QToolBar;
+enum class Menue;
 
 class CMainFrame : public QMainWindow, public CAnsichtRahmen {
     Q_OBJECT
 public:
-    explicit CMainFrame(CNivoraApp& app);
+    explicit CMainFrame(CAnwendung& app);
     ~CMainFrame() override;
 
     // Pane 1 of the status bar: the two picked stations (dm as decimal texts, a the newest).
@@ -66,9 +67,11 @@ public:
     void OnCommand(int id);
     void UpdateCommandUI();
     // 128 or 129: the menu shown.
-    int MenueNummer() const { return menueNummer_; }
+    int MenueNummer() const { return static_cast<int>(menue_); }
     // The title after a document window was opened, activated or closed.
     void UpdateFrameTitle();
+    // The recent-file list changed: the menu shows the new one.
+    void LetzteDateienGeaendert();
 
     CNMDateiDlg& DateiViewer() const { return *dateiViewer_; }
     QLabel* PromptPane() const { return promptPane_; }
@@ -102,7 +105,7 @@ private:
     // The tool-bar symbols in the colours of the current palette.
     void SymboleMalen();
     void CreateStatusBar();
-    void BuildMenu(int nummer);
+    void BuildMenu(Menue menue);
     void FillRecentFiles(QMenu& menu, const QString& leerText);
     void FillWindowList(QMenu& menu);
     void ChildrenChanged();
@@ -115,7 +118,7 @@ private:
     void ArrangeIcons();
     void RepositionBars();
 
-    CNivoraApp& app_;
+    CAnwendung& app_;
     QMdiArea* mdi_;
     std::map<int, QAction*> aktionen_;
     QToolBar* symbolleiste_ = nullptr;
@@ -123,7 +126,7 @@ private:
     QLabel* distanzPane_ = nullptr;
     CNMDateiDlg* dateiViewer_;
     QList<QAction*> fensterListe_;
-    int menueNummer_ = 0;
+    Menue menue_{};
     bool titelVerfolgt_ = false;
     bool viewerVorMinimieren_ = false;
     bool erstesZeigen_ = true;

@@ -12,20 +12,17 @@
 #include <utility>
 
 #include "document/NivoraDoc.h"
-#include "platform/Text.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtText.h"
 #include "resources/ExportTexte.h"
 
 namespace {
 
-QString Ui(const char* cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+using platform::qt::ToQt;
 
 QRadioButton* Radio(const char* text, int id, QWidget* parent)
 {
-    auto* r = new QRadioButton(Ui(text), parent);
+    auto* r = new QRadioButton(ToQt(text), parent);
     r->setObjectName(QString::number(id));
     return r;
 }
@@ -42,10 +39,10 @@ CMessdatenexportDlg::CMessdatenexportDlg(const CNivoraDoc& doc, platform::Prompt
         zwischenablage_ = eigeneZwischenablage_.get();
     }
     setObjectName(QStringLiteral("168"));
-    setWindowTitle(Ui(exporttexte::kTitel));
+    setWindowTitle(ToQt(exporttexte::kTitel));
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
 
-    auto* dezimal = new QGroupBox(Ui(exporttexte::kGruppeDezimal), this);
+    auto* dezimal = new QGroupBox(ToQt(exporttexte::kGruppeDezimal), this);
     komma_ = Radio(exporttexte::kKomma, 1114, dezimal);
     punkt_ = Radio(exporttexte::kPunkt, 1115, dezimal);
     auto* dezimalLayout = new QVBoxLayout(dezimal);
@@ -55,14 +52,14 @@ CMessdatenexportDlg::CMessdatenexportDlg(const CNivoraDoc& doc, platform::Prompt
     dezimalGruppe->addButton(komma_);
     dezimalGruppe->addButton(punkt_);
 
-    auto* trenner = new QGroupBox(Ui(exporttexte::kGruppeTrenner), this);
+    auto* trenner = new QGroupBox(ToQt(exporttexte::kGruppeTrenner), this);
     tab_ = Radio(exporttexte::kTabulator, 1120, trenner);
     semikolon_ = Radio(exporttexte::kSemikolon, 1304, trenner);
     trennKomma_ = Radio(exporttexte::kKomma, 1305, trenner);
     anderes_ = Radio(exporttexte::kAnderes, 1306, trenner);
     eigenes_ = new QLineEdit(trenner);
     eigenes_->setObjectName(QStringLiteral("1121"));
-    eigenes_->setAccessibleName(Ui(exporttexte::kAnderes).remove(QLatin1Char(':')));
+    eigenes_->setAccessibleName(ToQt(exporttexte::kAnderes).remove(QLatin1Char(':')));
     auto* trennerLayout = new QVBoxLayout(trenner);
     trennerLayout->addWidget(tab_);
     trennerLayout->addWidget(semikolon_);
@@ -82,11 +79,11 @@ CMessdatenexportDlg::CMessdatenexportDlg(const CNivoraDoc& doc, platform::Prompt
         });
     }
 
-    auto* inDatei = new QPushButton(Ui(exporttexte::kInDatei), this);
+    auto* inDatei = new QPushButton(ToQt(exporttexte::kInDatei), this);
     inDatei->setObjectName(QStringLiteral("1116"));
-    auto* inZwischenablage = new QPushButton(Ui(exporttexte::kInZwischenablage), this);
+    auto* inZwischenablage = new QPushButton(ToQt(exporttexte::kInZwischenablage), this);
     inZwischenablage->setObjectName(QStringLiteral("1117"));
-    auto* schliessen = new QPushButton(Ui(exporttexte::kSchliessen), this);
+    auto* schliessen = new QPushButton(ToQt(exporttexte::kSchliessen), this);
     schliessen->setObjectName(QStringLiteral("1"));
     schliessen->setDefault(true);
     connect(inDatei, &QPushButton::clicked, this, &CMessdatenexportDlg::OnInDatei);
@@ -125,7 +122,7 @@ void CMessdatenexportDlg::Uebernehmen()
                              : trennKomma_->isChecked() ? CMessdatenexportModell::kTrennerKomma
                              : anderes_->isChecked()    ? CMessdatenexportModell::kTrennerEigenes
                                                         : CMessdatenexportModell::kTrennerTab;
-    modell_.SeperatorString = platform::ToCp1252(eigenes_->text().toStdString());
+    modell_.SeperatorString = platform::qt::FromQt(eigenes_->text());
 }
 
 void CMessdatenexportDlg::Zeigen()
@@ -135,7 +132,7 @@ void CMessdatenexportDlg::Zeigen()
     (modell_.radioDezimalzeichen == CMessdatenexportModell::kDezimalPunkt ? punkt_ : komma_)->setChecked(true);
     QRadioButton* trenner[] = {tab_, semikolon_, trennKomma_, anderes_};
     if (!trenner[modell_.radioSeperator]->isChecked()) trenner[modell_.radioSeperator]->setChecked(true);
-    const QString text = QString::fromStdString(platform::FromCp1252(modell_.SeperatorString));
+    const QString text = ToQt(modell_.SeperatorString);
     if (eigenes_->text() != text) eigenes_->setText(text);
     eigenes_->setEnabled(modell_.EigenesZeichenAktiv());
     zeigt_ = vorher;
@@ -146,7 +143,7 @@ void CMessdatenexportDlg::OnInDatei()
     Uebernehmen();
     letztes_ = modell_.InDateiSpeichern([this](const std::string& vorschlag) {
         const QString gewaehlt =
-            dateiWahl ? dateiWahl(this, StartOrdner(), QString::fromStdString(platform::FromCp1252(vorschlag))) : QString();
+            dateiWahl ? dateiWahl(this, StartOrdner(), ToQt(vorschlag)) : QString();
         return gewaehlt.toStdString();
     });
 }
@@ -160,7 +157,7 @@ void CMessdatenexportDlg::OnInZwischenablage()
 QString CMessdatenexportDlg::StartOrdner()
 {
 #ifdef Q_OS_WIN
-    return Ui(exporttexte::kStartOrdner);
+    return ToQt(exporttexte::kStartOrdner);
 #else
     return QDir::homePath();
 #endif
@@ -168,11 +165,11 @@ QString CMessdatenexportDlg::StartOrdner()
 
 QString CMessdatenexportDlg::DateiDialog(QWidget* parent, const QString& startOrdner, const QString& vorschlag)
 {
-    QFileDialog dlg(parent, Ui(exporttexte::kDateiTitel), startOrdner);
+    QFileDialog dlg(parent, ToQt(exporttexte::kDateiTitel), startOrdner);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setNameFilter(Ui(exporttexte::kDateiFilter));
-    dlg.setDefaultSuffix(Ui(exporttexte::kDateiEndung));
+    dlg.setNameFilter(ToQt(exporttexte::kDateiFilter));
+    dlg.setDefaultSuffix(ToQt(exporttexte::kDateiEndung));
     dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
     dlg.selectFile(vorschlag);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};

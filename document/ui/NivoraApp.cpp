@@ -8,8 +8,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMdiArea>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
@@ -31,22 +29,18 @@
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "evaluation/ui/BreitenaendernDlg.h"
 #include "measurement/Util.h"
-#include "platform/Text.h"
 #include "platform/qt/QtSettings.h"
+#include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "resources/OeffnenTexte.h"
 
 namespace {
 
-QString Ui(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+using platform::qt::ToQt;
 
-std::string Cp1252(const QString& s)
-{
-    return platform::ToCp1252(s.toStdString());
-}
+using platform::qt::FromQt;
+using platform::qt::NativerPfad;
+using platform::qt::PfadText;
 
 const QString kLetzteDateienGruppe = QStringLiteral("Letzte Dateien");
 
@@ -63,13 +57,9 @@ CNivoraApp::CNivoraApp(const AnwendungsOptionen& optionen) : optionen_(optionen)
         rohEinstellungen_ = std::make_unique<QSettings>(optionen_.einstellungsDatei, QSettings::IniFormat);
     }
     kontext_.vorgabenNeueFahrten.SetDefaults();
-#if defined(NIVORA_VERSION_MAJOR)
-    kontext_.versionText = Sprintf("%i.%i.%i.%i", NIVORA_VERSION_MAJOR, NIVORA_VERSION_MINOR, NIVORA_VERSION_PATCH,
-                                   NIVORA_VERSION_TWEAK);
-#endif
     if (optionen_.ohneBenutzer) {
         prompts_.anzeigen = [](QMessageBox& box) {
-            std::fprintf(stderr, "nivora: %s\n", box.text().toUtf8().constData());
+            std::fprintf(stderr, "nivora: warning: %s\n", box.text().toUtf8().constData());
         };
     } else {
         prompts_.erstesLaden = [](QWidget* parent, int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis) {
@@ -114,22 +104,6 @@ QString CNivoraApp::AppDatenOrdner() const
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString CNivoraApp::EinstellungsOrdner() const
-{
-    const QString basis = AppDatenOrdner();
-    return basis.isEmpty() ? QString() : QDir(basis).filePath(QStringLiteral("Nivora4"));
-}
-
-QString CNivoraApp::PfadText(const std::string& pfad)
-{
-    return QFile::decodeName(QByteArray::fromStdString(pfad));
-}
-
-std::string CNivoraApp::NativerPfad(const QString& pfad)
-{
-    return QFile::encodeName(pfad).toStdString();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
@@ -141,7 +115,7 @@ void CNivoraApp::PrepareSettings()
     int fehler = 0;
     if (!recent.Load(recentPfad, fehler)) {
         prompts_.MessageMitTitel(platform::MessageKind::Error, shelltexte::kFehler3377Titel,
-                                 Sprintf(shelltexte::kFehler3377, Cp1252(PfadText(recentPfad)).c_str(),
+                                 Sprintf(shelltexte::kFehler3377, FromQt(PfadText(recentPfad)).c_str(),
                                          static_cast<long>(fehler)));
     }
 }
@@ -171,7 +145,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
     if (optionen_.einzelInstanz && !drucken) {
         QStringList absolut;
         for (const QString& d : dateien) absolut.append(QFileInfo(d).absoluteFilePath());
-        einzelInstanz_ = std::make_unique<CEinzelInstanz>(Ui(shelltexte::kEinzelInstanzName),
+        einzelInstanz_ = std::make_unique<CEinzelInstanz>(ToQt(shelltexte::kEinzelInstanzName),
                                                           optionen_.einzelInstanzOrdner);
         einzelInstanz_->SetWartezeit(optionen_.einzelInstanzWarteMs);
         switch (einzelInstanz_->Erwerben(absolut)) {
@@ -183,16 +157,16 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
             break;
         case CEinzelInstanz::Ergebnis::Uebergeben: ohneFehlerBeendet_ = true; return false;
         case CEinzelInstanz::Ergebnis::Abgelehnt:
-            std::fprintf(stderr, "nivora: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
+            std::fprintf(stderr, "nivora: error: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error,
                              Sprintf(oeffnentexte::kAbgelehnt, einzelInstanz_->Grund().c_str()));
             return false;
         case CEinzelInstanz::Ergebnis::KeineAntwort:
-            std::fprintf(stderr, "nivora: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
+            std::fprintf(stderr, "nivora: error: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error, oeffnentexte::kKeineAntwort);
             return false;
         case CEinzelInstanz::Ergebnis::Fehler:
-            std::fprintf(stderr, "nivora: single-instance guard: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
+            std::fprintf(stderr, "nivora: error: single-instance guard: %s\n", einzelInstanz_->FehlerText().toUtf8().constData());
             prompts_.Message(platform::MessageKind::Error, shelltexte::kFensterklasseFehlt);
             return false;
         }
@@ -203,6 +177,7 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
     kontext_.gelesen.Add(NativerPfad(rohEinstellungen_->fileName()));
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
+    connect(this, &CNivoraApp::letzteDateienGeaendert, mainFrame_.get(), &CMainFrame::LetzteDateienGeaendert);
     prompts_.SetParent(mainFrame_.get());
 
     if (!drucken) mainFrame_->show();
@@ -319,7 +294,7 @@ CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& f
     if (!mainFrame_) return nullptr;
     const OeffnenZiel ziel = ZielZumOeffnen(NativerPfad(QFileInfo(path).absoluteFilePath()));
     if (!ziel.Oeffnen()) {
-        fehler.push_back({Cp1252(QFileInfo(path).absoluteFilePath()), ziel.meldung});
+        fehler.push_back({FromQt(QFileInfo(path).absoluteFilePath()), ziel.meldung});
         return nullptr;
     }
     const QString absolut = PfadText(ziel.pfad);
@@ -333,13 +308,13 @@ CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& f
     auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
     if (!doc->OnOpenDocument(nativ)) {
         if (doc->letzterFehler == CNivoraDoc::OpenError::InvalidFormat)
-            fehler.push_back({Cp1252(absolut), shelltexte::kUnerwartetesFormat});
+            fehler.push_back({FromQt(absolut), shelltexte::kUnerwartetesFormat});
         else
-            fehler.push_back({Cp1252(absolut), Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", Cp1252(absolut).c_str())});
+            fehler.push_back({FromQt(absolut), Sprintf("%s\nDie Datei kann nicht ge\xF6" "ffnet werden.", FromQt(absolut).c_str())});
         return nullptr;
     }
     doc->geleseneDateien.Add(kontext_.gelesen);
-    auto* frame = new CChildFrame(*this, doc);
+    auto* frame = new CChildFrame(Umgebung(), doc);
     mainFrame_->AddChild(frame);
     LetzteDateiMerken(absolut);
     return frame;
@@ -351,7 +326,7 @@ CChildFrame* CNivoraApp::NewDocument()
     auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
     // A new document's name, as its window title and the view's title show it: "NivorA1", ...
     doc->dokumentName = Sprintf("%s%d", shelltexte::kDokumentName, ++neueDokumente_);
-    auto* frame = new CChildFrame(*this, doc);
+    auto* frame = new CChildFrame(Umgebung(), doc);
     mainFrame_->AddChild(frame);
     return frame;
 }
@@ -359,7 +334,7 @@ CChildFrame* CNivoraApp::NewDocument()
 CChildFrame* CNivoraApp::NewWindow(CChildFrame& vorlage)
 {
     if (!mainFrame_) return nullptr;
-    auto* frame = new CChildFrame(*this, vorlage.Document());
+    auto* frame = new CChildFrame(Umgebung(), vorlage.Document());
     frame->setWindowTitle(vorlage.windowTitle());
     mainFrame_->AddChild(frame);
     return frame;
@@ -378,10 +353,10 @@ void CNivoraApp::OnFileOpen()
 
 QString CNivoraApp::DateiDialog(QWidget* parent, const QString& vorschlag)
 {
-    QFileDialog dlg(parent, Ui(shelltexte::kOeffnenTitel));
+    QFileDialog dlg(parent, ToQt(shelltexte::kOeffnenTitel));
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setNameFilters({Ui(shelltexte::kDateifilter) + QStringLiteral(" (*)"), Ui(shelltexte::kAlleDateien)});
+    dlg.setNameFilters({ToQt(shelltexte::kDateifilter) + QStringLiteral(" (*)"), ToQt(shelltexte::kAlleDateien)});
     if (!vorschlag.isEmpty()) {
         const QFileInfo info(vorschlag);
         dlg.setDirectory(info.absolutePath());
@@ -413,7 +388,7 @@ bool CNivoraApp::LoadQtTranslations()
             }
         }
         delete uebersetzer;
-        std::fprintf(stderr, "nivora: Qt's German translations (qtbase_de.qm) are not installed\n");
+        std::fprintf(stderr, "nivora: warning: Qt's German translations (qtbase_de.qm) are not installed\n");
         return false;
     }();
     return geladen;
@@ -421,6 +396,11 @@ bool CNivoraApp::LoadQtTranslations()
 
 // ---------------------------------------------------------------------------------------------
 // Printer
+
+AnsichtUmgebung CNivoraApp::Umgebung()
+{
+    return {kontext_, Einstellungen(), prompts_, dialoge, mainFrame_.get()};
+}
 
 QPrinter& CNivoraApp::Drucker()
 {
@@ -441,33 +421,3 @@ void CNivoraApp::SetPrinterPortrait()
 // ---------------------------------------------------------------------------------------------
 // Program symbol: a strip with a deviation curve.
 
-QIcon CNivoraApp::ProgrammSymbol()
-{
-    static const QIcon symbol = [] {
-        QIcon icon;
-        for (int groesse : {16, 32, 48, 64}) {
-            QPixmap pm(groesse, groesse);
-            pm.fill(Qt::transparent);
-            QPainter p(&pm);
-            p.setRenderHint(QPainter::Antialiasing);
-            const double s = groesse / 64.0;
-            p.scale(s, s);
-            p.setPen(QPen(QColor(20, 60, 120), 3));
-            p.setBrush(QColor(40, 100, 180));
-            p.drawRoundedRect(QRectF(3, 3, 58, 58), 10, 10);
-            p.setPen(QPen(QColor(255, 255, 255, 160), 2));
-            p.drawLine(QPointF(10, 26), QPointF(54, 26));
-            p.setPen(QPen(QColor(255, 80, 60), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            QPainterPath kurve;
-            kurve.moveTo(10, 34);
-            kurve.cubicTo(18, 20, 24, 46, 32, 32);
-            kurve.cubicTo(40, 18, 46, 44, 54, 30);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(kurve);
-            p.end();
-            icon.addPixmap(pm);
-        }
-        return icon;
-    }();
-    return symbol;
-}

@@ -3,7 +3,6 @@
 // translation table, defaults for new runs, main frame, command line), opening files, the
 // about box and the application's printer settings. It lives next to the QApplication.
 
-#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,7 +13,8 @@
 
 #include "document/AnwendungsKontext.h"
 #include "document/RecentVerwaltung.h"
-#include "document/ui/QtPrompts.h"
+#include "document/ui/Anwendung.h"
+#include "platform/qt/widgets/QtPrompts.h"
 #include "view/ui/NivoraView.h"
 
 class CChildFrame;
@@ -43,7 +43,7 @@ struct AnwendungsOptionen {
     bool ohneBenutzer = false;
 };
 
-class CNivoraApp : public QObject {
+class CNivoraApp : public QObject, public CAnwendung {
     Q_OBJECT
 public:
     explicit CNivoraApp(const AnwendungsOptionen& optionen = {});
@@ -57,18 +57,18 @@ public:
 
     // File Open: proposes "LastFileOpen", opens the choice and remembers it, also when the
     // opening failed.
-    void OnFileOpen();
+    void OnFileOpen() override;
     // How File Open asks for the file (given the proposal; empty: cancelled). Replaceable.
     std::function<QString(QWidget* parent, const QString& vorschlag)> dateiAuswahl = &CNivoraApp::DateiDialog;
     static QString DateiDialog(QWidget* parent, const QString& vorschlag);
-    void OnAbout();
+    void OnAbout() override;
     // Opens a file, or activates its window when it is open already; a processing-state file
     // ("FILE.zi4") opens the measurement beside it. Null when it could not be opened (the
     // message has been shown).
-    CChildFrame* OpenDocumentFile(const QString& path);
+    CChildFrame* OpenDocumentFile(const QString& path) override;
     // Opens files one after the other (command line, drop, hand-over from a second start);
     // how many were opened. What failed is told in one message.
-    int OpenDocumentFiles(const QStringList& paths);
+    int OpenDocumentFiles(const QStringList& paths) override;
     // A file that could not be opened: its path and the message about it (Windows-1252).
     struct Fehlschlag {
         std::string pfad, meldung;
@@ -79,13 +79,13 @@ public:
     // once per process. False when they are not installed.
     static bool LoadQtTranslations();
     // An empty document window.
-    CChildFrame* NewDocument();
+    CChildFrame* NewDocument() override;
     // A further window on the document of a frame.
-    CChildFrame* NewWindow(CChildFrame& frame);
+    CChildFrame* NewWindow(CChildFrame& frame) override;
 
-    void SetPrinterLandscape();
-    void SetPrinterPortrait();
-    QPrinter& Drucker();
+    void SetPrinterLandscape() override;
+    void SetPrinterPortrait() override;
+    QPrinter& Drucker() override;
 
     const CUebersetzung& uebersetzung() const { return kontext_.uebersetzung; }
     const std::string& versionText() const { return kontext_.versionText; }
@@ -95,27 +95,24 @@ public:
 
     platform::qt::QtSettings& Einstellungen();
     // The same settings for what Qt keeps itself (window layout, recent files, paths).
-    QSettings& RohEinstellungen();
-    CQtPrompts& Prompts() { return prompts_; }
+    QSettings& RohEinstellungen() override;
+    platform::qt::QtPrompts& Prompts() { return prompts_; }
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     CRecentVerwaltung recent;
     // The evaluation, section and range dialogs the views open.
     AnsichtDialoge dialoge;
+    // What a new view is given.
+    AnsichtUmgebung Umgebung();
 
-    // The folder that holds Nivora4 (empty when not known) and the settings folder.
+    // The folder that holds Nivora4 (empty when not known).
     QString AppDatenOrdner() const;
-    QString EinstellungsOrdner() const;
 
-    static QIcon ProgrammSymbol();
-    // A file-system path of the core (native 8-bit) for display, and the other way.
-    static QString PfadText(const std::string& pfad);
-    static std::string NativerPfad(const QString& pfad);
 
     // Recent-file list of the framework, newest first, at most ten.
-    QStringList LetzteDateien();
+    QStringList LetzteDateien() override;
     void LetzteDateiMerken(const QString& path);
     // Takes a file out of the list (it could not be opened from there).
-    void LetzteDateiVergessen(const QString& path);
+    void LetzteDateiVergessen(const QString& path) override;
 
 signals:
     void letzteDateienGeaendert();
@@ -135,7 +132,7 @@ private:
     std::unique_ptr<platform::qt::QtSettings> einstellungen_;
     std::unique_ptr<QSettings> rohEinstellungen_;
     std::unique_ptr<CEinzelInstanz> einzelInstanz_;
-    CQtPrompts prompts_;
+    platform::qt::QtPrompts prompts_;
     std::unique_ptr<QPrinter> drucker_;
     std::unique_ptr<CMainFrame> mainFrame_;
     // Files handed over while start-up was still under way (a message box of it was open).

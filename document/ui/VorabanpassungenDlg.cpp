@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/Text.h"
+#include "platform/qt/QtText.h"
 
 namespace {
 
-QString Q(const std::string& cp1252) { return QString::fromUtf8(platform::FromCp1252(cp1252)); }
-std::string S(const QString& text) { return platform::ToCp1252(text.toStdString()); }
+using platform::qt::FromQt;
+using platform::qt::ToQt;
 
 int ToBgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 QColor FromBgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -41,13 +41,13 @@ const char* const kSpiegeln =
 CVorabanpassungenDlg::CVorabanpassungenDlg(int startOrig, int endeOrig, QWidget* parent)
     : QDialog(parent), modell_(startOrig, endeOrig)
 {
-    setWindowTitle(Q("Datenanpassungen"));
+    setWindowTitle(ToQt("Datenanpassungen"));
     setObjectName("173");
 
-    auto* einleitung = new QLabel(Q(kEinleitung), this);
+    auto* einleitung = new QLabel(ToQt(kEinleitung), this);
     einleitung->setWordWrap(true);
 
-    auto* gruppe = new QGroupBox(Q("Kilometrierung"), this);
+    auto* gruppe = new QGroupBox(ToQt("Kilometrierung"), this);
     startOrig_ = Centred(gruppe, 1141);
     endeOrig_ = Centred(gruppe, 1142);
     startAngepasst_ = Centred(gruppe, 1143);
@@ -57,14 +57,14 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(int startOrig, int endeOrig, QWidget*
         l->setAutoFillBackground(true);
         l->setMinimumWidth(110);
     }
-    auto* titelOrig = new QLabel(Q("lt. Messfahrtdatei"), gruppe);
+    auto* titelOrig = new QLabel(ToQt("lt. Messfahrtdatei"), gruppe);
     titelOrig->setAlignment(Qt::AlignCenter);
 
-    anpassen_ = new QCheckBox(Q("Kilometrierung anpassen"), gruppe);
+    anpassen_ = new QCheckBox(ToQt("Kilometrierung anpassen"), gruppe);
     anpassen_->setObjectName("1139");
-    startLabel_ = new QLabel(Q("Start [m]:"), gruppe);
+    startLabel_ = new QLabel(ToQt("Start [m]:"), gruppe);
     startLabel_->setObjectName("1146");
-    endeLabel_ = new QLabel(Q("Ende [m]:"), gruppe);
+    endeLabel_ = new QLabel(ToQt("Ende [m]:"), gruppe);
     endeLabel_->setObjectName("1147");
     for (QLabel* l : {startLabel_, endeLabel_}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     startNeu_ = new QLineEdit(gruppe);
@@ -73,26 +73,26 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(int startOrig, int endeOrig, QWidget*
     endeNeu_ = new QLineEdit(gruppe);
     endeNeu_->setObjectName("1040");
     endeNeu_->setReadOnly(true);
-    aufsteigend_ = new QCheckBox(Q("Aufsteigend"), gruppe);
+    aufsteigend_ = new QCheckBox(ToQt("Aufsteigend"), gruppe);
     aufsteigend_->setObjectName("1138");
 
     // Labels lead to their inputs; the values have names a screen reader can say.
     startLabel_->setBuddy(startNeu_);
     endeLabel_->setBuddy(endeNeu_);
-    startNeu_->setAccessibleName(Q("Neuer Start [m]"));
-    endeNeu_->setAccessibleName(Q("Neues Ende [m]"));
-    startOrig_->setAccessibleName(Q("Start [m] lt. Messfahrtdatei"));
-    endeOrig_->setAccessibleName(Q("Ende [m] lt. Messfahrtdatei"));
-    startAngepasst_->setAccessibleName(Q("Start [m] nach Anpassung"));
-    endeAngepasst_->setAccessibleName(Q("Ende [m] nach Anpassung"));
+    startNeu_->setAccessibleName(ToQt("Neuer Start [m]"));
+    endeNeu_->setAccessibleName(ToQt("Neues Ende [m]"));
+    startOrig_->setAccessibleName(ToQt("Start [m] lt. Messfahrtdatei"));
+    endeOrig_->setAccessibleName(ToQt("Ende [m] lt. Messfahrtdatei"));
+    startAngepasst_->setAccessibleName(ToQt("Start [m] nach Anpassung"));
+    endeAngepasst_->setAccessibleName(ToQt("Ende [m] nach Anpassung"));
 
     auto* raster = new QGridLayout;
     raster->addWidget(titelOrig, 0, 1);
     raster->addWidget(spaltentitel_, 0, 2);
-    raster->addWidget(new QLabel(Q("Start [m]:"), gruppe), 1, 0);
+    raster->addWidget(new QLabel(ToQt("Start [m]:"), gruppe), 1, 0);
     raster->addWidget(startOrig_, 1, 1);
     raster->addWidget(startAngepasst_, 1, 2);
-    raster->addWidget(new QLabel(Q("Ende [m]:"), gruppe), 2, 0);
+    raster->addWidget(new QLabel(ToQt("Ende [m]:"), gruppe), 2, 0);
     raster->addWidget(endeOrig_, 2, 1);
     raster->addWidget(endeAngepasst_, 2, 2);
     raster->setColumnStretch(1, 1);
@@ -112,13 +112,13 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(int startOrig, int endeOrig, QWidget*
     gruppeLayout->addSpacing(8);
     gruppeLayout->addLayout(neu);
 
-    spiegeln_ = new QCheckBox(Q(kSpiegeln), this);
+    spiegeln_ = new QCheckBox(ToQt(kSpiegeln), this);
     spiegeln_->setObjectName("1140");
 
-    ok_ = new QPushButton(Q("OK"), this);
+    ok_ = new QPushButton(ToQt("OK"), this);
     ok_->setObjectName("1");
     ok_->setDefault(true);
-    abbrechen_ = new QPushButton(Q("Abbrechen"), this);
+    abbrechen_ = new QPushButton(ToQt("Abbrechen"), this);
     abbrechen_->setObjectName("2");
     abbrechen_->hide();
     auto* knoepfe = new QHBoxLayout;
@@ -180,13 +180,13 @@ void CVorabanpassungenDlg::OnSpiegeln()
 void CVorabanpassungenDlg::OnStartEdited(const QString& text)
 {
     if (zeigt_) return;
-    modell_.OnStartChanged(Boxes(), S(text));
+    modell_.OnStartChanged(Boxes(), FromQt(text));
     Show();
 }
 
 void CVorabanpassungenDlg::OnStartLeft()
 {
-    modell_.OnStartKillFocus(Boxes(), S(startNeu_->text()));
+    modell_.OnStartKillFocus(Boxes(), FromQt(startNeu_->text()));
     Show();
 }
 
@@ -200,20 +200,20 @@ void CVorabanpassungenDlg::Show()
 {
     zeigt_ = true;
     const CVorabanpassungenModell& m = modell_;
-    startOrig_->setText(Q(m.textStartOrig));
-    endeOrig_->setText(Q(m.textEndeOrig));
-    startAngepasst_->setText(Q(m.textStartAngepasst));
-    endeAngepasst_->setText(Q(m.textEndeAngepasst));
+    startOrig_->setText(ToQt(m.textStartOrig));
+    endeOrig_->setText(ToQt(m.textEndeOrig));
+    startAngepasst_->setText(ToQt(m.textStartAngepasst));
+    endeAngepasst_->setText(ToQt(m.textEndeAngepasst));
     const QColor hintergrund = FromBgr(m.HintergrundFarbe(ToBgr(palette().color(QPalette::Button))));
     for (QLabel* l : {startAngepasst_, endeAngepasst_}) {
         QPalette p = l->palette();
         p.setColor(QPalette::Window, hintergrund);
         l->setPalette(p);
     }
-    spaltentitel_->setText(Q(m.spaltentitel));
+    spaltentitel_->setText(ToQt(m.spaltentitel));
     // Rewriting an unchanged text would move the cursor while the user types.
-    if (S(startNeu_->text()) != m.textStartNeu) startNeu_->setText(Q(m.textStartNeu));
-    endeNeu_->setText(Q(m.textEndeNeu));
+    if (FromQt(startNeu_->text()) != m.textStartNeu) startNeu_->setText(ToQt(m.textStartNeu));
+    endeNeu_->setText(ToQt(m.textEndeNeu));
     anpassen_->setChecked(m.anpassen);
     aufsteigend_->setChecked(m.aufsteigend);
     spiegeln_->setChecked(m.spiegeln);
@@ -226,7 +226,7 @@ void CVorabanpassungenDlg::accept()
 {
     if (!modell_.OnOK(Boxes())) {
         // A start out of range is refused; the window stays for it to be corrected.
-        const QString text = Q(modell_.AusserhalbMeldung());
+        const QString text = ToQt(modell_.AusserhalbMeldung());
         if (melden) melden(text);
         else QMessageBox::warning(this, windowTitle(), text);
         startNeu_->setFocus();

@@ -5,7 +5,7 @@
 
 #include "measurement/Util.h"
 #include "measurement/ZeilenListe.h"
-#include "platform/Text.h"
+#include "platform/qt/QtText.h"
 
 CZeilenModell::CZeilenModell(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -40,7 +40,7 @@ QString CZeilenModell::Zeile(int i) const
 {
     if (i < 0 || i >= rowCount()) return {};
     if (!zeilen_) return text_;
-    return QString::fromStdString(platform::FromCp1252(FoldUtf8Umlauts(std::string((*zeilen_)[static_cast<std::size_t>(i)]))));
+    return platform::qt::ToQt(FoldUtf8Umlauts(std::string((*zeilen_)[static_cast<std::size_t>(i)])));
 }
 
 QVariant CZeilenModell::data(const QModelIndex& index, int role) const

@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/Text.h"
+#include "platform/qt/QtText.h"
 
 namespace dlghilfen {
 
-inline QString Q(const std::string& cp1252) { return QString::fromUtf8(platform::FromCp1252(cp1252)); }
+inline QString Q(const std::string& cp1252) { return platform::qt::ToQt(cp1252); }
 
 template <class W>
 W* Named(W* w, int id)

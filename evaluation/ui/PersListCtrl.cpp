@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <algorithm>
 
-#include "platform/Text.h"
 #include "platform/qt/QtSettings.h"
+#include "platform/qt/QtText.h"
 
 CPersListCtrl::CPersListCtrl(QWidget* parent) : QTreeWidget(parent)
 {
@@ -31,15 +31,9 @@ void CPersListCtrl::InsertColumn(const std::string& titel, Qt::Alignment ausrich
     const int n = columnCount();
     setColumnCount(n + 1);
     QTreeWidgetItem* kopf = headerItem();
-    kopf->setText(n, QString::fromUtf8(platform::FromCp1252(titel)));
+    kopf->setText(n, platform::qt::ToQt(titel));
     kopf->setTextAlignment(n, ausrichtung | Qt::AlignVCenter);
-    ausrichtung_.push_back(ausrichtung);
     header()->resizeSection(n, breite);
-}
-
-Qt::Alignment CPersListCtrl::ColumnAlignment(int column) const
-{
-    return column >= 0 && column < static_cast<int>(ausrichtung_.size()) ? ausrichtung_[column] : Qt::AlignLeft;
 }
 
 void CPersListCtrl::Setup(platform::SettingsStore* settings, const std::string& section, const std::string& entry,

@@ -29,7 +29,6 @@ public:
     // Writes the current profile; also done when the list is destroyed.
     void SaveProfile();
 
-    Qt::Alignment ColumnAlignment(int column) const;
     // The selected row, -1 when none.
     int SelectedRow() const;
     void SelectRow(int row);
@@ -40,5 +39,4 @@ private:
     std::string section_;
     std::string entry_;
     int sortInfo_ = -1;
-    std::vector<Qt::Alignment> ausrichtung_;
 };

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include "platform/Text.h"
+#include "platform/qt/QtText.h"
 
 namespace platform::qt {
 
@@ -12,7 +12,7 @@ bool QtClipboard::SetText(const std::string& cp1252)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
-    const QString text = QString::fromStdString(FromCp1252(cp1252));
+    const QString text = ToQt(cp1252);
     clipboard->setText(text, QClipboard::Clipboard);
     // The system may refuse without saying so; read back to know.
     return clipboard->text(QClipboard::Clipboard) == text;

@@ -5,24 +5,15 @@
 #include <QVariant>
 
 #include "platform/Text.h"
+#include "platform/qt/QtText.h"
 
 namespace platform::qt {
 
 namespace {
 
-QString FromText(const std::string& cp1252)
-{
-    return QString::fromUtf8(FromCp1252(cp1252));
-}
-
-std::string ToText(const QString& s)
-{
-    return ToCp1252(s.toUtf8().toStdString());
-}
-
 QString KeyOf(const std::string& group, const std::string& key)
 {
-    return FromText(group) + QLatin1Char('/') + FromText(key);
+    return ToQt(group) + QLatin1Char('/') + ToQt(key);
 }
 
 }  // namespace
@@ -51,13 +42,13 @@ int QtSettings::GetInt(const std::string& group, const std::string& key, int def
     int value = def;
     // Values come back as text from configuration files and as numbers from the registry.
     if (v.typeId() == QMetaType::Int) return v.toInt();
-    return ParseSettingInt(ToText(v.toString()), value) ? value : def;
+    return ParseSettingInt(FromQt(v.toString()), value) ? value : def;
 }
 
 std::string QtSettings::GetText(const std::string& group, const std::string& key, const std::string& def) const
 {
     const QVariant v = settings_->value(KeyOf(group, key));
-    return v.isValid() ? ToText(v.toString()) : def;
+    return v.isValid() ? FromQt(v.toString()) : def;
 }
 
 void QtSettings::SetInt(const std::string& group, const std::string& key, int value)
@@ -67,12 +58,12 @@ void QtSettings::SetInt(const std::string& group, const std::string& key, int va
 
 void QtSettings::SetText(const std::string& group, const std::string& key, const std::string& value)
 {
-    settings_->setValue(KeyOf(group, key), FromText(value));
+    settings_->setValue(KeyOf(group, key), ToQt(value));
 }
 
 void QtSettings::RemoveGroup(const std::string& group)
 {
-    settings_->remove(FromText(group));
+    settings_->remove(ToQt(group));
 }
 
 void QtSettings::Sync()

@@ -14,7 +14,7 @@
 #include "document/Uebersetzung.h"
 #include "platform/IniSettings.h"
 #include "platform/ReadOnlyFile.h"
-#include "../tools/CliRun.h"
+#include "CliRun.h"
 
 using namespace doctest;
 using platform::MessageKind;
@@ -205,7 +205,7 @@ TEST(SpecialFiles, CliNamesTheReason)
             args += std::string(befehl) == "render" ? " --kind diagram --log" : " --summary";
             const clitest::Result r = clitest::RunCli(args);
             EXPECT_EQ(r.status, 1) << befehl << "\n" << r.err;
-            EXPECT_NE(r.err.find("nivora-cli: " + c.meldung + "\n"), std::string::npos) << befehl << "\n" << r.err;
+            EXPECT_NE(r.err.find("nivora-cli: error: " + c.meldung + "\n"), std::string::npos) << befehl << "\n" << r.err;
         }
     }
 }

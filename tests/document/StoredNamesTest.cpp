@@ -5,7 +5,7 @@
 
 #include "NivoraDocFixture.h"
 #include "platform/Text.h"
-#include "../tools/CliRun.h"
+#include "CliRun.h"
 
 using namespace doctest;
 

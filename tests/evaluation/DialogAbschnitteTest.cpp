@@ -69,11 +69,7 @@ TEST(DialogAbschnitte, ListFromTheDocument)
     EXPECT_EQ(m.bisText, "300.0");
     EXPECT_EQ(m.ResultText(), kZwei);
     EXPECT_EQ(m.Count(), 2);
-    EXPECT_FALSE(L::kNeuAktiv);
-    EXPECT_TRUE(L::kBearbeitenAktiv);
     EXPECT_STREQ(L::kSpalten[9].titel, "VarK [%]");
-    EXPECT_EQ(L::kSpalten[2].ausrichtung, L::Ausrichtung::Mitte);
-    EXPECT_EQ(L::kSpalten[3].breite, 70);
 }
 
 TEST(DialogAbschnitte, SectionDialogOfTheFirstAndALaterSection)

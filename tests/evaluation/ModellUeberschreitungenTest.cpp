@@ -186,10 +186,6 @@ TEST(ModellUeberschreitungen, Deduction)
         ASSERT_EQ(a.has_value(), c.exists) << c.sum << " " << c.k << " " << c.preis;
         if (a) EXPECT_EQ(V::DeductionText(*a), c.text);
     }
-    // The total sums the rounded section deductions: 2 x 10.004 gives 20.00, not 20.01.
-    const auto d = V::SectionDeduction(1, 100, 10.004, 1.0);
-    EXPECT_EQ(V::DeductionText(V::TotalDeduction({d, std::nullopt, d})), "20.00");
-    EXPECT_EQ(V::DeductionText(V::TotalDeduction({})), "0.00");
 }
 
 TEST(ModellUeberschreitungen, SortsManyExceedances)

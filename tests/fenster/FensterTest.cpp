@@ -30,6 +30,7 @@
 #include "document/ui/MainFrame.h"
 #include "measurement/Util.h"
 #include "platform/Text.h"
+#include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "view/ui/NivoraView.h"
 
@@ -305,7 +306,7 @@ TEST_F(Fenster, SwitchingWindowsWithAMillionPointRunShowsItsLinesThroughAModel)
         spec.points = 1000000;
         spec.headerLines = {"Messstelle: Prueffeld Nord", "Position;Abweichung;Breite;Bemerkung"};
         const std::string text = gen::Format7(spec);
-        std::ofstream out(CNivoraApp::NativerPfad(gross), std::ios::binary);
+        std::ofstream out(platform::qt::NativerPfad(gross), std::ios::binary);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         ASSERT_TRUE(out.good());
     }

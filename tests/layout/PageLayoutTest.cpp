@@ -17,6 +17,7 @@
 #include "evaluation/AuswertungsSeite.h"
 #include "platform/Prompts.h"
 #include "view/DiagrammDruck.h"
+#include "resources/Version.h"
 
 namespace fs = std::filesystem;
 
@@ -357,7 +358,7 @@ TEST(PageLayout, CheckFindsCutCoveredOverlappingAndOffSheetTexts)
              f.escapement = 900;
              s.SetFont(f);
              s.Text(5000, 10000, "Geschwindigkeit [km/h]");
-             s.Text(5100, 10000, "Nivora 4.5.51.0");
+             s.Text(5100, 10000, "Nivora " NIVORA_VERSION_TEXT);
          }, "overlap"},
         {"baseline escapement", [](platform::Surface& s) {
              platform::Font f;

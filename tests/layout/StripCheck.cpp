@@ -1,6 +1,7 @@
 #include "StripCheck.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,7 @@
 #include "measurement/Util.h"
 #include "platform/Text.h"
 #include "view/DiagrammAnsicht.h"
+#include "view/PlotPageFrame.h"
 #include "view/StreifenRenderer.h"
 
 namespace layout {
@@ -127,14 +129,31 @@ std::vector<std::string> Entries(const std::string& t)
 
 }  // namespace
 
+double StripGeometry::X(const CDiagrammAnsicht& v, long long station) const
+{
+    return ox + f * v.X(station);
+}
+
 std::vector<StripGeometry> PrintedStrips(CNivoraDoc& doc, const AnwendungsKontext& kontext, int streifenProSeite,
-                                         const SeitenRechteck& sheet)
+                                         const SeitenRechteck& sheet, platform::Surface* messung)
 {
     CDiagrammAnsicht v(doc, &kontext);
     v.SetStreifenProSeite(streifenProSeite);
     v.ComputePages();
     v.SetZoomForPrint();
-    const platform::Point o = v.PaperPageOrigin(sheet.left, sheet.top, sheet.right, sheet.bottom);
+    v.druckAktiv = true;
+    platform::RecordingSurface ersatz;
+    const CPlotPageFrame::Einpassung ein =
+        CPlotPageFrame(messung ? *messung : ersatz, doc, kontext).Einpassen(sheet, v);
+    const SeitenRechteck& seite = ein.seite;
+    const double f = ein.Faktor();
+    // A point of the page as laid out, on paper.
+    const auto papier = [&](platform::Point p) {
+        if (ein.prozent == 100) return p;
+        return platform::Point{sheet.left + static_cast<int>(std::lround(p.x * f)),
+                               sheet.bottom + static_cast<int>(std::lround(p.y * f))};
+    };
+    const platform::Point o = v.PaperPageOrigin(seite.left, seite.top, seite.right, seite.bottom);
     std::vector<StripGeometry> out;
     for (int p = 1; p <= v.seitenAnzahl; ++p) {
         for (int k = 0; k < 3; ++k) {
@@ -145,10 +164,12 @@ std::vector<StripGeometry> PrintedStrips(CNivoraDoc& doc, const AnwendungsKontex
             g.a = v.StripStart(p, k);
             g.e = v.Ascending() ? g.a + v.streifenLaenge : g.a - v.streifenLaenge;
             const platform::Point so = v.StripOffset(k);
-            g.ox = o.x + so.x;
-            g.oy = o.y + so.y;
-            g.W = v.W();
-            g.H = v.H();
+            const platform::Point p = papier({o.x + so.x, o.y + so.y});
+            g.ox = p.x;
+            g.oy = p.y;
+            g.f = f;
+            g.W = static_cast<int>(std::lround(v.W() * f));
+            g.H = static_cast<int>(std::lround(v.H() * f));
             out.push_back(g);
         }
     }
@@ -165,6 +186,31 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
     const platform::Colour markFarbe = static_cast<platform::Colour>(vg.Farbe[2]);
     UeberschreitungsVerwaltung& marks = doc.ueberschreitungen;
 
+    // The section list after the diagram pages: "Seite 1: 0,0000–0,0200 km GW 4.0mm FSB 300cm".
+    struct Listeneintrag {
+        int seite;
+        long long lo, hi;
+        std::string text;
+    };
+    std::vector<Listeneintrag> liste;
+    {
+        std::set<int> streifenSeiten;
+        for (const StripGeometry& g : strips) streifenSeiten.insert(g.page);
+        const auto dm = [](const std::string& km) {
+            std::string z = km;
+            z.erase(std::remove(z.begin(), z.end(), ','), z.end());
+            return z.empty() || z.find_first_not_of("-0123456789") != std::string::npos ? LLONG_MIN : std::stoll(z);
+        };
+        for (const platform::TextRecord& t : s.Texts()) {
+            if (streifenSeiten.count(t.page) || t.text.rfind("Seite ", 0) != 0) continue;
+            const size_t doppel = t.text.find(": "), strich = t.text.find(kStrich), km = t.text.find(" km ");
+            if (doppel == std::string::npos || strich == std::string::npos || km == std::string::npos) continue;
+            const long long a = dm(t.text.substr(doppel + 2, strich - doppel - 2));
+            const long long b = dm(t.text.substr(strich + kStrich.size(), km - strich - kStrich.size()));
+            if (a == LLONG_MIN || b == LLONG_MIN) continue;
+            liste.push_back({std::atoi(t.text.c_str() + 6), std::min(a, b), std::max(a, b), t.text.substr(km + 4)});
+        }
+    }
     std::set<std::string> genannt;                      // label parts seen on any page
     std::map<std::string, std::string> gebraucht;       // label part -> where a section needs it
 
@@ -198,10 +244,11 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
                 beginn = std::min(beginn, k);
         }
         if (beginn == s.Order().size()) beginn = 0;   // no frame drawn before
-        // Texts and fills over separator lines.
+        // Texts and fills over separator lines; a text on a white ground interrupts the lines
+        // drawn before it.
         for (const PlacedText& p : texte)
             for (const Segment& t : trenner)
-                if (p.order < beginn) break;
+                if (p.order < beginn || (p.record->opaque && p.record->background == platform::Rgb(255, 255, 255))) break;
                 else
                 if (InsideLength(t, p.box) > kTol) {
                     fehler.push_back(seite + "text over a separator line at x " + std::to_string(std::lround(t.x1)) +
@@ -277,7 +324,7 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
             const long long lo = v.Lo(), hi = v.Hi();
             const std::string streifen = seite + "strip " + std::to_string(g.index + 1) + ": ";
             // The band the strip's mark labels stand in: from its top down to its station labels.
-            const double bandTop = g.oy, bandBottom = g.oy - g.H - 2 * 100 - 400;
+            const double bandTop = g.oy, bandBottom = g.oy - g.H - (2 * 100 + 400) * g.f;
 
             struct Mark {
                 int nr;
@@ -288,7 +335,7 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
             for (int i = 0; i < marks.Count(); ++i) {
                 const UEBERSCHREITUNG u = marks.Exceedance(i);
                 if (u.station < lo || u.station > hi) continue;
-                imStreifen.push_back({u.lfdNr, double(g.ox + v.X(u.station)), ""});
+                imStreifen.push_back({u.lfdNr, g.X(v, u.station), ""});
             }
             std::map<int, int> gefunden;
             for (const PlacedText& p : texte) {
@@ -391,9 +438,13 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
                         bool da = false;
                         for (const PlacedText& p : texte)
                             if (p.record->text.find(teil) != std::string::npos) da = true;
+                        // Or on the section list, under this page and stations.
+                        for (const Listeneintrag& l : liste)
+                            if (l.seite == page && l.lo <= at && at <= l.hi && l.text.find(teil) != std::string::npos)
+                                da = true;
                         if (!da)
                             fehler.push_back(streifen + "\"" + teil + "\" of the section beside the separator at " +
-                                             std::to_string(st) + " stands nowhere on the page");
+                                             std::to_string(st) + " stands nowhere on the page or its section list");
                     }
                 }
             }

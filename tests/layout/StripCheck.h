@@ -17,6 +17,8 @@
 #include "LayoutCheck.h"
 
 class CNivoraDoc;
+class CDiagrammAnsicht;
+namespace platform { class Surface; }
 struct AnwendungsKontext;
 
 namespace layout {
@@ -26,12 +28,15 @@ struct StripGeometry {
     int index = 0;             // 0..2 on the page
     long long a = 0, e = 0;    // start and end station (dm)
     int ox = 0, oy = 0;        // strip origin (top-left of the plot area) in page coordinates
-    int W = 0, H = 0;
+    int W = 0, H = 0;          // on paper
+    double f = 1.0;            // the page's reduction onto its printable area
+    double X(const CDiagrammAnsicht& v, long long station) const;   // x of a station on paper
 };
 
 // The strips of a printout with the given strips per page and printable rectangle.
+// messung measures the metadata block, which decides a reduction (the check's metrics).
 std::vector<StripGeometry> PrintedStrips(CNivoraDoc& doc, const AnwendungsKontext& kontext, int streifenProSeite,
-                                         const SeitenRechteck& sheet);
+                                         const SeitenRechteck& sheet, platform::Surface* messung = nullptr);
 
 constexpr int kKleinsteZelle = 245;   // 6 pt in 0.01 mm
 

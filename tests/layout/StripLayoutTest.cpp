@@ -13,6 +13,7 @@
 
 #include "../view/EchteMetrik.h"
 #include "LayoutCheck.h"
+#include "SeitenInvarianten.h"
 #include "StripCheck.h"
 #include "document/AnwendungsKontext.h"
 #include "document/Kennung.h"
@@ -38,6 +39,7 @@ struct Fall {
     int randMm = 0;             // printable area: the sheet less this margin all round
     int streifen = 3;
     int meter = 300;
+    int markenAbstand = 0;      // dm; marks this far apart over 30 m from 100 m on
 };
 
 void Schreibe(const fs::path& p, const std::string& inhalt)
@@ -108,6 +110,8 @@ std::string Erzeuge(const Fall& f)
         marken.push_back({st(ende), "Flickstelle"});
     }
     for (int s = 470; s < ende; s += 910) marken.push_back({st(s), ""});
+    if (f.markenAbstand > 0)
+        for (int s = 1000; s <= 1300 && s < ende; s += f.markenAbstand) marken.push_back({st(s), s % 7 == 0 ? "Riss" : ""});
     std::string ue, bem;
     for (const auto& [station, remark] : marken) {
         ue += "[" + std::to_string(station) + ";55;2;0;0;1;;-1.0;;]";
@@ -157,12 +161,37 @@ std::vector<std::string> Pruefe(const Fall& f, int* seiten = nullptr)
     d.druckbereich = blatt;
     const int n = CDiagrammDruck(doc, kontext).Print(s, d).Gedruckt();
     if (seiten) *seiten = n;
-    std::vector<std::string> fehler = layout::CheckStrips(check, s, doc, kontext,
-                                                          layout::PrintedStrips(doc, kontext, f.streifen, blatt));
-    // On smaller printable areas the frame's blocks are the frame's concern; the strips'
-    // own rules hold on every area.
-    if (f.randMm == 0)
-        for (const std::string& e : check.CheckAll(s, blatt)) fehler.push_back(e);
+    std::vector<std::string> fehler = layout::CheckStrips(
+        check, s, doc, kontext, layout::PrintedStrips(doc, kontext, f.streifen, blatt, &check.Metrics()));
+    // The page's own rules on every printable area: nothing over another text, nothing beyond
+    // the printable area.
+    for (const std::string& e : check.CheckAll(s, blatt)) fehler.push_back(e);
+    for (int page : s.Pages())
+        for (const std::string& e : layout::DrawnOffSheet(s, page, blatt)) fehler.push_back(e);
+    // The printed length scale is the one on paper: the station labels' distance against the
+    // metres between them.
+    std::string massstab;
+    std::vector<std::pair<double, double>> stationen;   // x on paper, km, of the first row
+    int ersteReihe = 0;
+    for (const platform::TextRecord& t : s.Texts()) {
+        if (t.page != 1) continue;
+        const auto ziffern = [](const std::string& z) {
+            return !z.empty() && z.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (t.text.rfind("1:", 0) == 0 && ziffern(t.text.substr(2)) && t.text.size() > 4) massstab = t.text;
+        if (t.text.size() == 6 && t.text[1] == ',' && ziffern(t.text.substr(0, 1) + t.text.substr(2)) &&
+            (stationen.empty() || t.y == ersteReihe)) {
+            ersteReihe = t.y;
+            stationen.push_back({double(t.x), std::stod(t.text.substr(0, 1) + "." + t.text.substr(2))});
+        }
+    }
+    if (!massstab.empty() && stationen.size() >= 2) {
+        const double d = std::abs(stationen[1].first - stationen[0].first);
+        const double m = std::abs(stationen[1].second - stationen[0].second) * 1000.0 * 100000.0 / d;
+        const double gedruckt = std::stod(massstab.substr(2));
+        if (std::abs(m - gedruckt) > gedruckt * 0.005)
+            fehler.push_back("printed " + massstab + ", on paper 1:" + std::to_string(std::lround(m)));
+    }
     return fehler;
 }
 
@@ -313,4 +342,44 @@ TEST(StripLayout, CheckFindsMisplacedMarkLabelsAndSmallTexts)
             EXPECT_TRUE(da) << Alle(ueber1);
         }
     }
+}
+
+// Long runs with sections every 20 m and 7 m: every section's limit and lane width stands on
+// the page of its separator or, under that page and its stations, on the section list after
+// the diagram, at every scale, with two and three strips.
+TEST(StripLayout, LongRunsNameEverySection)
+{
+    for (int abschnitt : {20, 7})
+        for (int massstab : {100, 200, 400, 1000, 2000, 5000})
+            for (int streifen : {3, 2}) {
+                Fall f{"long-" + std::to_string(abschnitt) + "-" + std::to_string(massstab) + "-" + std::to_string(streifen)};
+                f.massstab = massstab;
+                f.abschnittMeter = abschnitt;
+                f.streifen = streifen;
+                f.meter = 3000;
+                f.enden = false;
+                SCOPED_TRACE(f.name);
+                int seiten = 0;
+                const std::vector<std::string> fehler = Pruefe(f, &seiten);
+                EXPECT_GT(seiten, 0);
+                EXPECT_TRUE(fehler.empty()) << Alle(fehler);
+            }
+}
+
+// A mark every 0.3 m over 30 m: group labels over their lines or joined to them, each within
+// 5 mm, in their own strip, never beyond the run.
+TEST(StripLayout, MarksEveryThirtyCentimetres)
+{
+    for (int massstab : {100, 400, 2000, 5000})
+        for (int streifen : {3, 2}) {
+            Fall f{"every-03-" + std::to_string(massstab) + "-" + std::to_string(streifen)};
+            f.massstab = massstab;
+            f.streifen = streifen;
+            f.markenAbstand = 3;
+            SCOPED_TRACE(f.name);
+            int seiten = 0;
+            const std::vector<std::string> fehler = Pruefe(f, &seiten);
+            EXPECT_GT(seiten, 0);
+            EXPECT_TRUE(fehler.empty()) << Alle(fehler);
+        }
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "../document/NivoraDocFixture.h"
+#include "NivoraDocFixture.h"
 #include "platform/FilePath.h"
 
 namespace fs = std::filesystem;

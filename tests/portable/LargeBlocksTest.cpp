@@ -11,15 +11,6 @@
 
 #include "tools/LargeBlocks.h"
 
-TEST(LargeBlocks, OnlyOnLinuxWithoutSanitizers)
-{
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
-    EXPECT_EQ(NIVORA_LARGE_BLOCKS, 1);
-#else
-    EXPECT_EQ(NIVORA_LARGE_BLOCKS, 0);
-#endif
-}
-
 TEST(LargeBlocks, BlocksHoldWhatIsWritten)
 {
     auto fill = [](int seed, std::vector<std::uint64_t>& fehler) {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../document/NivoraDocFixture.h"
+#include "NivoraDocFixture.h"
 #include "platform/FilePath.h"
 #include "platform/Text.h"
 

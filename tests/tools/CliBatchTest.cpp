@@ -115,7 +115,7 @@ TEST(ToolsBatch, GoodFilesAreWrittenBadOnesListedWithTheirReason)
                        Quote((out / "neu")));
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(Names(out / "neu"), (std::set<std::string>{"strasse-auswertung.pdf", "strasse-2-auswertung.pdf"}));
-    EXPECT_EQ(ok.err.find("nivora-cli render:"), std::string::npos) << "--quiet prints no summary:\n" << ok.err;
+    EXPECT_EQ(ok.err.find("files rendered"), std::string::npos) << "--quiet prints no summary:\n" << ok.err;
 }
 
 TEST(ToolsBatch, ReportIsEvaluationPagesThenDiagramPagesWithTheirOwnEnclosureNumbers)

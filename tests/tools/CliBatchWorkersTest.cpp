@@ -165,7 +165,7 @@ TEST(ToolsBatchWorkers, NamesOnStdinAreBoundedAndTheRefusedLineIsNamed)
         const std::string ziel = in / "aus";
         Result r = RunShell(f.eingabe + " | " + Cli() + " render - --out " + Quote(ziel));
         EXPECT_EQ(r.status, 2) << r.err.substr(0, 300);
-        EXPECT_NE(r.err.find("nivora-cli render: " + f.meldung), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find("nivora-cli: error: " + f.meldung), std::string::npos) << r.err.substr(0, 300);
         EXPECT_LT(r.err.size(), 400u) << "the refused line is not printed back";
         EXPECT_FALSE(fs::exists(ziel)) << "nothing is begun";
     }
@@ -190,7 +190,7 @@ TEST(ToolsBatchWorkers, JobsAreCappedAtTheCoresWithAMessage)
         Result r = RunShell("taskset -c 0,1 " + Cli() + " render " + files + " --kind evaluation " + f.jobs +
                             " --out " + Quote(out.str()));
         EXPECT_EQ(r.status, 0) << r.err;
-        const std::string meldung = "nivora-cli render: --jobs 1000 is capped at 2, the number of cores here\n";
+        const std::string meldung = "nivora-cli: warning: --jobs 1000 is capped at 2, the number of cores here\n";
         EXPECT_EQ(r.err.find(meldung) != std::string::npos, f.capped) << r.err;
         EXPECT_NE(r.err.find("2 of 2 files rendered"), std::string::npos) << r.err;
     }

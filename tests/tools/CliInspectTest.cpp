@@ -44,19 +44,26 @@ TEST(ToolsInspect, EveryExampleWithoutProcessingState)
         int format;
         int punkte;
         int von, bis;
+        std::vector<std::string> contains;   // compact JSON fragments of the run, UTF-8
     } cases[] = {
-        {"f1-kontrollausdruck-lindenfeld.txt", 1, 50, 25000, 25246},
-        {"f1001-pm01bs01-nordheim.txt", 1001, 60, 8000, 8296},
-        {"f1003-datum-eichenring.csv", 1003, 71, 0, 351},
-        {"f3-birkenweg.txt", 3, 61, 0, 301},
-        {"f4-rodorovide-muehlgraben.txt", 4, 80, 5000, 5396},
-        {"f5-tannbach.dat", 5, 90, 20000, 20446},
-        {"f6-ortsdurchfahrt-tannbach.txt", 6, 70, 123000, 123346},
-        {"f7-lindenallee-2023.txt", 7, 3201, 0, 3201},
+        {"f1-kontrollausdruck-lindenfeld.txt", 1, 50, 25000, 25246,
+         {"\"messungNr\":\"42\"", "\"datum\":\"18.04.2023\"", "\"pruefer\":\"Zizir\""}},
+        {"f1001-pm01bs01-nordheim.txt", 1001, 60, 8000, 8296, {}},
+        {"f1003-datum-eichenring.csv", 1003, 71, 0, 351, {"Pr\xC3\xBC" "fer:J. Sommer\xC2\xBF"}},
+        {"f3-birkenweg.txt", 3, 61, 0, 301, {}},
+        {"f4-rodorovide-muehlgraben.txt", 4, 80, 5000, 5396, {"\"grenzwert\":40"}},
+        {"f5-tannbach.dat", 5, 90, 20000, 20446, {"\"anzahlMitGeschw\":70"}},
+        {"f6-ortsdurchfahrt-tannbach.txt", 6, 70, 123000, 123346,
+         {"\"strasse\":\"B 27 Ortsdurchfahrt Tannbach\"", "\"startKm\":\"12,300\""}},
+        {"f7-lindenallee-2023.txt", 7, 3201, 0, 3201, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Json d = Inspect(Quote(Example(c.file)) + " --summary");
+        Result r = RunCli("inspect " + Quote(Example(c.file)) + " --summary");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("{\"messfahrt\":{", 0), 0u);
+        for (const std::string& f : c.contains) EXPECT_NE(r.out.find(f), std::string::npos) << f;
+        Json d = ParseJson(r.out);
         const Json& m = d["messfahrt"];
         EXPECT_EQ(m["dateiformat"].Int(), c.format);
         EXPECT_TRUE(m["gelesen"].b);
@@ -85,7 +92,12 @@ TEST(ToolsInspect, MainExampleWithItsProcessingState)
     Json d = Inspect(Quote(Example("f7-lindenallee.txt")) + " --summary");
     const Json& m = d["messfahrt"];
     EXPECT_EQ(m["dateiformat"].Int(), 7);
+    EXPECT_TRUE(m["gelesen"].b);
+    EXPECT_FALSE(m.Has("messungen"));
+    EXPECT_EQ(d["meldungen"].type, Json::Type::Array);
     EXPECT_EQ(m["messungenAnzahl"].Int(), 3201);
+    EXPECT_EQ(m["kopfText"].s, "14.05.2024 09:32:10, Messstelle: Lindenallee (K 4711), Dienststelle: Strassenbauamt "
+                               "Lindenfeld, Pruefer: M. Berger");
     EXPECT_EQ(m["vonStation"].Int(), 0);
     EXPECT_EQ(m["bisStation"].Int(), 3201);
     EXPECT_EQ(d["meldungen"].size(), 0u);
@@ -168,6 +180,7 @@ TEST(ToolsInspect, WrongIntegrityCodeIsReportedAndOpeningGoesOn)
 {
     Result r = RunCli("inspect " + Quote(Example("f1002-pm01bs02-weidenweg.pbs")) + " --summary");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("{\"messfahrt\":{", 0), 0u);
     Json d = ParseJson(r.out);
     const std::string text = "Fehler die Datei:\r\n  " + Example("f1002-pm01bs02-weidenweg.pbs.zi4") +
                              " enth\xC3\xA4lt inkonsistente Daten.";
@@ -176,7 +189,11 @@ TEST(ToolsInspect, WrongIntegrityCodeIsReportedAndOpeningGoesOn)
     EXPECT_EQ(d["meldungen"][0]["text"].s, text);
     EXPECT_NE(r.err.find("Fehler die Datei:"), std::string::npos);
     EXPECT_EQ(d["messfahrt"]["dateiformat"].Int(), 1002);
+    EXPECT_TRUE(d["messfahrt"]["gelesen"].b);
+    EXPECT_FALSE(d["messfahrt"]["unvollstaendig"].b);
+    EXPECT_FALSE(d["messfahrt"].Has("messungen"));
     EXPECT_EQ(d["messfahrt"]["messungenAnzahl"].Int(), 1501);
+    EXPECT_EQ(d["messfahrt"]["kopfText"].s.rfind("03.06.2024 14:05:41\xC2\xBFTiefbauamt Weidenau\xC2\xBF", 0), 0u);
     const Json& w = d["bearbeitungsstand"]["werte"];
     EXPECT_EQ(w["UBERSCHRIFT_ZEILE_1"].s, "");   // cleared
     EXPECT_EQ(w["STERNTEXTE"].s, "");
@@ -192,6 +209,21 @@ TEST(ToolsInspect, ExitStatusOfRefusedUnreadableAndWrongUsage)
     EXPECT_NE(exchange.err.find("Unerwartetes Dateiformat."), std::string::npos) << exchange.err;
     EXPECT_TRUE(exchange.out.empty());
 
+    // A multi-track list is refused with its own message before the general one.
+    Ordner ordner("mehrspur");
+    const std::string multi = ordner / "nivora-mehrspur.txt";
+    std::ofstream(multi, std::ios::binary) << "Kopf\nGrenzwert 4,0\nSp1   Sp2    Sp3\n-10   0  +10  +20  +30\n35 100\n";
+    Result mt = RunCli("inspect " + Quote(multi));
+    EXPECT_EQ(mt.status, 1);
+    EXPECT_NE(mt.err.find("FEHLER\nDieses Dateiformat wird nicht unterst\xC3\xBCtzt!"), std::string::npos) << mt.err;
+    EXPECT_NE(mt.err.find("Unerwartetes Dateiformat."), std::string::npos);
+    EXPECT_TRUE(mt.out.empty());
+
+    // A file that is not there is named in the message.
+    Result missing = RunCli("inspect /nonexistent/nivora/file.txt");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("/nonexistent/nivora/file.txt"), std::string::npos) << missing.err;
+
     const std::string f3 = Quote(Example("f3-birkenweg.txt"));
     struct Case {
         std::string args;
@@ -206,9 +238,11 @@ TEST(ToolsInspect, ExitStatusOfRefusedUnreadableAndWrongUsage)
         // Wrong usage.
         {"", 2},
         {"frobnicate", 2},
+        {"frobnicate x", 2},
         {"inspect", 2},
         {"inspect " + f3 + " " + f3, 2},
         {"inspect " + f3 + " --bogus", 2},
+        {"inspect --bogus " + f3, 2},
         {"inspect " + f3 + " --kilometrage", 2},
         {"inspect " + f3 + " --kilometrage 1000", 2},
         {"inspect " + f3 + " --kilometrage '1000;2'", 2},
@@ -230,6 +264,27 @@ TEST(ToolsInspect, ExitStatusOfRefusedUnreadableAndWrongUsage)
         EXPECT_TRUE(r.out.empty());
         EXPECT_FALSE(r.err.empty());   // the reason is told
     }
+}
+
+TEST(ToolsInspect, FullOutputHasPointsAndConvertedTexts)
+{
+    Result r = RunCli("inspect " + Quote(Example("f1002-pm01bs02-weidenweg.pbs")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"hatKommentar\":true,\"kommentar\":\"L\xC3\xA4ngsriss\"}"), std::string::npos);
+    EXPECT_NE(r.out.find("\"geschw\":-1,\"grenzwert\":-1"), std::string::npos);
+    EXPECT_NE(r.out.find("\"zeilen\":[\"PM01BS02\",\"Zeitstempel|03.06.2024 14:05:41\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"***\\r\\n\"]"), std::string::npos);   // control bytes are escaped
+    EXPECT_NE(r.out.find("\"auswahl\":[{"), std::string::npos);
+    EXPECT_EQ(r.out.back(), '\n');
+
+    // Format 5 takes its remarks from the ".PGC" file beside the measurement.
+    Result f5 = RunCli("inspect " + Quote(Example("f5-tannbach.dat")));
+    ASSERT_EQ(f5.status, 0);
+    EXPECT_NE(f5.out.find("\"hatKommentar\":true,\"kommentar\":\"L\xC3\xA4ngsriss\"}"), std::string::npos);
+
+    Result f7 = RunCli("inspect " + Quote(Example("f7-lindenallee.txt")));
+    ASSERT_EQ(f7.status, 0);
+    EXPECT_NE(f7.out.find("\"kommentar\":\"Fahrbahnsch\xC3\xA4" "den\""), std::string::npos);   // Windows-1252 ä
 }
 
 TEST(ToolsInspect, FirstLoadOptionsAnswerTheQuestion)

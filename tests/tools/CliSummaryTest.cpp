@@ -157,8 +157,8 @@ TEST(ToolsSummary, WrongUsageIsRefusedBeforeAnythingIsOpened)
     const std::vector<Case> cases = {
         {"", "FILE missing"},
         {"--strips 2", "FILE missing"},
-        {f + " --summary", "unknown option --summary"},
-        {f + " --kind diagram", "unknown option --kind"},
+        {f + " --summary", "unknown option '--summary'"},
+        {f + " --kind diagram", "unknown option '--kind'"},
         {f + " --strips 4", "--strips takes 2 or 3"},
         {f + " --lang", "--lang needs a value"},
         {f + " -", "render only"},

@@ -10,6 +10,7 @@
 #include "UiFixture.h"
 #include "document/ui/AboutDlg.h"
 #include "resources/Hersteller.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(AboutDlg, ShowsNameVersionPurposeAndContact)
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Info über Nivora"));
     QStringList texte;
     for (const QLabel* l : dlg.findChildren<QLabel*>()) texte << l->text();
-    for (const char* t : {"Nivora 4.5.51", "Programm zur Darstellung und Auswertung der \nMessdaten von Zodureduven",
+    for (const char* t : {"Nivora " NIVORA_VERSION_KURZ, "Programm zur Darstellung und Auswertung der \nMessdaten von Zodureduven",
                           "Entwicklung, Vertrieb und Service:", "E-Mail:", "direkt zur Website:"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
 

@@ -14,6 +14,7 @@
 #include "document/ui/MainFrame.h"
 #include "platform/Text.h"
 #include "resources/Befehle.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(Startup, DefaultsForNewRunsComeFromTheSettings)
     EXPECT_EQ(app_->vorgabenNeueFahrten().Farbe[1], eingebaut.Farbe[1]);
     EXPECT_EQ(app_->vorgabenNeueFahrten().linkerRand, 700);
     EXPECT_EQ(app_->vorgabenNeueFahrten().NrDiagramme, "4.1");
-    EXPECT_EQ(app_->versionText(), "4.5.51.0");
+    EXPECT_EQ(app_->versionText(), NIVORA_VERSION_TEXT);
 }
 
 TEST_F(Startup, LangFileInTheWorkingFolderTranslatesThePageLabels)
@@ -145,7 +146,7 @@ TEST(EinzelInstanz, ASecondStartIsRefusedAndAsksTheFirstToComeForward)
 {
     EnsureUiApp();
     QTemporaryDir dir;
-    CEinzelInstanz erste(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz erste(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     ASSERT_EQ(erste.Erwerben(), CEinzelInstanz::Ergebnis::Erste);
     QSignalSpy gerufen(&erste, &CEinzelInstanz::aktivierungGewuenscht);
     EXPECT_EQ(ZweiterStart(dir.path(), {}), CEinzelInstanz::Ergebnis::Uebergeben);
@@ -153,7 +154,7 @@ TEST(EinzelInstanz, ASecondStartIsRefusedAndAsksTheFirstToComeForward)
 
     // Another user (another settings folder) has an instance of its own.
     QTemporaryDir andererOrdner;
-    CEinzelInstanz andere(QStringLiteral("Nivora 4.5.51 Class"), andererOrdner.path());
+    CEinzelInstanz andere(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), andererOrdner.path());
     EXPECT_EQ(andere.Erwerben(), CEinzelInstanz::Ergebnis::Erste);
 }
 
@@ -162,10 +163,10 @@ TEST(EinzelInstanz, TheGuardIsFreeAgainWhenTheFirstEnds)
     EnsureUiApp();
     QTemporaryDir dir;
     {
-        CEinzelInstanz erste(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+        CEinzelInstanz erste(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
         ASSERT_EQ(erste.Erwerben(), CEinzelInstanz::Ergebnis::Erste);
     }
-    CEinzelInstanz danach(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz danach(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     EXPECT_EQ(danach.Erwerben(), CEinzelInstanz::Ergebnis::Erste);
 }
 

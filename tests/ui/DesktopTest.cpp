@@ -48,6 +48,7 @@
 #include "platform/qt/QtSettings.h"
 #include "resources/Befehle.h"
 #include "view/ui/NivoraView.h"
+#include "resources/Version.h"
 
 using namespace befehl;
 
@@ -206,7 +207,7 @@ TEST_F(Desktop, ANewEmptyDocumentIsNamedInItsTitles)
         Paint(*kind->View());
         const QString name = QStringLiteral("NivorA%1").arg(n);
         EXPECT_TRUE(kind->windowTitle().startsWith(name + QStringLiteral("   Seite"))) << kind->windowTitle().toStdString();
-        EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora 4.5.51 - ") + name))
+        EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " - ") + name))
             << Frame().windowTitle().toStdString();
     }
 }

@@ -13,12 +13,13 @@
 #include "UiFixture.h"
 #include "ZweiterStart.h"
 #include "document/ui/EinzelInstanz.h"
+#include "resources/Version.h"
 
 namespace {
 
 using Ergebnis = CEinzelInstanz::Ergebnis;
 
-const QString kName = QStringLiteral("Nivora 4.5.51 Class");
+const QString kName = QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class");
 
 // The guard's lock file in ordner: the one a first start makes there.
 QString LockPfad(const QString& ordner)

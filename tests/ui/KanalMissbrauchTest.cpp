@@ -18,6 +18,7 @@
 
 #include "document/UebergabeNachricht.h"
 #include "document/ui/EinzelInstanz.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         std::signal(SIGPIPE, SIG_IGN);   // writing to a connection the first has closed
     }
 
-    QString Kanal() const { return CEinzelInstanz(QStringLiteral("Nivora 4.5.51 Class"), dir_.path()).KanalName(); }
+    QString Kanal() const { return CEinzelInstanz(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir_.path()).KanalName(); }
 
     bool KanalDa(bool da = true) const
     {

@@ -11,6 +11,7 @@
 #include "document/ui/MainFrame.h"
 #include "platform/Text.h"
 #include "resources/Befehle.h"
+#include "resources/Version.h"
 
 using namespace befehl;
 
@@ -183,12 +184,12 @@ TEST_F(Menus, ClosingTheLastWindowBringsBackMenu128AndTheBareTitle)
 {
     CChildFrame* frame = Open(Example("f7-lindenallee.txt"));
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora 4.5.51 - f7-lindenallee.txt")));
+    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " - f7-lindenallee.txt")));
     Frame().OnCommand(kSchliessen);
     ProcessEvents();
     EXPECT_EQ(Frame().Children().size(), 0);
     EXPECT_EQ(Frame().MenueNummer(), 128);
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Nivora 4.5.51"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Nivora " NIVORA_VERSION_KURZ));
     // Now the recent-file list has the file.
     EXPECT_TRUE(Frame().Aktion(kLetzteDatei)->isEnabled());
 }

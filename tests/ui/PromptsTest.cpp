@@ -6,7 +6,7 @@
 
 #include "UiFixture.h"
 #include "document/ui/MainFrame.h"
-#include "document/ui/QtPrompts.h"
+#include "platform/qt/widgets/QtPrompts.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ TEST(QtPrompts, KindsMapToTheirIcons)
         {platform::MessageKind::Warning, QMessageBox::Warning},
         {platform::MessageKind::Information, QMessageBox::Information},
     };
-    CQtPrompts prompts;
+    platform::qt::QtPrompts prompts;
     for (const Fall& f : faelle) {
-        EXPECT_EQ(CQtPrompts::IconFor(f.kind), f.icon);
+        EXPECT_EQ(platform::qt::QtPrompts::IconFor(f.kind), f.icon);
         auto box = prompts.BuildBox(f.kind, std::string(), "Achtung!\n\nDie Messreihe ist eventuell unvollst\xE4ndig");
         EXPECT_EQ(box->icon(), f.icon);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Nivora"));
@@ -35,7 +35,7 @@ TEST(QtPrompts, KindsMapToTheirIcons)
 TEST(QtPrompts, MessagesGoThroughTheShowingStepWithTheirCaption)
 {
     EnsureUiApp();
-    CQtPrompts prompts;
+    platform::qt::QtPrompts prompts;
     std::vector<std::pair<QString, QString>> gezeigt;
     prompts.anzeigen = [&](QMessageBox& box) { gezeigt.emplace_back(box.windowTitle(), box.text()); };
     prompts.Message(platform::MessageKind::Error, "Unerwartetes Dateiformat.");
@@ -49,7 +49,7 @@ TEST(QtPrompts, MessagesGoThroughTheShowingStepWithTheirCaption)
 TEST(QtPrompts, BusyWindowShowsItsTextUntilClosed)
 {
     EnsureUiApp();
-    CQtPrompts prompts;
+    platform::qt::QtPrompts prompts;
     prompts.Busy(true, "Moment bitte ...");
     ASSERT_NE(prompts.BusyWindow(), nullptr);
     EXPECT_TRUE(prompts.BusyWindow()->isVisible());
@@ -64,7 +64,7 @@ TEST(QtPrompts, BusyWindowShowsItsTextUntilClosed)
 TEST(QtPrompts, FirstLoadAnswersOkWithoutChangesUnlessADialogIsThere)
 {
     EnsureUiApp();
-    CQtPrompts prompts;
+    platform::qt::QtPrompts prompts;
     bool spiegeln = true;
     std::string ergebnis = "alt";
     prompts.FirstLoad(0, 5001, spiegeln, ergebnis);

@@ -12,26 +12,13 @@
 
 namespace {
 
-QProcessEnvironment Umgebung(const QTemporaryDir& dir)
-{
-    // Settings and application data of this run stay in the temporary folder.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    env.remove(QStringLiteral("APPDATA"));
-    return env;
-}
-
 TEST(Screenshot, MainWindowWithTheOpenedExample)
 {
     EnsureUiApp();
     QTemporaryDir dir;
     const QString bild = dir.filePath(QStringLiteral("fenster.png"));
     QProcess p;
-    p.setProcessEnvironment(Umgebung(dir));
+    p.setProcessEnvironment(ProgrammUmgebung(dir));
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(NIVORA_DESKTOP_EXE), {QStringLiteral("--screenshot"), bild, Example("f7-lindenallee.txt")});
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -55,7 +42,7 @@ TEST(Screenshot, ARefusedFileEndsWithTheMessageAndFailure)
     EnsureUiApp();
     QTemporaryDir dir;
     QProcess p;
-    p.setProcessEnvironment(Umgebung(dir));
+    p.setProcessEnvironment(ProgrammUmgebung(dir));
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(NIVORA_DESKTOP_EXE),
             {QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png")), Example("f1002-imexport001-weidenweg.exp")});

@@ -18,6 +18,7 @@
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
 #include "platform/Text.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(UebergabeGrenzenApp, ASecondStartOverTheBoundsSaysWhyAndSendsNothing)
         {"too long", {QStringLiteral("/") + QString(5000, QLatin1Char('n'))},
          "Ein Dateiname der Übergabe ist 5001 Zeichen lang; höchstens 4096 sind möglich."},
     };
-    CEinzelInstanz erste(QStringLiteral("Nivora 4.5.51 Class"), GuardFolder());
+    CEinzelInstanz erste(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), GuardFolder());
     ASSERT_EQ(erste.Erwerben(), Ergebnis::Erste);
     QSignalSpy gerufen(&erste, &CEinzelInstanz::aktivierungGewuenscht);
     for (const Fall& f : faelle) {
@@ -103,7 +104,7 @@ TEST(UebergabeGrenzen, ARefusalOfTheRunningOneReachesTheSecondStart)
     EnsureUiApp();
     QTemporaryDir dir;
     // A running one that refuses every message with its reason.
-    CEinzelInstanz probe(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz probe(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     QLockFile gehalten(QDir(dir.path()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock")));
     ASSERT_TRUE(gehalten.tryLock(0));
     QLocalServer server;

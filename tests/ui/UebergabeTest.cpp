@@ -23,7 +23,9 @@
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
 #include "measurement/Util.h"
+#include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ TEST(EinzelInstanz, ASecondStartHandsItsFilesToTheFirst)
 {
     EnsureUiApp();
     QTemporaryDir dir;
-    CEinzelInstanz erste(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz erste(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     ASSERT_EQ(erste.Erwerben(), Ergebnis::Erste);
     QSignalSpy gerufen(&erste, &CEinzelInstanz::aktivierungGewuenscht);
     const QStringList dateien{QStringLiteral("/a/b c.txt"), QString::fromUtf8("/d/Straße.dat.zi4")};
@@ -79,7 +81,7 @@ TEST(EinzelInstanz, ARunningInstanceThatDoesNotAnswerIsAFailureNotASilentEnd)
     EnsureUiApp();
     QTemporaryDir dir;
     // Held by a live process (this one), but nobody listens on the channel.
-    CEinzelInstanz probe(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz probe(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     const QString lock = QDir(dir.path()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock"));
     QLockFile gehalten(lock);
     ASSERT_TRUE(gehalten.tryLock(0));
@@ -90,7 +92,7 @@ TEST(EinzelInstanz, GarbageOnTheChannelIsDroppedAndTheChannelStaysUsable)
 {
     EnsureUiApp();
     QTemporaryDir dir;
-    CEinzelInstanz erste(QStringLiteral("Nivora 4.5.51 Class"), dir.path());
+    CEinzelInstanz erste(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
     ASSERT_EQ(erste.Erwerben(), Ergebnis::Erste);
     QSignalSpy gerufen(&erste, &CEinzelInstanz::aktivierungGewuenscht);
     {
@@ -112,7 +114,7 @@ class Uebergabe : public UiTest {};
 TEST_F(Uebergabe, ASecondStartWhoseFilesAreNotTakenSaysSoAndFails)
 {
     // The guard is held (by this process) but nobody serves the channel.
-    CEinzelInstanz probe(QStringLiteral("Nivora 4.5.51 Class"), GuardFolder());
+    CEinzelInstanz probe(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), GuardFolder());
     QDir().mkpath(GuardFolder());
     QLockFile gehalten(QDir(GuardFolder()).filePath(QFileInfo(probe.KanalName()).completeBaseName() + QStringLiteral(".lock")));
     ASSERT_TRUE(gehalten.tryLock(0));
@@ -158,7 +160,7 @@ TEST_F(Uebergabe, ABlockedSettingsFolderIsReportedAndTheGuardedProgramRuns)
     EXPECT_EQ(ZweiterStart(GuardFolder(), {Example("f3-birkenweg.txt")}), Ergebnis::Uebergeben);
     ASSERT_TRUE(Warten([&] { return Frame().Children().size() == 2; }));
     EXPECT_EQ(Titel(Frame()), (Namen{"f7-lindenallee.txt", "f3-birkenweg.txt"}));
-    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora 4.5.51 - f3-birkenweg.txt")))
+    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " - f3-birkenweg.txt")))
         << Frame().windowTitle().toStdString();
 }
 
@@ -174,7 +176,7 @@ TEST_F(Uebergabe, HandedOverFilesOpenAndAProcessingStateOpensItsMeasurement)
     // The two that failed are told in one message.
     ASSERT_TRUE(Warten([&] { return Frame().Children().size() == 2 && meldungen_.size() == 1; }));
     EXPECT_EQ(Titel(Frame()), (Namen{"f3-birkenweg.txt", "f7-lindenallee.txt"}));
-    EXPECT_EQ(Frame().ActiveChild()->Document()->dokumentPfad, CNivoraApp::NativerPfad(Example("f7-lindenallee.txt")));
+    EXPECT_EQ(Frame().ActiveChild()->Document()->dokumentPfad, platform::qt::NativerPfad(Example("f7-lindenallee.txt")));
     EXPECT_TRUE(Frame().ActiveChild()->Document()->bearbeitungsstand.vorhanden);
     EXPECT_EQ(meldungen_[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(meldungen_[0].text.startsWith(QString::fromUtf8("2 Dateien konnten nicht geöffnet werden.")));

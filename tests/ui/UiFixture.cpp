@@ -19,6 +19,18 @@ QString Example(const char* name)
     return QDir(QStringLiteral(NIVORA_EXAMPLES)).filePath(QString::fromUtf8(name));
 }
 
+QProcessEnvironment ProgrammUmgebung(const QTemporaryDir& dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    env.remove(QStringLiteral("APPDATA"));
+    return env;
+}
+
 int PdfPages(const QString& pfad)
 {
     QFile f(pfad);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -23,6 +24,9 @@ void EnsureUiApp();
 
 // The example measurements, and a file's path as a QString.
 QString Example(const char* name);
+// The environment of a run of the built program on the offscreen platform, with its settings,
+// application data and single-instance guard in dir.
+QProcessEnvironment ProgrammUmgebung(const QTemporaryDir& dir);
 // Pages of a PDF as Qt writes them (uncompressed page objects); -1 without the file.
 int PdfPages(const QString& pfad);
 

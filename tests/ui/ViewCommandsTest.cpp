@@ -25,6 +25,7 @@
 #include "resources/Befehle.h"
 #include "view/Achse.h"
 #include "view/ui/NivoraView.h"
+#include "resources/Version.h"
 
 using namespace befehl;
 
@@ -239,11 +240,11 @@ TEST_F(ViewCommands, AltClickOpensTheFirstExcludedRangeAtTheStation)
 TEST_F(ViewCommands, TitleShowsNameAndPageBeforeEveryPaint)
 {
     EXPECT_EQ(frame_->windowTitle(), QStringLiteral("f7-lindenallee.txt   Seite 1 von 2"));
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Nivora 4.5.51 - f7-lindenallee.txt   Seite 1 von 2"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Nivora " NIVORA_VERSION_KURZ " - f7-lindenallee.txt   Seite 1 von 2"));
     Frame().OnCommand(kSeiteWeiter);
     Paint(*view_);
     EXPECT_EQ(frame_->windowTitle(), QStringLiteral("f7-lindenallee.txt   Seite 2 von 2"));
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Nivora 4.5.51 - f7-lindenallee.txt   Seite 2 von 2"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Nivora " NIVORA_VERSION_KURZ " - f7-lindenallee.txt   Seite 2 von 2"));
 }
 
 TEST_F(ViewCommands, ScrollLockStartsTheEditorWithThePathAsItsOnlyArgument)

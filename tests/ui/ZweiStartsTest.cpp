@@ -3,6 +3,7 @@
 // shows is read from the window titles with xdotool.
 
 #include "ErsteInstanz.h"
+#include "resources/Version.h"
 
 #ifdef NIVORA_DESKTOP_EXE
 
@@ -58,7 +59,7 @@ TEST_F(ZweiStarts, AFirstThatDiedLeavesNoGuardBehind)
     };
     auto guardDa = [&] {
         for (int i = 0; i < 200; ++i) {
-            if (!QDir(dir_.path()).entryList({QStringLiteral("Nivora_4.5.51_Class*.socket")}, QDir::System).isEmpty())
+            if (!QDir(dir_.path()).entryList({QStringLiteral("Nivora_" NIVORA_VERSION_KURZ "_Class*.socket")}, QDir::System).isEmpty())
                 return true;
             QThread::msleep(50);
         }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "document/ui/EinzelInstanz.h"
+#include "resources/Version.h"
 
 // grund: where the reason of a refusal goes.
 inline CEinzelInstanz::Ergebnis ZweiterStart(const QString& ordner, const QStringList& dateien, int warteMs = 10000,
@@ -19,7 +20,7 @@ inline CEinzelInstanz::Ergebnis ZweiterStart(const QString& ordner, const QStrin
     std::atomic<bool> fertig{false};
     CEinzelInstanz::Ergebnis ergebnis = CEinzelInstanz::Ergebnis::Fehler;
     std::thread t([&] {
-        CEinzelInstanz zweite(QStringLiteral("Nivora 4.5.51 Class"), ordner);
+        CEinzelInstanz zweite(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), ordner);
         zweite.SetWartezeit(warteMs);
         ergebnis = zweite.Erwerben(dateien);
         if (grund) *grund = zweite.Grund();

@@ -9,12 +9,13 @@
 #include "FrameFixture.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammDruck.h"
+#include "resources/Version.h"
 
 using platform::RecordingSurface;
 
 namespace {
 
-const std::string kProduktZeile = "Nivora 4.5.51.0  www.quendar.example";
+const std::string kProduktZeile = "Nivora " NIVORA_VERSION_TEXT "  www.quendar.example";
 
 // 700 points every metre: 7 strips at 1:400, pages of 3, 3 and 1 strips.
 class DiagrammDruckTest : public ::testing::Test {
@@ -98,6 +99,7 @@ TEST_F(DiagrammDruckTest, ProductLineBesideTheFirstStripAtThePaperOrigin)
         SeitenRechteck rect;
         int x, y;   // product line reference point
         int hoch1 = 0;   // how far page 1, which carries the metadata block, moves up
+        int laenge = 400;   // the length scale printed: the one on paper
     };
     // Origin: (left + margin, top - 4000); first strip 1100 right of it and 600 (three strips)
     // or 3000 (two strips) below; the line at (25000 + 1200 - 60, -3200 - 400) from there.
@@ -105,12 +107,12 @@ TEST_F(DiagrammDruckTest, ProductLineBesideTheFirstStripAtThePaperOrigin)
         {3, 0, SeitenRechteck{}, 0 + 1100 + 26140, 17000 - 600 - 3600},
         {2, 0, SeitenRechteck{}, 0 + 1100 + 26140, 17000 - 3000 - 3600},
         {3, 300, SeitenRechteck{}, 300 + 1100 + 26140, 17000 - 600 - 3600},
-        // 260 mm printable and a 5-mm margin: corrected to 270 mm before the right edge. The
-        // sheet is 190 mm high: the metadata block needs its five rows above the bottom
-        // (1000 + 4 * 370 + 350) and the station labels end 2000 above the bottom (20000 - 4000 -
-        // 13900 - 100), so the upper part of page 1 moves up by the difference.
-        {3, 500, SeitenRechteck{1000, 20000, 27000, 1000}, 0 + 1100 + 26140, 16000 - 600 - 3600,
-         1000 + 4 * 370 + 350 - 2000},
+        // 260 mm printable and a 5-mm margin: 270 mm before the right edge would start the
+        // strips 10 mm left of the printable area and end the product line beyond its right
+        // edge, so the page is laid out on 108 % of the area (280.8 x 205.2 mm, where it fits
+        // with the origin at 5 mm) and reduced onto it: 1:432 on paper.
+        {3, 500, SeitenRechteck{1000, 20000, 27000, 1000}, 1000 + 25685 /* 27740 / 1.08 */,
+         1000 + 11407 /* (20520 - 4000 - 600 - 3600) / 1.08 */, 0, 432},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.strips) + " strips, margin " + std::to_string(c.linkerRand));
@@ -126,7 +128,10 @@ TEST_F(DiagrammDruckTest, ProductLineBesideTheFirstStripAtThePaperOrigin)
             EXPECT_EQ(lines[0]->x, c.x);
             EXPECT_EQ(lines[0]->y, c.y + (p == 1 ? c.hoch1 : 0));
             EXPECT_EQ(lines[0]->font.escapement, 900);
+            EXPECT_GE(lines[0]->x - 200, c.rect.left);
+            EXPECT_LE(lines[0]->x + 200, c.rect.right);
         }
+        EXPECT_EQ(PageTexts(s, 1, "1:" + std::to_string(c.laenge)).size(), 1u);
     }
 }
 

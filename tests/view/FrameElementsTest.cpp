@@ -9,6 +9,7 @@
 #include "evaluation/Abschnitt.h"
 #include "platform/RecordingSurface.h"
 #include "view/FrameElements.h"
+#include "resources/Version.h"
 
 using platform::HAlign;
 using platform::RecordingSurface;
@@ -92,11 +93,11 @@ TEST(FrameMakerLine, BothModes)
         platform::Font before;
         before.face = "Times New Roman";
         s.SetFont(before);
-        DrawMakerLine(s, 26200, -3600, c.mode, "4.5.51.0");
+        DrawMakerLine(s, 26200, -3600, c.mode, NIVORA_VERSION_TEXT);
 
         ASSERT_EQ(s.Texts().size(), 1u);
         const auto& t = s.Texts()[0];
-        EXPECT_EQ(t.text, "Nivora 4.5.51.0  www.quendar.example");
+        EXPECT_EQ(t.text, "Nivora " NIVORA_VERSION_TEXT "  www.quendar.example");
         EXPECT_EQ(t.x, 26140);
         EXPECT_EQ(t.y, -3600);
         EXPECT_EQ(t.font.face, "Courier New");
@@ -121,7 +122,7 @@ TEST(FrameMakerLine, DefaultVersionIsThisBuild)
     DrawMakerLine(s, 0, 0, kMakerLineAufwaerts);
     ASSERT_EQ(s.Texts().size(), 1u);
     EXPECT_EQ(s.Texts()[0].text, MakerLineText(ProgramVersionText()));
-    EXPECT_EQ(ProgramVersionText(), "4.5.51.0");
+    EXPECT_EQ(ProgramVersionText(), NIVORA_VERSION_TEXT);
 }
 
 TEST(FrameGrenzwertText, SectionLists)

@@ -1,3 +1,4 @@
+#include "platform/qt/QtText.h"
 #include "view/ui/NivoraView.h"
 
 #include <QApplication>
@@ -93,11 +94,7 @@ private:
     int letzte_ = 0;
 };
 
-// A path of the core (native 8-bit) for display.
-QString PfadText(const std::string& pfad)
-{
-    return QFile::decodeName(QByteArray::fromStdString(pfad));
-}
+using platform::qt::PfadText;
 
 const char* const kNichtsZuDrucken = "Dieses Dokument hat keine Seiten zum Drucken.";
 const char* const kBereichOhneErkennungMenue = "Bereich ohne \u00dcberschreitungsauswertung anzeigen...";
@@ -161,12 +158,12 @@ bool CNivoraView::OnCommand(int id)
     if (!HasHandler(id)) return false;
     switch (id) {
     case kSeiteZurueck:
-    case kSeiteZurueckTaste: SeiteZurueck(); break;
+    case kSeiteZurueckTaste: PreviousPage(); break;
     case kSeiteWeiter:
-    case kSeiteWeiterTaste: SeiteWeiter(); break;
+    case kSeiteWeiterTaste: NextPage(); break;
     case kZoom: ZoomCycle(); break;
-    case kStreifenUmschalten: StreifenUmschalten(); break;
-    case kRaster2m: Raster2mUmschalten(); break;
+    case kStreifenUmschalten: ToggleStreifen(); break;
+    case kRaster2m: ToggleRaster2m(); break;
     case kDiagrammDrucken:
     case kSeitenansicht:
         auswertungsModus = false;
@@ -192,14 +189,14 @@ bool CNivoraView::OnCommand(int id)
     return true;
 }
 
-void CNivoraView::SeiteZurueck()
+void CNivoraView::PreviousPage()
 {
     if (ansicht_.aktuelleSeite < 2) return;
     --ansicht_.aktuelleSeite;
     Repaint();
 }
 
-void CNivoraView::SeiteWeiter()
+void CNivoraView::NextPage()
 {
     if (ansicht_.aktuelleSeite >= ansicht_.seitenAnzahl) return;
     ++ansicht_.aktuelleSeite;
@@ -229,13 +226,13 @@ void CNivoraView::SetZoomLevel(int level)
     Repaint();
 }
 
-void CNivoraView::StreifenUmschalten()
+void CNivoraView::ToggleStreifen()
 {
     ansicht_.ToggleStreifenProSeite();
     Repaint();
 }
 
-void CNivoraView::Raster2mUmschalten()
+void CNivoraView::ToggleRaster2m()
 {
     ansicht_.raster2m = !ansicht_.raster2m;
     Repaint();
@@ -323,7 +320,7 @@ void CNivoraView::ShowStatus()
     if (rahmen_) rahmen_->ShowDistance(doc_->klickStationen.At(0), doc_->klickStationen.At(1));
 }
 
-QString CNivoraView::TitelText() const
+QString CNivoraView::TitleText() const
 {
     return PfadText(ansicht_.TitleText());
 }
@@ -382,7 +379,7 @@ void CNivoraView::Repaint()
 void CNivoraView::paintEvent(QPaintEvent*)
 {
     ansicht_.ComputePages();
-    SetTitle(TitelText());
+    SetTitle(TitleText());
 
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);

@@ -76,14 +76,14 @@ public:
     // Printing and preview produce evaluation pages instead of diagram pages.
     bool auswertungsModus = false;
 
-    void SeiteZurueck();
-    void SeiteWeiter();
+    void PreviousPage();
+    void NextPage();
     void ZoomIn();
     void ZoomOut();
     void ZoomCycle();
     void SetZoomLevel(int level);
-    void StreifenUmschalten();
-    void Raster2mUmschalten();
+    void ToggleStreifen();
+    void ToggleRaster2m();
 
     // Left button at a viewport point (the modifiers as held).
     void Klick(const QPoint& punkt, Qt::KeyboardModifiers modifiers);
@@ -130,7 +130,7 @@ public:
     QPoint ToViewport(const platform::Point& logisch) const;
 
     // The text shown in the document window's title before every paint.
-    QString TitelText() const;
+    QString TitleText() const;
 
     // Starts the plain-text editor on a file without waiting; replaceable for tests.
     std::function<bool(const QString& program, const QStringList& arguments)> prozessStarten;

@@ -1,4 +1,4 @@
-#include "document/ui/QtPrompts.h"
+#include "platform/qt/widgets/QtPrompts.h"
 
 #include <QApplication>
 #include <QFont>
@@ -7,50 +7,43 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/Text.h"
 #include "platform/qt/QtSurface.h"
+#include "platform/qt/QtText.h"
 
-namespace {
+namespace platform::qt {
 
-QString Ui(const std::string& cp1252)
-{
-    return QString::fromStdString(platform::FromCp1252(cp1252));
-}
+QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {}
 
-}  // namespace
-
-CQtPrompts::CQtPrompts(QWidget* parent) : parent_(parent) {}
-
-CQtPrompts::~CQtPrompts()
+QtPrompts::~QtPrompts()
 {
     delete busy_.data();
 }
 
-QMessageBox::Icon CQtPrompts::IconFor(platform::MessageKind kind)
+QMessageBox::Icon QtPrompts::IconFor(MessageKind kind)
 {
     switch (kind) {
-    case platform::MessageKind::Error: return QMessageBox::Critical;
-    case platform::MessageKind::Warning: return QMessageBox::Warning;
-    case platform::MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
 
-std::unique_ptr<QMessageBox> CQtPrompts::BuildBox(platform::MessageKind kind, const std::string& titel,
+std::unique_ptr<QMessageBox> QtPrompts::BuildBox(MessageKind kind, const std::string& titel,
                                                   const std::string& text) const
 {
-    auto box = std::make_unique<QMessageBox>(IconFor(kind), titel.empty() ? QStringLiteral("Nivora") : Ui(titel),
-                                             Ui(text), QMessageBox::Ok, parent_);
+    auto box = std::make_unique<QMessageBox>(IconFor(kind), titel.empty() ? QStringLiteral("Nivora") : ToQt(titel),
+                                             ToQt(text), QMessageBox::Ok, parent_);
     box->setTextFormat(Qt::PlainText);
     return box;
 }
 
-void CQtPrompts::Message(platform::MessageKind kind, const std::string& text)
+void QtPrompts::Message(MessageKind kind, const std::string& text)
 {
     MessageMitTitel(kind, std::string(), text);
 }
 
-void CQtPrompts::MessageMitTitel(platform::MessageKind kind, const std::string& titel, const std::string& text)
+void QtPrompts::MessageMitTitel(MessageKind kind, const std::string& titel, const std::string& text)
 {
     // A box must not hide behind the wait window.
     const bool warBeschaeftigt = busy_ && busy_->isVisible();
@@ -61,7 +54,7 @@ void CQtPrompts::MessageMitTitel(platform::MessageKind kind, const std::string& 
     if (warBeschaeftigt && busy_) busy_->show();
 }
 
-void CQtPrompts::Busy(bool on, const std::string& text)
+void QtPrompts::Busy(bool on, const std::string& text)
 {
     if (!on) {
         if (busy_) busy_->hide();
@@ -74,13 +67,13 @@ void CQtPrompts::Busy(bool on, const std::string& text)
         auto* layout = new QVBoxLayout(w);
         busyText_ = new QLabel(w);
         busyText_->setAlignment(Qt::AlignCenter);
-        QFont f(QString::fromStdString(platform::qt::QtSurface::ResolveFace("MS Sans Serif")));
+        QFont f(QString::fromStdString(QtSurface::ResolveFace("MS Sans Serif")));
         f.setPointSize(14);
         busyText_->setFont(f);
         layout->addWidget(busyText_);
         busy_ = w;
     }
-    busyText_->setText(Ui(text));
+    busyText_->setText(ToQt(text));
     // 126 x 21 dialog units of an 8-point dialog font.
     busy_->resize(busy_->sizeHint().expandedTo(QSize(189, 34)));
     const QWidget* bezug = parent_ && parent_->isVisible() ? parent_ : nullptr;
@@ -93,7 +86,7 @@ void CQtPrompts::Busy(bool on, const std::string& text)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void CQtPrompts::FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis)
+void QtPrompts::FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis)
 {
     spiegeln = false;
     ergebnis.clear();
@@ -104,7 +97,9 @@ void CQtPrompts::FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std::str
     if (warBeschaeftigt && busy_) busy_->show();
 }
 
-QWidget* CQtPrompts::BusyWindow() const
+QWidget* QtPrompts::BusyWindow() const
 {
     return busy_.data();
 }
+
+}  // namespace platform::qt

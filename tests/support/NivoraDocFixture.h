@@ -15,7 +15,7 @@
 #include "document/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
 #include "platform/Prompts.h"
-#include "../measurement/TestFiles.h"
+#include "TestFiles.h"
 
 namespace doctest {
 

@@ -13,22 +13,24 @@
 class QLabel;
 class QWidget;
 
-class CQtPrompts : public platform::Prompts {
+namespace platform::qt {
+
+class QtPrompts : public Prompts {
 public:
-    explicit CQtPrompts(QWidget* parent = nullptr);
-    ~CQtPrompts() override;
+    explicit QtPrompts(QWidget* parent = nullptr);
+    ~QtPrompts() override;
 
     void SetParent(QWidget* parent) { parent_ = parent; }
 
-    void Message(platform::MessageKind kind, const std::string& text) override;
+    void Message(MessageKind kind, const std::string& text) override;
     // The same with a caption of its own (Windows-1252).
-    void MessageMitTitel(platform::MessageKind kind, const std::string& titel, const std::string& text);
+    void MessageMitTitel(MessageKind kind, const std::string& titel, const std::string& text);
     void Busy(bool on, const std::string& text) override;
     void FirstLoad(int startOrig, int endeOrig, bool& spiegeln, std::string& ergebnis) override;
 
-    static QMessageBox::Icon IconFor(platform::MessageKind kind);
+    static QMessageBox::Icon IconFor(MessageKind kind);
     // The box as it is shown: caption "Nivora" unless given, the text, the kind's icon, "OK".
-    std::unique_ptr<QMessageBox> BuildBox(platform::MessageKind kind, const std::string& titel,
+    std::unique_ptr<QMessageBox> BuildBox(MessageKind kind, const std::string& titel,
                                           const std::string& text) const;
 
     // How a box is shown; exec() unless replaced (tests, runs without a user).
@@ -44,3 +46,5 @@ private:
     QPointer<QWidget> busy_;
     QLabel* busyText_ = nullptr;
 };
+
+}  // namespace platform::qt
