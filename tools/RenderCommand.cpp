@@ -11,6 +11,7 @@
 #include "evaluation/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
 #include "platform/TeeSurface.h"
+#include "platform/FilePath.h"
 #include "platform/WriteReplacing.h"
 #include "platform/Text.h"
 #include "platform/qt/PageOutput.h"
@@ -189,6 +190,13 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
 int RunRender(int argc, char** argv, const CliOptions& options)
 {
     if (Batch(options)) return RunBatch(argc, argv, options);
+    // One output goes into a folder that is there: like cp, render makes none for it.
+    if (const std::filesystem::path folder = platform::PathFromUtf8(options.out).parent_path();
+        !options.out.empty() && !folder.empty() && !std::filesystem::is_directory(folder)) {
+        std::fprintf(stderr, "nivora-cli render: %s: no such folder (create it first)\n",
+                     platform::Utf8FromPath(folder).c_str());
+        return 1;
+    }
 
     CliGuiApp app(argc, argv);
 

@@ -28,6 +28,7 @@
 #include "tools/ExportCommand.h"
 #include "tools/InspectCommand.h"
 #include "tools/KennungCommand.h"
+#include "tools/SummaryCommand.h"
 
 #if NIVORA_CLI_DRAWS
 #include "platform/qt/QtSetup.h"
@@ -94,6 +95,11 @@ const char* const kRender =
 const char* const kExport =
     "Writes the evaluation's numbers or the measured points as CSV (RFC 4180, UTF-8 with "
     "a byte-order mark), the same numbers the evaluation printout shows.";
+const char* const kSummary =
+    "Prints a short text for a person, one block per file: format, stations and length of the "
+    "run and of the evaluated range, each section with its exceedances, sum of p\xC2\xB2 and "
+    "deduction, the route's totals and the pages of both printouts, as the evaluation pages "
+    "print them. A file that fails does not stop the others.";
 const char* const kKennung =
     "Prints the integrity code that the headline lines and star texts of a \".zi4\" file "
     "give, for writing processing-state files by hand.";
@@ -117,6 +123,8 @@ const std::vector<cli::CliCommand> kCommands = {
      " [OPEN OPTIONS]",
      "write exceedances, sections or points as CSV", kExport, cli::kExportOptions | cli::kOpenOptions,
      cli::CliOperands::OneFile, cli::RunExport},
+    {"summary", "FILE... [OPEN OPTIONS]", "print a short summary of each file", kSummary, cli::kOpenOptions,
+     cli::CliOperands::Files, cli::RunSummary},
     {"kennung", "FILE.zi4", "print the integrity code of a \".zi4\" file", kKennung, 0, cli::CliOperands::OneFile,
      cli::RunKennung},
 };

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CliRun.h"
+#include "PseudoTerminal.h"
 
 using namespace clitest;
 namespace fs = std::filesystem;
@@ -158,6 +159,7 @@ TEST(ToolsBatch, ReportIsEvaluationPagesThenDiagramPagesWithTheirOwnEnclosureNum
 
 TEST(ToolsBatch, ProgressLineOnATerminalOnly)
 {
+    if (const std::string why = NoPseudoTerminal(); !why.empty()) GTEST_SKIP() << why;
     Ordner out("fortschritt");
     const std::string files = Quote(Example("f7-lindenallee.txt")) + " " + Quote(Example("f3-birkenweg.txt"));
     auto onTerminal = [&](const std::string& extra) {

@@ -274,7 +274,7 @@ TEST(ToolsCommandLine, BashCompletionOffersCommandsOptionsAndValues)
         std::string offered;   // COMPREPLY, space-separated
     };
     const std::vector<Case> cases = {
-        {"''", "inspect render export kennung"},
+        {"''", "inspect render export summary kennung"},
         {"ex", "export"},
         {"-", "--help --version"},
         {"inspect x --s", "--summary --settings --strips"},

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CliRun.h"
+#include "PseudoTerminal.h"
 
 using namespace clitest;
 namespace fs = std::filesystem;
@@ -169,8 +170,13 @@ TEST(ToolsOutput, PrintoutsOfThousandsOfPagesAreRefusedUnlessNarrowedOrAllowed)
         }
     }
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"weit.txt", "out.pdf"}));
+}
 
-    // A long printout on a terminal shows how far it is.
+TEST(ToolsOutput, ALongPrintoutOnATerminalShowsHowFarItIs)
+{
+    if (const std::string why = NoPseudoTerminal(); !why.empty()) GTEST_SKIP() << why;
+    Ordner dir("fortschritt");
+    const std::string weit = Quote(WeiterLauf(dir));
     FILE* p = popen(("script -qec " + Quote(Cli() + " render " + weit + " --kind diagram --pages 1-500 --out " +
                                             Quote(dir / "lang.pdf")) +
                      " /dev/null 2>&1")
