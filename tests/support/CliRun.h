@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <memory>
 #include <string>
@@ -91,6 +93,20 @@ inline std::set<std::string> Names(const std::filesystem::path& dir)
 }
 
 inline std::string Example(const std::string& name) { return std::string(NIVORA_EXAMPLES) + "/" + name; }
+
+// A file's bytes, and a file made of given bytes.
+inline std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void Put(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // ---- JSON -------------------------------------------------------------------
 

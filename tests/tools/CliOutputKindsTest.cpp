@@ -22,19 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 bool Starts(const std::string& bytes, const std::string& magic)
 {
     return bytes.rfind(magic, 0) == 0;

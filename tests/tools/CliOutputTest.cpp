@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A run of three points, the last 1000 km on: thousands of diagram pages at 1 : 400.
 std::string WeiterLauf(const Ordner& dir)
 {
