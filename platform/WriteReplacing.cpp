@@ -168,6 +168,17 @@ bool FollowLinks(const std::string& path, std::string& final, std::string& reaso
 }
 #endif
 
+// Closes a descriptor; false with errno set when the close reported a failure (an
+// interrupted close has still closed it).
+bool CloseFd(int fd)
+{
+#ifdef _WIN32
+    return _close(fd) == 0;
+#else
+    return ::close(fd) == 0 || errno == EINTR;
+#endif
+}
+
 }  // namespace
 
 bool IsStandardOutput(const std::string& path)
@@ -355,13 +366,7 @@ bool ReplacingFile::Commit()
     if (fd_ < 0) return Fail("not open");
     Flush();
     if (inPlace_) {
-        if (ownFd_) {
-#ifdef _WIN32
-            if (_close(fd_) != 0) Fail(SystemReason(errno));
-#else
-            if (::close(fd_) != 0 && errno != EINTR) Fail(SystemReason(errno));
-#endif
-        }
+        if (ownFd_ && !CloseFd(fd_)) Fail(SystemReason(errno));
         fd_ = -1;
         return reason_.empty();
     }
@@ -372,11 +377,7 @@ bool ReplacingFile::Commit()
         if (::fsync(fd_) != 0) Fail(SystemReason(errno));
 #endif
     }
-#ifdef _WIN32
-    if (_close(fd_) != 0) Fail(SystemReason(errno));
-#else
-    if (::close(fd_) != 0 && errno != EINTR) Fail(SystemReason(errno));
-#endif
+    if (!CloseFd(fd_)) Fail(SystemReason(errno));
     fd_ = -1;
     if (reason_.empty()) {
 #ifdef _WIN32
@@ -409,13 +410,7 @@ bool ReplacingFile::Commit()
 
 void ReplacingFile::Cancel()
 {
-    if (fd_ >= 0 && ownFd_) {
-#ifdef _WIN32
-        _close(fd_);
-#else
-        ::close(fd_);
-#endif
-    }
+    if (fd_ >= 0 && ownFd_) CloseFd(fd_);
     fd_ = -1;
     ownFd_ = false;
     inPlace_ = false;

@@ -394,11 +394,18 @@ void CMainFrame::ToggleFileViewer()
     dateiViewerSichtbar = !dateiViewerSichtbar;
 }
 
-void CMainFrame::ArrangeTiles(bool nebeneinander)
+// The windows an arrangement moves: shown and not minimised.
+QList<QMdiSubWindow*> CMainFrame::AnzuordnendeFenster() const
 {
     QList<QMdiSubWindow*> fenster;
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (!w->isMinimized() && w->isVisible()) fenster.append(w);
+    return fenster;
+}
+
+void CMainFrame::ArrangeTiles(bool nebeneinander)
+{
+    const QList<QMdiSubWindow*> fenster = AnzuordnendeFenster();
     if (fenster.isEmpty()) return;
     const QRect r = mdi_->viewport()->rect();
     const int n = static_cast<int>(fenster.size());
@@ -430,9 +437,7 @@ void CMainFrame::FensterWechseln(int schritt)
 
 void CMainFrame::ArrangeCascade()
 {
-    QList<QMdiSubWindow*> fenster;
-    for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (!w->isMinimized() && w->isVisible()) fenster.append(w);
+    const QList<QMdiSubWindow*> fenster = AnzuordnendeFenster();
     if (fenster.isEmpty()) return;
     // Each window one title bar further down and right; all of the same size, as large as the
     // steps leave, but never smaller than two thirds of the area (the diagram must still read).

@@ -111,6 +111,7 @@ private:
     void ChildrenChanged();
     void SubWindowActivated(QMdiSubWindow* window);
     void ToggleFileViewer();
+    QList<QMdiSubWindow*> AnzuordnendeFenster() const;
     void ArrangeTiles(bool nebeneinander);
     void ArrangeCascade();
     // Ctrl+F6 (1) and Ctrl+Shift+F6 (-1): the next or previous document window.
