@@ -167,7 +167,7 @@ TEST(ToolsOutput, ALongPrintoutOnATerminalShowsHowFarItIs)
     if (const std::string why = NoPseudoTerminal(); !why.empty()) GTEST_SKIP() << why;
     Ordner dir("fortschritt");
     const std::string weit = Quote(WeiterLauf(dir));
-    FILE* p = popen(("script -qec " + Quote(Cli() + " render " + weit + " --kind diagram --pages 1-500 --out " +
+    FILE* p = popen(("script -qec " + Quote(Cli() + " render " + weit + " --kind diagram --pages 1-3000 --max-pages 3000 --out " +
                                             Quote(dir / "lang.pdf")) +
                      " /dev/null 2>&1")
                         .c_str(),
@@ -178,7 +178,8 @@ TEST(ToolsOutput, ALongPrintoutOnATerminalShowsHowFarItIs)
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) tty.append(buf, n);
     pclose(p);
-    EXPECT_NE(tty.find(" of 500, "), std::string::npos) << tty;
+    // The line shows once a printout has run half a second: 3,000 pages take several.
+    EXPECT_NE(tty.find(" of 3000, "), std::string::npos) << tty;
 }
 
 TEST(ToolsOutput, AnInterruptedRenderLeavesNoFile)
