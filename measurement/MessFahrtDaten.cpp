@@ -69,10 +69,11 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
         messungen.clear();
         abgebrochenBeiZeile = 0;
         formats::Pm01bs02Lines records(*this);
-        formats::LineSplitter split(zeilen, schalter.exportVerfuegbar, sizeHint, &records);
+        formats::SemicolonListLines lists(*this);
+        formats::LineSplitter split(zeilen, schalter.exportVerfuegbar, sizeHint, &records, &lists);
         feed(split);
         abgebrochenBeiZeile = split.Finish();
-        return Recognise(split.Way(), records);
+        return Recognise(split.Way(), records, lists);
     } catch (const std::exception&) {
         // A file too large to hold as lines is refused; nothing half-read stays behind.
         CZeilenListe().swap(zeilen);
@@ -83,7 +84,8 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
     }
 }
 
-bool CMessFahrtDaten::Recognise(formats::Splitting way, formats::Pm01bs02Lines& records)
+bool CMessFahrtDaten::Recognise(formats::Splitting way, formats::Pm01bs02Lines& records,
+                                formats::SemicolonListLines& lists)
 {
     if (way != formats::Splitting::Text) {
         // Binary records have been read as they were split.
@@ -93,6 +95,13 @@ bool CMessFahrtDaten::Recognise(formats::Splitting way, formats::Pm01bs02Lines& 
             gelesen = true;
         }
         return ok;
+    }
+
+    // Lists of formats 7 and 3 have been read as they were split.
+    if (const int code = lists.Finish()) {
+        dateiformat = code;
+        gelesen = true;
+        return true;
     }
 
     struct Reader {

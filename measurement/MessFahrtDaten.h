@@ -17,6 +17,7 @@ namespace platform { class Prompts; }
 namespace formats {
 enum class Splitting;
 class Pm01bs02Lines;
+class SemicolonListLines;
 }
 
 struct HeaderPair {
@@ -123,6 +124,6 @@ public:
 private:
     template <typename Feeder>
     bool ReadSafely(Feeder feed, size_t sizeHint);
-    bool Recognise(formats::Splitting way, formats::Pm01bs02Lines& records);
+    bool Recognise(formats::Splitting way, formats::Pm01bs02Lines& records, formats::SemicolonListLines& lists);
     static size_t StreamSize(std::istream& in);
 };

@@ -3,7 +3,8 @@
 //
 // - Caller: CMessFahrtDaten's reading is the only caller. It has already split the file
 //   into run.zeilen (text, binary-record or exchange splitting, TextSplitting.h) and tries
-//   the readers in a fixed order; binary records it reads while splitting (Pm01bs02Lines).
+//   the readers in a fixed order; binary records it reads while splitting (Pm01bs02Lines),
+//   and so formats 7 and 3 where the first line allows it (SemicolonListLines).
 // - Input: run.zeilen, run.dateipfad (format 5 looks for its ".PGC" file beside it) and
 //   run.schalter. Readers take no other input and never touch the measurement file.
 // - Accepting: the reader returns true. It has appended the points to run.messungen in
@@ -18,6 +19,7 @@
 //   saturate; no reader throws. Only the control-check reader tells the user anything,
 //   through run.prompts (which may be null).
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -41,6 +43,27 @@ bool ReadControlCheck(CMessFahrtDaten& run);    // ControlCheck.cpp
 // After binary-record or exchange splitting (code 1002), HeaderRecord.cpp.
 bool ReadPm01bs02(CMessFahrtDaten& run);
 bool ReadImexport(CMessFahrtDaten& run);
+
+// Formats 7 and 3 read while the text is split, each line while its bytes are at hand: the
+// caller gives it to the splitter as the sink of text lines. Once the first line is a date
+// line that names no "PM01BS01", the lines are read as ReadFiveFieldList reads them, and as
+// ReadFourFieldList does as long as no line has five fields (the points of four-field lines
+// give way to those of the first five-field line, which only ReadFiveFieldList would keep).
+// Finish gives the code of the format accepted, 7 or 3, with the run as that reader leaves
+// it; or 0 with run.messungen empty, when the readers are to be tried in their order. The
+// readers before those two refuse every file whose first line is such a date line.
+class SemicolonListLines final : public TextLineSink {
+public:
+    explicit SemicolonListLines(CMessFahrtDaten& run) : run_(run) {}
+    void Line(std::string_view line, std::size_t after) override;
+    void Expect(std::size_t lines) override;
+    int Finish();
+
+private:
+    enum class Mode { First, Off, Either, Five };
+    CMessFahrtDaten& run_;
+    Mode mode_ = Mode::First;
+};
 
 // PM01BS02 read while it is split: the caller gives it to the splitter as the taker of the
 // binary-record lines, so that only each line's readable form goes into run.zeilen and the

@@ -1,7 +1,12 @@
 // Formats 7 and 3: a date line, a few header lines and one ";"-separated record per point.
 // Format 7 records have five fields (station m; deviation mm; lane width m; remark flag;
 // remark), format 3 records four (no lane width). Commas are taken as decimal points, in
-// the whole line, before the line is split.
+// the whole line, before the line is split. Both are read either line by line as the text is
+// split (SemicolonListLines) or from run.zeilen by the readers; each line the same way.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/Scan.h"
@@ -19,73 +24,106 @@ struct ListLayout {
     const char* exclusion;   // a header candidate containing this is no header line; may be null
 };
 
-// A record in its usual form, taken in one pass: each of the first `numbers` fields a plain
-// decimal (LineTools.h) ended by ";", then the flag field, a ";" and a remark without ";".
-// Such a line has exactly numbers + 2 fields, and each value is the one the field-wise
-// reading gives (a plain decimal holds no comma to replace). Every other line gives false.
-bool ReadPlainRecord(std::string_view line, int numbers, PlainDecimal* d, std::string_view& flag,
+constexpr ListLayout kFiveFields{5, 7, "Position;Abweichung;Breite"};
+constexpr ListLayout kFourFields{4, 6, nullptr};
+
+// A record in its usual form: each of the first `numbers` fields a plain decimal
+// (LineTools.h) ended by ";", then the flag field, a ";" and a remark without ";". Such a
+// line has exactly numbers + 2 fields, and each value is the one the field-wise reading gives
+// (a plain decimal holds no comma to replace). Every other line gives false. The ";" are
+// found first, so that the numbers are taken side by side; bytes up to limit (at least the
+// line's end) may be read for them.
+bool ReadPlainRecord(std::string_view line, const char* limit, int numbers, PlainDecimal* d, std::string_view& flag,
                      std::string_view& remark)
 {
-    const char* p = line.data();
-    const char* const e = p + line.size();
-    for (int k = 0; k < numbers; ++k) {
-        p = d[k].Read(p, e);
-        if (!p || p == e || *p != ';') return false;
-        ++p;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const char* const p = line.data();
+    const size_t n = line.size();
+    size_t semi[5];
+    int count = 0;
+    for (size_t o = 0; o < n; o += 8) {
+        // The ";" among eight bytes, one flag bit each.
+        std::uint64_t m = 0;
+        if (limit - (p + o) >= 8) {
+            const std::uint64_t t = LoadLittle(p + o) ^ (';' * kOnes);
+            m = ~(((t & (0x7F * kOnes)) + 0x7F * kOnes) | t) & (0x80 * kOnes);
+            if (n - o < 8) m &= (std::uint64_t{1} << (8 * (n - o))) - 1;
+        } else {
+            for (size_t k = 0; k < 8 && o + k < n; ++k)
+                if (p[o + k] == ';') m |= std::uint64_t{0x80} << (8 * k);
+        }
+        for (; m; m &= m - 1) {
+            if (count > numbers) return false;
+            semi[count++] = o + static_cast<size_t>(std::countr_zero(m)) / 8;
+        }
     }
-    // Plain loops: flag and remark are mostly a byte and nothing.
-    const char* semi = p;
-    while (semi < e && *semi != ';') ++semi;
-    if (semi == e) return false;
-    flag = std::string_view(p, static_cast<size_t>(semi - p));
-    for (const char* r = semi + 1; r < e; ++r)
-        if (*r == ';') return false;
-    remark = std::string_view(semi + 1, static_cast<size_t>(e - semi - 1));
+    if (count != numbers + 1) return false;
+    bool plain = true;
+    size_t start = 0;
+    for (int k = 0; k < numbers; ++k) {
+        plain &= d[k].ReadField(p + start, p + semi[k], limit);
+        start = semi[k] + 1;
+    }
+    if (!plain) return false;
+    flag = line.substr(start, semi[numbers] - start);
+    remark = line.substr(semi[numbers] + 1);
     return true;
 }
 
-bool ReadSemicolonList(CMessFahrtDaten& run, const ListLayout& layout)
+bool IsDateLine(std::string_view line)
 {
-    const CZeilenListe& z = run.zeilen;
-    if (z.empty()) return false;
     int d, mo, y, h, mi, s;
-    if (Scan(z[0], "%2d.%2d.%4d %2d:%2d:%2d", &d, &mo, &y, &h, &mi, &s) != 6) return false;
+    return Scan(line, "%2d.%2d.%4d %2d:%2d:%2d", &d, &mo, &y, &h, &mi, &s) == 6;
+}
 
-    std::vector<std::string> header{std::string(z[0])};
-    const bool hasWidth = layout.fields == 5;
+// A line of a list with `fields` fields: appends its point and returns true, or returns false
+// for a line with another number of fields (a header line or none of the list's). after: the
+// bytes behind the line that may be read (none of them is taken).
+bool ReadRecord(CMessFahrtDaten& run, std::string_view line, int fields, size_t after = 0)
+{
+    const bool hasWidth = fields == 5;
     const int flagField = hasWidth ? 3 : 2;
     // station dm, deviation 1/10 mm, width cm
-    auto addPoint = [&](int station, int wert, int breite, std::string_view flag, std::string_view remark) {
-        MESSUNG& m = run.messungen.emplace_back();
-        m.station = station;
-        m.wert = wert;
-        m.breite = breite;
-        m.hatKommentar = flag == "1";
-        if (!remark.empty()) m.kommentar = CommaToPoint(remark);
-    };
-    run.messungen.reserve(z.size());
-    for (size_t i = 1; i < z.size(); ++i) {
-        const std::string_view line = z[i];
-        PlainDecimal d[3];
-        std::string_view flag, remark;
-        if (ReadPlainRecord(line, flagField, d, flag, remark)) {
-            addPoint(d[0].Scaled(1), d[1].Scaled(1), hasWidth ? d[2].Scaled(2) : 0, flag, remark);
-            continue;
-        }
+    int station, wert, breite;
+    PlainDecimal d[3];
+    std::string_view flag, remark;
+    if (ReadPlainRecord(line, line.data() + line.size() + after, flagField, d, flag, remark)) {
+        station = d[0].Scaled(1);
+        wert = d[1].Scaled(1);
+        breite = hasWidth ? d[2].Scaled(2) : 0;
+    } else {
         std::string_view f[5];
-        int count = FieldViews(line, ';', f, 5);
-        if (count == layout.fields) {
-            const bool comma = line.find(',') != std::string_view::npos;
-            auto number = [comma](std::string_view field) { return comma ? AtofCommaAsPoint(field) : AtofView(field); };
-            // As MESSUNG::SetValueMm does it.
-            addPoint(RoundHalfAway(number(f[0]) * 10), RoundHalfAway(number(f[1]) * 10.0),
-                     hasWidth ? RoundHalfAway(number(f[2]) * 100) : 0, f[flagField], f[flagField + 1]);
-        } else if (i < layout.headerLines && !(layout.exclusion && Contains(line, layout.exclusion))) {
-            header.push_back(CommaToPoint(line));
-        }
+        if (FieldViews(line, ';', f, 5) != fields) return false;
+        const bool comma = line.find(',') != std::string_view::npos;
+        auto number = [comma](std::string_view field) { return comma ? AtofCommaAsPoint(field) : AtofView(field); };
+        // As MESSUNG::SetValueMm does it.
+        station = RoundHalfAway(number(f[0]) * 10);
+        wert = RoundHalfAway(number(f[1]) * 10.0);
+        breite = hasWidth ? RoundHalfAway(number(f[2]) * 100) : 0;
+        flag = f[flagField];
+        remark = f[flagField + 1];
     }
-    if (run.messungen.empty()) return false;
+    MESSUNG& m = run.messungen.emplace_back();
+    m.station = station;
+    m.wert = wert;
+    m.breite = breite;
+    m.hatKommentar = flag == "1";
+    if (!remark.empty()) m.kommentar = CommaToPoint(remark);
+    return true;
+}
 
+// The closing steps once the list has points: the header from the first lines that are no
+// records, limit 0, range normalised.
+void Accept(CMessFahrtDaten& run, const ListLayout& layout)
+{
+    const CZeilenListe& z = run.zeilen;
+    std::vector<std::string> header{std::string(z[0])};
+    for (size_t i = 1; i < std::min(layout.headerLines, z.size()); ++i) {
+        const std::string_view line = z[i];
+        std::string_view f[5];
+        if (FieldViews(line, ';', f, 5) != layout.fields && !(layout.exclusion && Contains(line, layout.exclusion)))
+            header.push_back(CommaToPoint(line));
+    }
     run.grenzwert = 0;
     std::string kopf;
     for (const std::string& line : header) {
@@ -94,19 +132,62 @@ bool ReadSemicolonList(CMessFahrtDaten& run, const ListLayout& layout)
     }
     run.kopfText = TrimRightChars(kopf, ", ");
     run.NormalizeRange();
+}
+
+bool ReadSemicolonList(CMessFahrtDaten& run, const ListLayout& layout)
+{
+    const CZeilenListe& z = run.zeilen;
+    if (z.empty() || !IsDateLine(z[0])) return false;
+    run.messungen.reserve(z.size());
+    for (size_t i = 1; i < z.size(); ++i) ReadRecord(run, z[i], layout.fields);
+    if (run.messungen.empty()) return false;
+    Accept(run, layout);
     return true;
 }
 
 }  // namespace
 
-bool ReadFiveFieldList(CMessFahrtDaten& run)
+bool ReadFiveFieldList(CMessFahrtDaten& run) { return ReadSemicolonList(run, kFiveFields); }
+
+bool ReadFourFieldList(CMessFahrtDaten& run) { return ReadSemicolonList(run, kFourFields); }
+
+void SemicolonListLines::Line(std::string_view line, std::size_t after)
 {
-    return ReadSemicolonList(run, {5, 7, "Position;Abweichung;Breite"});
+    switch (mode_) {
+    case Mode::First:
+        mode_ = IsDateLine(line) && !Contains(line, "PM01BS01") ? Mode::Either : Mode::Off;
+        break;
+    case Mode::Off: break;
+    case Mode::Five: ReadRecord(run_, line, 5, after); break;
+    case Mode::Either:
+        if (ReadRecord(run_, line, 5, after)) {
+            // The four-field points so far were the other reader's; this one is the first.
+            run_.messungen.erase(run_.messungen.begin(), run_.messungen.end() - 1);
+            mode_ = Mode::Five;
+        } else {
+            ReadRecord(run_, line, 4, after);
+        }
+        break;
+    }
 }
 
-bool ReadFourFieldList(CMessFahrtDaten& run)
+void SemicolonListLines::Expect(std::size_t lines)
 {
-    return ReadSemicolonList(run, {4, 6, nullptr});
+    if (mode_ == Mode::Either || mode_ == Mode::Five) run_.messungen.reserve(lines);
+}
+
+int SemicolonListLines::Finish()
+{
+    std::vector<MESSUNG>& points = run_.messungen;
+    if (points.empty()) {
+        std::vector<MESSUNG>().swap(points);   // the room reserved for the lines expected
+        return 0;
+    }
+    // What an estimate of the lines left over is not worth a copy; what doubling left is.
+    if (points.capacity() - points.size() > points.size() / 8 + 64) points.shrink_to_fit();
+    const bool five = mode_ == Mode::Five;
+    Accept(run_, five ? kFiveFields : kFourFields);
+    return five ? 7 : 3;
 }
 
 }  // namespace formats

@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view kSeparator = "***\r\n";
 constexpr size_t kDecideBytes = 11;   // "IMEXPORT001"
+// Text is split in steps of this many bytes, after each of which the lines expected of the
+// rest are checked against the room reserved; the first step sets the pace.
+constexpr size_t kPaceBytes = size_t{1} << 20;
 
 bool IsLineByte(char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; }
 
@@ -81,9 +84,33 @@ bool StartsWithSeparator(const std::string& cur, const char* piece, size_t piece
 }  // namespace
 
 LineSplitter::LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint,
-                           RecordLineSink* records)
-    : zeilen_(zeilen), exportVerfuegbar_(exportVerfuegbar), sizeHint_(sizeHint), recordSink_(records)
+                           RecordLineSink* records, TextLineSink* text)
+    : zeilen_(zeilen), exportVerfuegbar_(exportVerfuegbar), sizeHint_(sizeHint), recordSink_(records),
+      textSink_(text)
 {
+}
+
+void LineSplitter::TextLine(std::string_view line, std::size_t after)
+{
+    zeilen_.push_back(line);
+    if (textSink_) textSink_->Line(line, after);
+}
+
+void LineSplitter::ExpectTextLines()
+{
+    // Reserving beforehand spares the copies of growing by doubling and the room it leaves:
+    // a million lines would copy 8 MB of spans and, in the reader, 40 MB of points.
+    if (sizeHint_ <= fed_ || fed_ == 0) return;
+    const size_t lines = zeilen_.size();
+    const double perByte = static_cast<double>(lines) / static_cast<double>(fed_);
+    const size_t rest = static_cast<size_t>(perByte * static_cast<double>(sizeHint_ - fed_));
+    size_t want = lines + rest + rest / 64 + 16;
+    if (want <= zeilen_.capacity()) return;
+    // Lines that come ever denser would otherwise ask again at every step.
+    if (paced_) want += rest / 8;
+    paced_ = true;
+    zeilen_.reserve(want);
+    if (textSink_) textSink_->Expect(want);
 }
 
 void LineSplitter::RecordLine(std::string_view line)
@@ -129,7 +156,8 @@ int LineSplitter::Finish()
     // A piece that never reached its end is dropped (binary records and exchange lines).
     cur_.clear();
     done_ = true;
-    zeilen_.shrink_to_fit();
+    // What an estimate left over is not worth a copy; what doubling left is.
+    if (zeilen_.capacity() - zeilen_.size() > zeilen_.size() / 8 + 64) zeilen_.shrink_to_fit();
     return abgebrochen_;
 }
 
@@ -172,7 +200,15 @@ void LineSplitter::Split(std::string_view bytes)
 {
     if (done_ || bytes.empty()) return;
     switch (way_) {
-    case Splitting::Text: SplitText(bytes); break;
+    case Splitting::Text:
+        while (!bytes.empty() && !done_) {
+            const size_t step = std::min(bytes.size(), kPaceBytes);
+            SplitText(bytes.substr(0, step));
+            fed_ += step;
+            bytes.remove_prefix(step);
+            ExpectTextLines();
+        }
+        break;
     case Splitting::BinaryRecords: SplitBinaryRecords(bytes); break;
     case Splitting::Exchange: SplitExchange(bytes); break;
     }
@@ -195,7 +231,7 @@ void LineSplitter::SplitText(std::string_view bytes)
             bool endsHere = j < n && (data[j] == '\r' || data[j] == '\n');
             if (cur_.empty() && endsHere) {
                 // The common case: a whole line in one run, no copy through cur_.
-                zeilen_.push_back(std::string_view(data + i, j - i));
+                TextLine(std::string_view(data + i, j - i), n - j);
                 i = j + 1;
                 continue;
             }
@@ -204,7 +240,7 @@ void LineSplitter::SplitText(std::string_view bytes)
         if (j >= n) break;
         char b = data[j];
         if ((b == '\r' || b == '\n' || cur_.size() > 128) && !cur_.empty()) {
-            zeilen_.push_back(cur_);
+            TextLine(cur_, 0);
             cur_.clear();
         }
         i = j + 1;

@@ -37,12 +37,26 @@ protected:
     ~RecordLineSink() = default;
 };
 
+// Sees the lines of text splitting as they are split, so that a reader can take each line
+// while its bytes are at hand instead of walking zeilen again. Line comes right after the
+// line has gone into zeilen (it holds zeilen.back()'s bytes and is valid during the call);
+// the `after` bytes behind it may be read, though they are no part of it. Expect gives the
+// number of lines the whole file is estimated to hold, again whenever the estimate grows.
+class TextLineSink {
+public:
+    virtual void Line(std::string_view line, std::size_t after) = 0;
+    virtual void Expect(std::size_t lines) = 0;
+
+protected:
+    ~TextLineSink() = default;
+};
+
 class LineSplitter {
 public:
-    // sizeHint: the file's length when known (0 otherwise), to size zeilen once. records, when
-    // given, takes the lines of binary-record splitting.
+    // sizeHint: the file's length when known (0 otherwise), to size zeilen. records, when
+    // given, takes the lines of binary-record splitting; text, when given, sees text lines.
     LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0,
-                 RecordLineSink* records = nullptr);
+                 RecordLineSink* records = nullptr, TextLineSink* text = nullptr);
 
     // The next bytes of the file. Returns false once splitting has ended; the rest of the
     // file is then not needed.
@@ -66,6 +80,10 @@ private:
     // the second "***" line.
     void SplitExchange(std::string_view bytes);
     void Reserve(std::string_view firstBytes);
+    // Text: sizes zeilen (and the sink) for the lines the rest of the file is expected to hold,
+    // at the pace of the lines so far.
+    void ExpectTextLines();
+    void TextLine(std::string_view line, std::size_t after);
     void Stop(bool overlong);
     void RecordLine(std::string_view line);
 
@@ -73,6 +91,9 @@ private:
     const bool exportVerfuegbar_;
     const std::size_t sizeHint_;
     RecordLineSink* const recordSink_;
+    TextLineSink* const textSink_;
+    std::size_t fed_ = 0;   // bytes of the file split so far
+    bool paced_ = false;    // zeilen has been sized for the lines expected
     bool decided_ = false;
     bool done_ = false;
     int abgebrochen_ = 0;
