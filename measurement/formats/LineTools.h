@@ -3,9 +3,7 @@
 // the per-line loops neither copy nor rescan a line.
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,18 +28,6 @@ inline int FieldViews(std::string_view line, char sep, std::string_view* out, in
     }
     if (count < max) out[count] = line.substr(start);
     return count + 1;
-}
-
-// Eight bytes, the first in the lowest bits.
-inline std::uint64_t LoadLittle(const char* p)
-{
-    std::uint64_t x = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&x, p, 8);
-    } else {
-        for (int k = 7; k >= 0; --k) x = (x << 8) | static_cast<unsigned char>(p[k]);
-    }
-    return x;
 }
 
 inline bool IsDigitByte(char c) { return static_cast<unsigned>(c - '0') < 10; }
@@ -69,52 +55,6 @@ struct PlainDecimal {
         digits = m;
         frac = f;
         return p;
-    }
-
-    // Whether all of [p, e) is one plain decimal, as Read(p, e) == e tells, and then the same
-    // members. Bytes up to limit (at least e) may be read; a field of at most eight bytes
-    // behind its sign is then taken at once, with no step that waits for the one before.
-    bool ReadField(const char* p, const char* e, const char* limit)
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kZeros = 0x30 * kOnes;
-        constexpr std::uint64_t kHigh = 0x80 * kOnes;
-        const bool minus = p < e && *p == '-';
-        const char* const q = p + minus;
-        const std::ptrdiff_t len = e - q;
-        if (len > 8 || limit - q < 8) return Read(p, e) == e;
-        if (len <= 0) return false;
-        const std::uint64_t x = LoadLittle(q);
-        const std::uint64_t inField = len == 8 ? kHigh : kHigh & ((std::uint64_t{1} << (8 * len)) - 1);
-        // Flagged: bytes that are no digit (not high nibble 3 with low nibble at most 9), and
-        // the "." bytes. None of these sums carries into the next byte.
-        const std::uint64_t nd = ((x & (0xF0 * kOnes)) ^ kZeros) | (((x & (0x0F * kOnes)) + 0x06 * kOnes) & (0xF0 * kOnes));
-        const std::uint64_t other = ((((nd & (0x7F * kOnes)) + 0x7F * kOnes) | nd) & inField);
-        const std::uint64_t t = x ^ (0x2E * kOnes);
-        const std::uint64_t dot = ~((((t & (0x7F * kOnes)) + 0x7F * kOnes) | t)) & inField;
-        // Digits but for at most one ".", and at least one digit.
-        if (other != dot || (dot & (dot - 1)) != 0 || (dot && len == 1)) return false;
-        std::uint64_t z = x;
-        int count = static_cast<int>(len);
-        int f = 0;
-        if (dot) {
-            const int whole = std::countr_zero(dot) / 8;
-            const std::uint64_t low = (std::uint64_t{1} << (8 * whole)) - 1;
-            z = (x & low) | ((x >> 8) & ~low);   // the fraction moved down over the "."
-            --count;
-            f = count - whole;
-        }
-        // The digits right-aligned in eight, led by "0" bytes, converted at once.
-        std::uint64_t w = count == 8 ? z : (z << (8 * (8 - count))) | (kZeros >> (8 * count));
-        w -= kZeros;
-        w = w * 10 + (w >> 8);
-        w = (((w & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32))) +
-             (((w >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32)))) >>
-            32;
-        digits = w & 0xFFFFFFFFu;
-        frac = f;
-        neg = minus;
-        return true;
     }
 
     // What AtofRange gives for the text: its short-decimal path does the same arithmetic.

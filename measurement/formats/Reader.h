@@ -55,7 +55,7 @@ bool ReadImexport(CMessFahrtDaten& run);
 class SemicolonListLines final : public TextLineSink {
 public:
     explicit SemicolonListLines(CMessFahrtDaten& run) : run_(run) {}
-    void Line(std::string_view line, std::size_t after) override;
+    void Line(std::string_view line) override;
     void Expect(std::size_t lines) override;
     int Finish();
 

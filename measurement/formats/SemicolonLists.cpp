@@ -5,8 +5,6 @@
 // split (SemicolonListLines) or from run.zeilen by the readers; each line the same way.
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/Scan.h"
@@ -27,46 +25,28 @@ struct ListLayout {
 constexpr ListLayout kFiveFields{5, 7, "Position;Abweichung;Breite"};
 constexpr ListLayout kFourFields{4, 6, nullptr};
 
-// A record in its usual form: each of the first `numbers` fields a plain decimal
-// (LineTools.h) ended by ";", then the flag field, a ";" and a remark without ";". Such a
-// line has exactly numbers + 2 fields, and each value is the one the field-wise reading gives
-// (a plain decimal holds no comma to replace). Every other line gives false. The ";" are
-// found first, so that the numbers are taken side by side; bytes up to limit (at least the
-// line's end) may be read for them.
-bool ReadPlainRecord(std::string_view line, const char* limit, int numbers, PlainDecimal* d, std::string_view& flag,
+// A record in its usual form, taken in one pass: each of the first `numbers` fields a plain
+// decimal (LineTools.h) ended by ";", then the flag field, a ";" and a remark without ";".
+// Such a line has exactly numbers + 2 fields, and each value is the one the field-wise
+// reading gives (a plain decimal holds no comma to replace). Every other line gives false.
+bool ReadPlainRecord(std::string_view line, int numbers, PlainDecimal* d, std::string_view& flag,
                      std::string_view& remark)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    const char* const p = line.data();
-    const size_t n = line.size();
-    size_t semi[5];
-    int count = 0;
-    for (size_t o = 0; o < n; o += 8) {
-        // The ";" among eight bytes, one flag bit each.
-        std::uint64_t m = 0;
-        if (limit - (p + o) >= 8) {
-            const std::uint64_t t = LoadLittle(p + o) ^ (';' * kOnes);
-            m = ~(((t & (0x7F * kOnes)) + 0x7F * kOnes) | t) & (0x80 * kOnes);
-            if (n - o < 8) m &= (std::uint64_t{1} << (8 * (n - o))) - 1;
-        } else {
-            for (size_t k = 0; k < 8 && o + k < n; ++k)
-                if (p[o + k] == ';') m |= std::uint64_t{0x80} << (8 * k);
-        }
-        for (; m; m &= m - 1) {
-            if (count > numbers) return false;
-            semi[count++] = o + static_cast<size_t>(std::countr_zero(m)) / 8;
-        }
-    }
-    if (count != numbers + 1) return false;
-    bool plain = true;
-    size_t start = 0;
+    const char* p = line.data();
+    const char* const e = p + line.size();
     for (int k = 0; k < numbers; ++k) {
-        plain &= d[k].ReadField(p + start, p + semi[k], limit);
-        start = semi[k] + 1;
+        p = d[k].Read(p, e);
+        if (!p || p == e || *p != ';') return false;
+        ++p;
     }
-    if (!plain) return false;
-    flag = line.substr(start, semi[numbers] - start);
-    remark = line.substr(semi[numbers] + 1);
+    // Plain loops: flag and remark are mostly a byte and nothing.
+    const char* semi = p;
+    while (semi < e && *semi != ';') ++semi;
+    if (semi == e) return false;
+    flag = std::string_view(p, static_cast<size_t>(semi - p));
+    for (const char* r = semi + 1; r < e; ++r)
+        if (*r == ';') return false;
+    remark = std::string_view(semi + 1, static_cast<size_t>(e - semi - 1));
     return true;
 }
 
@@ -77,9 +57,8 @@ bool IsDateLine(std::string_view line)
 }
 
 // A line of a list with `fields` fields: appends its point and returns true, or returns false
-// for a line with another number of fields (a header line or none of the list's). after: the
-// bytes behind the line that may be read (none of them is taken).
-bool ReadRecord(CMessFahrtDaten& run, std::string_view line, int fields, size_t after = 0)
+// for a line with another number of fields (a header line or none of the list's).
+bool ReadRecord(CMessFahrtDaten& run, std::string_view line, int fields)
 {
     const bool hasWidth = fields == 5;
     const int flagField = hasWidth ? 3 : 2;
@@ -87,7 +66,7 @@ bool ReadRecord(CMessFahrtDaten& run, std::string_view line, int fields, size_t 
     int station, wert, breite;
     PlainDecimal d[3];
     std::string_view flag, remark;
-    if (ReadPlainRecord(line, line.data() + line.size() + after, flagField, d, flag, remark)) {
+    if (ReadPlainRecord(line, flagField, d, flag, remark)) {
         station = d[0].Scaled(1);
         wert = d[1].Scaled(1);
         breite = hasWidth ? d[2].Scaled(2) : 0;
@@ -151,21 +130,21 @@ bool ReadFiveFieldList(CMessFahrtDaten& run) { return ReadSemicolonList(run, kFi
 
 bool ReadFourFieldList(CMessFahrtDaten& run) { return ReadSemicolonList(run, kFourFields); }
 
-void SemicolonListLines::Line(std::string_view line, std::size_t after)
+void SemicolonListLines::Line(std::string_view line)
 {
     switch (mode_) {
     case Mode::First:
         mode_ = IsDateLine(line) && !Contains(line, "PM01BS01") ? Mode::Either : Mode::Off;
         break;
     case Mode::Off: break;
-    case Mode::Five: ReadRecord(run_, line, 5, after); break;
+    case Mode::Five: ReadRecord(run_, line, 5); break;
     case Mode::Either:
-        if (ReadRecord(run_, line, 5, after)) {
+        if (ReadRecord(run_, line, 5)) {
             // The four-field points so far were the other reader's; this one is the first.
             run_.messungen.erase(run_.messungen.begin(), run_.messungen.end() - 1);
             mode_ = Mode::Five;
         } else {
-            ReadRecord(run_, line, 4, after);
+            ReadRecord(run_, line, 4);
         }
         break;
     }

@@ -90,10 +90,10 @@ LineSplitter::LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::siz
 {
 }
 
-void LineSplitter::TextLine(std::string_view line, std::size_t after)
+void LineSplitter::TextLine(std::string_view line)
 {
     zeilen_.push_back(line);
-    if (textSink_) textSink_->Line(line, after);
+    if (textSink_) textSink_->Line(line);
 }
 
 void LineSplitter::ExpectTextLines()
@@ -231,7 +231,7 @@ void LineSplitter::SplitText(std::string_view bytes)
             bool endsHere = j < n && (data[j] == '\r' || data[j] == '\n');
             if (cur_.empty() && endsHere) {
                 // The common case: a whole line in one run, no copy through cur_.
-                TextLine(std::string_view(data + i, j - i), n - j);
+                TextLine(std::string_view(data + i, j - i));
                 i = j + 1;
                 continue;
             }
@@ -240,7 +240,7 @@ void LineSplitter::SplitText(std::string_view bytes)
         if (j >= n) break;
         char b = data[j];
         if ((b == '\r' || b == '\n' || cur_.size() > 128) && !cur_.empty()) {
-            TextLine(cur_, 0);
+            TextLine(cur_);
             cur_.clear();
         }
         i = j + 1;

@@ -39,12 +39,12 @@ protected:
 
 // Sees the lines of text splitting as they are split, so that a reader can take each line
 // while its bytes are at hand instead of walking zeilen again. Line comes right after the
-// line has gone into zeilen (it holds zeilen.back()'s bytes and is valid during the call);
-// the `after` bytes behind it may be read, though they are no part of it. Expect gives the
-// number of lines the whole file is estimated to hold, again whenever the estimate grows.
+// line has gone into zeilen (it holds zeilen.back()'s bytes and is valid during the call).
+// Expect gives the number of lines the whole file is estimated to hold, again whenever the
+// estimate grows.
 class TextLineSink {
 public:
-    virtual void Line(std::string_view line, std::size_t after) = 0;
+    virtual void Line(std::string_view line) = 0;
     virtual void Expect(std::size_t lines) = 0;
 
 protected:
@@ -83,7 +83,7 @@ private:
     // Text: sizes zeilen (and the sink) for the lines the rest of the file is expected to hold,
     // at the pace of the lines so far.
     void ExpectTextLines();
-    void TextLine(std::string_view line, std::size_t after);
+    void TextLine(std::string_view line);
     void Stop(bool overlong);
     void RecordLine(std::string_view line);
 
