@@ -33,7 +33,8 @@ bool CMessFahrtDaten::ReadFile(std::istream& in)
 {
     return ReadSafely([&](formats::LineSplitter& split) {
         // The file is split as it is read, in pieces, so that it is held only once: as zeilen.
-        std::string piece(size_t{1} << 20, '\0');
+        // A piece that stays in the processor's second-level cache is read back from there.
+        std::string piece(size_t{1} << 18, '\0');
         try {
             while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
                 if (!split.Feed(std::string_view(piece.data(), static_cast<size_t>(in.gcount())))) break;

@@ -41,9 +41,9 @@ inline constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
 inline constexpr int kPopulateWrite = 23;   // Linux 5.14; older kernels refuse it, harmlessly
 #endif
 
-// Blocks waiting for the helpers, handed out in steps of 1 MiB from the front of each block
-// in turn, so that the mapped part of a block grows as fast as the helpers together map; a
-// full table drops a block (it is then faulted as used).
+// Blocks waiting for the helpers, handed out in steps of 1 MiB from the front, so that the
+// mapped part of a block grows as fast as all helpers together map; a full queue drops a
+// block (it is then faulted as used).
 class Populator {
 public:
     void Add(void* p, std::size_t n)
@@ -66,7 +66,7 @@ public:
                     }
                 }
             }
-            slots_[count_] = {first, last};
+            slots_[(first_ + count_) % kSlots] = {first, last};
             ++count_;
         }
         ready_.notify_all();
@@ -86,16 +86,14 @@ private:
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 ready_.wait(lock, [this] { return count_ > 0; });
-                // The blocks in turn: a block allocated while a large one is being mapped is
-                // mostly the one the program fills next (a line list's next block beside the
-                // points), and waiting behind the large one would leave it to page faults.
-                if (turn_ >= count_) turn_ = 0;
-                Slot& s = slots_[turn_];
+                Slot& s = slots_[first_];
                 a = s.next;
                 e = s.end - a > kStep ? a + kStep : s.end;
                 s.next = e;
-                if (e == s.end) s = slots_[--count_];
-                else ++turn_;
+                if (e == s.end) {
+                    first_ = (first_ + 1) % kSlots;
+                    --count_;
+                }
             }
             ::madvise(reinterpret_cast<void*>(a), e - a, kPopulateWrite);
         }
@@ -106,7 +104,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     Slot slots_[kSlots] = {};
-    int turn_ = 0;   // the slot the next step maps
+    int first_ = 0;
     int count_ = 0;
     int started_ = 0;
     bool failed_ = false;

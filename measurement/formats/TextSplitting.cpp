@@ -11,8 +11,10 @@ namespace {
 
 constexpr std::string_view kSeparator = "***\r\n";
 constexpr size_t kDecideBytes = 11;   // "IMEXPORT001"
-// Text is split in steps of this many bytes, after each of which the lines expected of the
-// rest are checked against the room reserved; the first step sets the pace.
+// Text is split in steps, after each of which the lines expected of the rest are checked
+// against the room reserved: a first short step, then steps of a megabyte. The pace of the
+// first step sizes only the first megabyte of a large file, whose own pace then sizes the rest.
+constexpr size_t kFirstStep = size_t{64} << 10;
 constexpr size_t kPaceBytes = size_t{1} << 20;
 
 bool IsLineByte(char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; }
@@ -101,14 +103,16 @@ void LineSplitter::ExpectTextLines()
     // Reserving beforehand spares the copies of growing by doubling and the room it leaves:
     // a million lines would copy 8 MB of spans and, in the reader, 40 MB of points.
     if (sizeHint_ <= fed_ || fed_ == 0) return;
+    const bool sure = fed_ >= kPaceBytes || fed_ * 32 >= sizeHint_;
+    const size_t until = sure ? sizeHint_ : std::min(sizeHint_, kPaceBytes + kFirstStep);
     const size_t lines = zeilen_.size();
     const double perByte = static_cast<double>(lines) / static_cast<double>(fed_);
-    const size_t rest = static_cast<size_t>(perByte * static_cast<double>(sizeHint_ - fed_));
+    const size_t rest = static_cast<size_t>(perByte * static_cast<double>(until - fed_));
     size_t want = lines + rest + rest / 64 + 16;
     if (want <= zeilen_.capacity()) return;
     // Lines that come ever denser would otherwise ask again at every step.
-    if (paced_) want += rest / 8;
-    paced_ = true;
+    if (sure && paced_) want += rest / 8;
+    paced_ = paced_ || sure;
     zeilen_.reserve(want);
     if (textSink_) textSink_->Expect(want);
 }
@@ -202,7 +206,7 @@ void LineSplitter::Split(std::string_view bytes)
     switch (way_) {
     case Splitting::Text:
         while (!bytes.empty() && !done_) {
-            const size_t step = std::min(bytes.size(), kPaceBytes);
+            const size_t step = std::min(bytes.size(), fed_ < kFirstStep ? kFirstStep - fed_ : kPaceBytes);
             SplitText(bytes.substr(0, step));
             fed_ += step;
             bytes.remove_prefix(step);

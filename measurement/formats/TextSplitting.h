@@ -93,7 +93,7 @@ private:
     RecordLineSink* const recordSink_;
     TextLineSink* const textSink_;
     std::size_t fed_ = 0;   // bytes of the file split so far
-    bool paced_ = false;    // zeilen has been sized for the lines expected
+    bool paced_ = false;    // zeilen has been sized for the whole file's lines
     bool decided_ = false;
     bool done_ = false;
     int abgebrochen_ = 0;

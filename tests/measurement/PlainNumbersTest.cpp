@@ -8,12 +8,17 @@
 #include <cstring>
 #include <filesystem>
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestFiles.h"
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/Util.h"
 #include "measurement/formats/LineTools.h"
+#include "measurement/formats/Reader.h"
+#include "measurement/formats/TextSplitting.h"
 
 namespace {
 
@@ -39,6 +44,48 @@ std::string RandomNumber(Rng& rng)
 }
 
 bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The lines split alone, then the readers tried in their order on them.
+void ReadAfterSplitting(CMessFahrtDaten& run, const std::string& content)
+{
+    formats::LineSplitter split(run.zeilen, false, content.size());
+    split.Feed(content);
+    run.abgebrochenBeiZeile = split.Finish();
+    const std::pair<int, bool (*)(CMessFahrtDaten&)> readers[] = {
+        {1001, formats::ReadPm01bs01},   {6, formats::ReadStrasseList},   {5, formats::ReadGrenzwertList},
+        {7, formats::ReadFiveFieldList}, {3, formats::ReadFourFieldList}, {4, formats::ReadRodorovide},
+        {1003, formats::ReadDatumTable},
+    };
+    for (const auto& [code, read] : readers) {
+        if (read(run)) {
+            run.dateiformat = code;
+            run.gelesen = true;
+            return;
+        }
+    }
+    run.dateiformat = 1;
+    run.gelesen = formats::ReadControlCheck(run);
+}
+
+void ExpectSameRun(const CMessFahrtDaten& got, const CMessFahrtDaten& want)
+{
+    EXPECT_EQ(got.dateiformat, want.dateiformat);
+    EXPECT_EQ(got.gelesen, want.gelesen);
+    EXPECT_EQ(got.abgebrochenBeiZeile, want.abgebrochenBeiZeile);
+    EXPECT_EQ(got.kopfText, want.kopfText);
+    EXPECT_EQ(got.grenzwert, want.grenzwert);
+    EXPECT_EQ(got.vonStation, want.vonStation);
+    EXPECT_EQ(got.bisStation, want.bisStation);
+    EXPECT_TRUE(got.zeilen == want.zeilen);
+    ASSERT_EQ(got.messungen.size(), want.messungen.size());
+    for (size_t i = 0; i < want.messungen.size(); ++i) {
+        const MESSUNG& g = got.messungen[i];
+        const MESSUNG& w = want.messungen[i];
+        ASSERT_TRUE(g.station == w.station && g.wert == w.wert && g.breite == w.breite && g.grenzwert == w.grenzwert &&
+                    SameDouble(g.geschw, w.geschw) && g.hatKommentar == w.hatKommentar && g.kommentar == w.kommentar)
+            << "point " << i;
+    }
+}
 
 }  // namespace
 
@@ -159,5 +206,75 @@ TEST(PlainDecimal, BinaryRecordLinesEqualPrintf)
         std::string want = Sprintf("%.2f %.4f %.2f ", m.wert / 10.0, m.station / 10000.0, m.breite / 100.0);
         want += m.kommentar;
         ASSERT_EQ(run.zeilen[static_cast<size_t>(i) + 2], want) << i;
+    }
+}
+
+// Formats 7 and 3 are read line by line as the text is split; the run must be the one the
+// readers make of the lines split first, for every number shape and line layout, whether the
+// content comes whole or in the pieces a stream is read in.
+TEST(PlainDecimal, ListsReadWhileSplittingEqualTheReadersAfterSplitting)
+{
+    const std::string date = "14.05.2024 09:32:10";
+    const std::string head = date + "\r\nMessstelle: Nord\r\nPosition;Abweichung;Breite;Bemerkung\r\n";
+    const std::vector<std::string> crlf{"\r\n"};
+    const std::vector<std::string> mixed{"\n", "\r", "\r\n", "\r\n\r\n", "\n\n\n", "\r\r\n"};
+    enum class Records { Five, Four, FourThenFive, Three };
+    struct Case {
+        const char* name;
+        std::string head;
+        Records records;
+        std::vector<std::string> ends;
+        bool lastEnd;
+        bool commas;           // decimal commas in place of points
+        size_t longRemarks;    // lines with a long remark first (lines that come denser later)
+        bool overlong;         // a line of more than 2046 bytes in the middle
+        int format;            // the format the readers find
+    } cases[] = {
+        {"five fields, CR LF", head, Records::Five, crlf, true, false, 0, false, 7},
+        {"five fields, mixed ends and blank lines, no last end", head, Records::Five, mixed, false, false, 0, false, 7},
+        {"five fields, decimal commas", head, Records::Five, mixed, true, true, 0, false, 7},
+        {"four fields", date + "\nBirkenweg\n;;;\n", Records::Four, mixed, false, false, 0, false, 3},
+        {"four fields, then five", date + "\r\n", Records::FourThenFive, crlf, true, false, 0, false, 7},
+        {"date line naming PM01BS01", date + " PM01BS01\r\nKopf\r\n", Records::Five, crlf, true, false, 0, false, 7},
+        {"no records", date + "\r\nMessstelle: Nord\r\n", Records::Three, crlf, true, false, 0, false, 1},
+        {"an overlong line", head, Records::Five, crlf, true, false, 0, true, 7},
+        {"lines denser later", head, Records::Five, crlf, true, false, 20000, false, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rng rng{static_cast<std::uint64_t>(c.name[0]) * 31 + c.head.size()};
+        std::string content = c.head;
+        const int lines = 40000;
+        for (int i = 0; i < lines; ++i) {
+            const int fields = c.records == Records::Five                                 ? 5
+                               : c.records == Records::Four                               ? 4
+                               : c.records == Records::Three                              ? 3
+                               : i < lines / 2 || rng() % 3 == 0 ? 4 : 5;
+            std::string line;
+            for (int k = 0; k < fields - 2; ++k) {
+                std::string number = RandomNumber(rng);
+                if (c.commas) std::replace(number.begin(), number.end(), '.', ',');
+                line += number + ";";
+            }
+            static const char* const kFlags[] = {"0", "1", "", "x"};
+            // A remark with a ";" gives the line one field more: only where that makes no record.
+            static const char* const kRemarks[] = {"", "", "", "Riss", "a,b", " Fuge ", "gro\xC3\x9F", "a;b"};
+            line += std::string(kFlags[rng() % 4]) + ";" + kRemarks[rng() % (c.records == Records::Five ? 8 : 7)];
+            if (static_cast<size_t>(i) < c.longRemarks) line += std::string(80, 'R');
+            if (c.overlong && i == lines / 2) line += std::string(3000, 'L');
+            content += line;
+            if (i + 1 < lines || c.lastEnd) content += c.ends[rng() % c.ends.size()];
+        }
+        CMessFahrtDaten want;
+        ReadAfterSplitting(want, content);
+        EXPECT_EQ(want.dateiformat, c.format);
+        EXPECT_EQ(want.abgebrochenBeiZeile > 0, c.overlong);
+        CMessFahrtDaten whole;
+        whole.ReadContent(content);
+        ExpectSameRun(whole, want);
+        CMessFahrtDaten pieces;
+        std::istringstream in(content);
+        pieces.ReadFile(in);
+        ExpectSameRun(pieces, want);
     }
 }
