@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/RecordingSurface.h"
 #include "platform/qt/QtSurface.h"
 #include "view/DiagrammAnsicht.h"

@@ -6,11 +6,11 @@
 
 #include "evaluation/AbschnittListe.h"
 #include "evaluation/AbschnitteAusMessfahrt.h"
-#include "measurement/Util.h"
-#include "platform/FilePath.h"
+#include "base/Util.h"
+#include "base/FilePath.h"
 #include "platform/Prompts.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "document/Fifo.h"
 #include "document/TextDaten.h"
-#include "document/Vorgaben.h"
+#include "state/Vorgaben.h"
 #include "evaluation/AuswertungsDruck.h"
 #include "evaluation/Ueberschreitung.h"
 #include "evaluation/UeberschreitungsVerwaltung.h"

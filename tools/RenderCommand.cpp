@@ -8,12 +8,12 @@
 
 #include <unistd.h>
 
-#include "evaluation/AuswertungsSeite.h"
+#include "print/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
 #include "platform/TeeSurface.h"
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 #include "platform/WriteReplacing.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "platform/qt/PageOutput.h"
 #include "tools/BatchCommand.h"
 #include "tools/CliGuiApp.h"

@@ -5,8 +5,8 @@
 
 #include "evaluation/AuswertungsDruck.h"
 #include "evaluation/AuswertungsZahlen.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "tools/CliSession.h"
 #include "view/DiagrammAnsicht.h"
 

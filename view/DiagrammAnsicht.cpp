@@ -5,8 +5,8 @@
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "document/Uebersetzung.h"
-#include "measurement/Util.h"
-#include "view/FrameElements.h"
+#include "base/Util.h"
+#include "page/FrameElements.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/StreifenRenderer.h"
-#include "view/TextEinpassen.h"
+#include "page/TextEinpassen.h"
 #include "view/TextboxVerwaltung.h"
 
 using platform::HAlign;

@@ -9,13 +9,13 @@
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/ScaledSurface.h"
 #include "platform/Surface.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "view/DiagrammAnsicht.h"
-#include "view/FrameElements.h"
-#include "view/TextEinpassen.h"
+#include "page/FrameElements.h"
+#include "page/TextEinpassen.h"
 
 namespace {
 

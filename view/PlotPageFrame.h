@@ -6,19 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "page/SeitenRechteck.h"
 #include "view/DiagrammAnsicht.h"
 
 namespace platform { class Surface; }
 class CNivoraDoc;
 struct AnwendungsKontext;
-
-// A sheet's printable rectangle in logical units; top is above bottom.
-struct SeitenRechteck {
-    int left = 0;
-    int top = 21000;
-    int right = 29700;
-    int bottom = 0;
-};
 
 // Kinds of the metadata block.
 constexpr int kKopfblockPruefprotokoll = 1;   // format 1

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammTexte.h"
-#include "view/FrameElements.h"
-#include "view/TextEinpassen.h"
+#include "page/FrameElements.h"
+#include "page/TextEinpassen.h"
 
 using platform::HAlign;
 using platform::VAlign;

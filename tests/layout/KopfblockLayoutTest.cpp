@@ -16,9 +16,9 @@
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "platform/Prompts.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "view/DiagrammDruck.h"
-#include "view/FrameElements.h"
+#include "page/FrameElements.h"
 #include "view/PlotPageFrame.h"
 
 namespace fs = std::filesystem;

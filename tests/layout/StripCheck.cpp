@@ -10,8 +10,8 @@
 
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/PlotPageFrame.h"
 #include "view/StreifenRenderer.h"

@@ -16,7 +16,7 @@
 #include "SeitenInvarianten.h"
 #include "StripCheck.h"
 #include "document/AnwendungsKontext.h"
-#include "document/Kennung.h"
+#include "state/Kennung.h"
 #include "document/NivoraDoc.h"
 #include "platform/Prompts.h"
 #include "view/DiagrammAnsicht.h"

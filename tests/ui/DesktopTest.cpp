@@ -40,7 +40,7 @@
 #include "document/ui/MainFrame.h"
 #include "document/ui/MessdatenexportDlg.h"
 #include "document/ui/VorabanpassungenDlg.h"
-#include "evaluation/AbschnittsDialogModell.h"
+#include "document/AbschnittsDialogModell.h"
 #include "evaluation/ui/AuswertungDlg.h"
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "evaluation/ui/BreiteAendernDlg.h"
@@ -48,7 +48,7 @@
 #include "platform/qt/QtSettings.h"
 #include "resources/Befehle.h"
 #include "view/ui/NivoraView.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 using namespace befehl;
 

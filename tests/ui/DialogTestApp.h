@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "platform/qt/QtSetup.h"
 
 namespace dlgtest {

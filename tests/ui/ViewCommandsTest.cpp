@@ -20,12 +20,12 @@
 #include "document/NivoraDoc.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/qt/QtSettings.h"
 #include "resources/Befehle.h"
 #include "view/Achse.h"
 #include "view/ui/NivoraView.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 using namespace befehl;
 

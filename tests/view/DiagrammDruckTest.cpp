@@ -9,7 +9,7 @@
 #include "FrameFixture.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammDruck.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 using platform::RecordingSurface;
 

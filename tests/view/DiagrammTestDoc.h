@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/RecordingSurface.h"
 
 namespace diagrammtest {

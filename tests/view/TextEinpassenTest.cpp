@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/RecordingSurface.h"
-#include "view/TextEinpassen.h"
+#include "page/TextEinpassen.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <cmath>
 
 #include "document/NivoraDoc.h"
-#include "evaluation/AuswertungsSeite.h"
-#include "measurement/Util.h"
+#include "print/AuswertungsSeite.h"
+#include "base/Util.h"
 #include "platform/Prompts.h"
 #include "platform/qt/QtSettings.h"
 #include "platform/qt/QtSurface.h"

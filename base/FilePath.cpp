@@ -1,6 +1,6 @@
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "document/Vorgaben.h"
+#include "state/Vorgaben.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace {
 

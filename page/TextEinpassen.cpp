@@ -1,4 +1,4 @@
-#include "view/TextEinpassen.h"
+#include "page/TextEinpassen.h"
 
 #include <algorithm>
 

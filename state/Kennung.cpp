@@ -1,6 +1,6 @@
-#include "document/Kennung.h"
+#include "state/Kennung.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace kennung {
 

@@ -1,4 +1,4 @@
-#include "evaluation/AuswertungsSeite.h"
+#include "print/AuswertungsSeite.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsDruck.h"
-#include "evaluation/Gruppen.h"
+#include "state/Gruppen.h"
 #include "evaluation/MapSeite.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/ScaledSurface.h"
 #include "platform/Surface.h"
-#include "platform/Text.h"
-#include "view/FrameElements.h"
-#include "view/TextEinpassen.h"
+#include "base/Text.h"
+#include "page/FrameElements.h"
+#include "page/TextEinpassen.h"
 
 namespace {
 

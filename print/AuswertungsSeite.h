@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "view/PlotPageFrame.h"
+#include "page/SeitenRechteck.h"
 
 namespace platform { class Surface; }
 class AuswertungsDruck;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "document/Vorgaben.h"
-#include "evaluation/Abschnitt.h"
+#include "state/Vorgaben.h"
+#include "state/Abschnitt.h"
 
 // The 61 road surface names, index 0 to 60.
 extern const char* const Strassenoberflaechen[61];

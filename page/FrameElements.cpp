@@ -1,12 +1,12 @@
-#include "view/FrameElements.h"
+#include "page/FrameElements.h"
 
-#include "document/Bearbeitungsstand.h"
-#include "evaluation/Abschnitt.h"
-#include "measurement/Util.h"
+#include "state/Bearbeitungsstand.h"
+#include "state/Abschnitt.h"
+#include "base/Util.h"
 #include "platform/Surface.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "resources/Hersteller.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "measurement/Scan.h"
+#include "base/Scan.h"
 
 #include <cstdarg>
 #include <limits>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace {
 

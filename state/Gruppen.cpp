@@ -1,4 +1,4 @@
-#include "evaluation/Gruppen.h"
+#include "state/Gruppen.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 #include <charconv>
 #include <climits>

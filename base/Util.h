@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "measurement/Saturate.h"
+#include "base/Saturate.h"
 
 // Searching and replacing.
 int FindText(const std::string& text, const std::string& sub, int from = 0);
@@ -73,7 +73,7 @@ inline int Atoi(const std::string& s) { return Atoi(s.c_str()); }
 // The same on a view that need not end in NUL: only its own bytes are read.
 int AtoiView(std::string_view s);
 inline double AtofView(std::string_view s) { return AtofRange(s.data(), s.data() + s.size()); }
-// SaturateToInt: measurement/Saturate.h.
+// SaturateToInt: base/Saturate.h.
 
 // printf without the locale: %d %i %u %ld %lld %x %X %c %s %f %lf %e %g %% with flags,
 // width and precision. "%s" takes a const char*.

@@ -1,15 +1,15 @@
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
 
-#include "document/Kennung.h"
-#include "evaluation/Gruppen.h"
-#include "measurement/Util.h"
+#include "state/Kennung.h"
+#include "state/Gruppen.h"
+#include "base/Util.h"
 #include "platform/ReadOnlyFile.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 const char* const Strassenoberflaechen[61] = {
     "---",          "AC 5 D DSH-V", "AC 5 D L",    "AC 5 D LOA",  "AC 5 D LW",      "AC 8 D DSH-V",

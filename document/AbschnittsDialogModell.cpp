@@ -1,11 +1,11 @@
-#include "evaluation/AbschnittsDialogModell.h"
+#include "document/AbschnittsDialogModell.h"
 
 #include <algorithm>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
 #include "measurement/Messung.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace {
 
