@@ -672,28 +672,3 @@ bool DrawEvaluationPage(platform::Surface& surface, const CNivoraDoc& doc, int p
                                          doc.ueberschreitungen.CurrencyUnit(), doc.messfahrt.HasSpeed()};
     return DrawEvaluationPage(surface, quelle, page, lastPage, r);
 }
-
-AuswertungsDruckErgebnis PrintEvaluation(platform::Surface& surface, CNivoraDoc& doc,
-                                         const AuswertungsDruckOptionen& optionen)
-{
-    if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
-    doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
-
-    AuswertungsDruckErgebnis e;
-    e.seitenAnzahl = doc.auswertungsDruck.PageCount();
-    e.vonSeite = std::max(1, optionen.vonSeite);
-    e.bisSeite = optionen.bisSeite <= 0 ? e.seitenAnzahl : std::min(optionen.bisSeite, e.seitenAnzahl);
-    if (e.vonSeite > e.bisSeite) {
-        e.vonSeite = 0;
-        e.bisSeite = -1;
-        return e;
-    }
-    const AuswertungsSeitenQuelle quelle{doc.auswertungsDruck, doc.bearbeitungsstand,
-                                         doc.ueberschreitungen.CurrencyUnit(), doc.messfahrt.HasSpeed()};
-    for (int p = e.vonSeite; p <= e.bisSeite; ++p) {
-        surface.BeginPage(p);
-        DrawEvaluationPage(surface, quelle, p, e.bisSeite, optionen.druckbereich);
-        surface.EndPage();
-    }
-    return e;
-}

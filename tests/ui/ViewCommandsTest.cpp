@@ -420,7 +420,7 @@ TEST_F(ViewCommands, PrintingThousandsOfPagesAsksFirstAndADeclineDrawsNothing)
         fragen.clear();
         v.OnCommand(befehl);
         ASSERT_EQ(fragen.size(), 1) << "command " << befehl;
-        EXPECT_GT(v.Ansicht().seitenAnzahl, CNivoraView::kSeitenOhneFrage);
+        EXPECT_GT(v.Ansicht().seitenAnzahl, CDruckAuftrag::kSeitenGrenze);
         EXPECT_TRUE(fragen[0].contains(QString::number(v.Ansicht().seitenAnzahl)));
         EXPECT_GT(v.letzterAuftrag.von, v.letzterAuftrag.bis);   // nothing drawn
         EXPECT_FALSE(v.letzterAuftrag.vorschau);
