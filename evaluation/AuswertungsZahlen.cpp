@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "evaluation/AuswertungsDruck.h"
+#include "evaluation/DruckZeile.h"
 #include "evaluation/MapSeite.h"
 #include "base/Util.h"
 
@@ -14,17 +15,6 @@ long long ParseLong(const std::string& text)
     long long v = 0;
     std::from_chars(t.data(), t.data() + t.size(), v);
     return v;
-}
-
-// Field i of the first "<<<...>>>" group of a row line.
-std::string FirstGroupField(const std::string& line, int i)
-{
-    const size_t open = line.find("<<<");
-    if (open == std::string::npos) return std::string();
-    const size_t close = line.find(">>>", open + 3);
-    const std::string inner =
-        line.substr(open + 3, close == std::string::npos ? std::string::npos : close - open - 3);
-    return FieldByChar(inner, '|', i);
 }
 
 }  // namespace
@@ -41,7 +31,7 @@ AUSWERTUNGSZAHLEN ReadEvaluationFigures(const AuswertungsDruck& druck)
                 ++a.bereiche;
             } else {
                 ++a.ueberschreitungen;
-                if (FirstGroupField(line, 4) == "1") ++a.beruecksichtigt;
+                if (druckzeile::Beruecksichtigt(line)) ++a.beruecksichtigt;
             }
             continue;
         }
