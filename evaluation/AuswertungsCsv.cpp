@@ -150,8 +150,8 @@ std::string CAuswertungsCsv::Exceedances(const AuswertungsDruck& druck, Uebersch
             ++abschnitt;
             continue;
         }
-        if (line.find("{{BOK}}") != std::string::npos) continue;   // excluded range
         const druckzeile::Zeile zeile(line);
+        if (zeile.Bereich()) continue;
         const int station = zeile.Station();
         const int position = Atoi(zeile.Position());
         const UEBERSCHREITUNG u = position >= 1 && position <= verwaltung.Count()

@@ -27,11 +27,12 @@ AUSWERTUNGSZAHLEN ReadEvaluationFigures(const AuswertungsDruck& druck)
         const std::string line = druck.Line(i);
         if (line == "ENDE") break;
         if (line.rfind("FF ", 0) != 0) {
-            if (line.find("{{BOK}}") != std::string::npos) {
+            const druckzeile::Zeile zeile(line);
+            if (zeile.Bereich()) {
                 ++a.bereiche;
             } else {
                 ++a.ueberschreitungen;
-                if (druckzeile::Beruecksichtigt(line)) ++a.beruecksichtigt;
+                if (zeile.Beruecksichtigt()) ++a.beruecksichtigt;
             }
             continue;
         }
