@@ -12,8 +12,9 @@
 
 namespace {
 
-// Passes a printout through to its target and asks the observer before every page. Once it
-// says stop, the page being drawn is finished and nothing after it reaches the target.
+// Passes a printout through to its target, keeps the last page begun and asks the observer, if
+// any, before every page. Once it says stop, the page being drawn is finished and nothing after
+// it reaches the target.
 class BeobachteteSeiten : public platform::Surface {
 public:
     BeobachteteSeiten(platform::Surface& ziel, const std::function<bool(int)>& weiter) : z_(ziel), weiter_(weiter) {}
@@ -22,7 +23,7 @@ public:
 
     void BeginPage(int number) override
     {
-        if (!aus_ && !weiter_(number)) aus_ = true;
+        if (!aus_ && weiter_ && !weiter_(number)) aus_ = true;
         if (aus_) return;
         z_.BeginPage(number);
         letzte_ = number;
@@ -121,9 +122,7 @@ DruckErgebnis CDruckAuftrag::Print(platform::Surface& surface)
     Prepare();
     DruckErgebnis e;
     e.seitenAnzahl = seitenAnzahl_;
-    BeobachteteSeiten beobachtet(surface, seitenBeobachter);
-    platform::Surface& ziel = seitenBeobachter ? static_cast<platform::Surface&>(beobachtet) : surface;
-
+    BeobachteteSeiten ziel(surface, seitenBeobachter);
     if (art_ == Art::Diagramm) {
         DiagrammDruckOptionen o;
         o.datum = datum;
@@ -141,18 +140,13 @@ DruckErgebnis CDruckAuftrag::Print(platform::Surface& surface)
                                              doc_.ueberschreitungen.CurrencyUnit(), doc_.messfahrt.HasSpeed()};
         for (int p = e.vonSeite; p <= e.bisSeite; ++p) {
             ziel.BeginPage(p);
-            if (seitenBeobachter && beobachtet.Angehalten()) break;
+            if (ziel.Angehalten()) break;
             DrawEvaluationPage(ziel, quelle, p, e.bisSeite, druckbereich);
             ziel.EndPage();
         }
-        if (!seitenBeobachter) e.letzteSeite = e.bisSeite;
     }
-    if (seitenBeobachter) {
-        e.abgebrochen = beobachtet.Angehalten();
-        e.letzteSeite = beobachtet.LetzteSeite();
-    } else if (art_ == Art::Diagramm && e.bisSeite >= e.vonSeite) {
-        e.letzteSeite = e.bisSeite + e.listenSeiten;
-    }
+    e.abgebrochen = ziel.Angehalten();
+    e.letzteSeite = ziel.LetzteSeite();
     return e;
 }
 

@@ -98,8 +98,8 @@ public:
     enum class DruckWeg { Dialog, Direkt, Vorschau };
     // Print or preview in the current kind. Every job starts from a printer of its own with
     // all pages of the kind; a document without pages prints and previews nothing.
-    void Drucken(DruckWeg weg);
     // Jobs of more pages than CDruckAuftrag::kSeitenGrenze ask first.
+    void Drucken(DruckWeg weg);
     // Jobs of more pages than this show their progress, once they take longer than the delay.
     int seitenOhneFortschritt = 20;
     int fortschrittNachMs = 300;
