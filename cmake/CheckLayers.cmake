@@ -48,7 +48,7 @@ endforeach()
 
 set(globs)
 foreach(f IN LISTS folders)
-  foreach(ext IN ITEMS h hpp cpp cc)
+  foreach(ext IN ITEMS h cpp)
     list(APPEND globs ${ROOT}/${f}/*.${ext})
   endforeach()
 endforeach()
