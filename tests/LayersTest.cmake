@@ -14,7 +14,7 @@ set(expected_cycle
 set(expected_above
   "low/ui/X.cpp: a ui/ or qt/ folder the layer order in ${trees}/ARCHITECTURE.md does not name"
   "mid/M.cpp:2: includes \"high/ui/W.h\": mid -> high/ui: the core includes high/ui"
-  "tool/T.cpp:2: includes \"high/ui/W.h\": tool -> high/ui: tool may include only core")
+  "tool/T.cpp:2: includes \"high/ui/W.h\": tool -> high/ui: tool may include only low high")
 
 set(failed FALSE)
 foreach(tree IN ITEMS clean upward cycle above)
