@@ -6,7 +6,7 @@
 #include "print/AuswertungsSeite.h"
 #include "print/DruckAuftrag.h"
 #include "platform/RecordingSurface.h"
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "base/Text.h"
 #include "page/FrameElements.h"
 
