@@ -132,10 +132,10 @@ int main(int argc, char** argv)
             std::vector<double> zeiten;
         } schritte[] = {
             {"page forward", [&] {
-                 if (v.Ansicht().aktuelleSeite >= v.Ansicht().seitenAnzahl) v.Ansicht().aktuelleSeite = 1;
+                 if (v.Ansicht().Layout().AktuelleSeite() >= v.Ansicht().Layout().SeitenAnzahl()) v.Ansicht().Layout().GoToPage(1);
                  v.OnCommand(befehl::kSeiteWeiter);
              }, {}},
-            {"zoom step (4 -> 3 -> 4)", [&] { v.SetZoomLevel(v.Ansicht().zoomStufe == 4 ? 3 : 4); }, {}},
+            {"zoom step (4 -> 3 -> 4)", [&] { v.SetZoomLevel(v.Ansicht().Layout().ZoomStufe() == 4 ? 3 : 4); }, {}},
             {"strip toggle", [&] { v.OnCommand(befehl::kStreifenUmschalten); }, {}},
         };
         for (int i = 0; i < n; ++i) {

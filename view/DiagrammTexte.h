@@ -8,13 +8,15 @@
 
 #include "platform/Surface.h"
 
-class CDiagrammAnsicht;
+class CStreifenKontext;
+class CStreifenRenderer;
 struct TEXTBOX;
 struct UEBERSCHREITUNG;
 
 class CDiagrammTexte {
 public:
-    explicit CDiagrammTexte(CDiagrammAnsicht& ansicht) : v_(ansicht) {}
+    // The strip of the context, with the fonts and the occupancy of the renderer drawing it.
+    CDiagrammTexte(CStreifenKontext& kontext, CStreifenRenderer& renderer) : k_(kontext), r_(renderer) {}
 
     void DrawRangeTexts(platform::Surface& surface);
     // A boxed label centred on m, its bottom edge at y, in colour c; kept left of W + 300.
@@ -39,5 +41,6 @@ public:
     platform::Colour TextColour(int gruppe) const;
 
 private:
-    CDiagrammAnsicht& v_;
+    CStreifenKontext& k_;
+    CStreifenRenderer& r_;
 };

@@ -11,8 +11,9 @@
 #include "measurement/Messung.h"
 #include "platform/Surface.h"
 #include "view/StreifenBelegung.h"
+#include "view/StreifenKontext.h"
+#include "view/TextboxVerwaltung.h"
 
-class CDiagrammAnsicht;
 class CBearbeitungsstand;
 class CMessFahrtDaten;
 
@@ -36,10 +37,12 @@ constexpr platform::Colour kWeiss = platform::Rgb(255, 255, 255);
 
 class CStreifenRenderer {
 public:
-    explicit CStreifenRenderer(CDiagrammAnsicht& ansicht) : v_(ansicht) {}
+    // Draws with what the context holds; the context outlives the renderer.
+    explicit CStreifenRenderer(CStreifenKontext& kontext) : k_(kontext) {}
 
     // One strip starting at station a, with the surface origin at the strip origin (the
-    // top-left corner of the plot area). The strip's length and height (H) are the view's.
+    // top-left corner of the plot area). The strip's length and height (H) are the layout's;
+    // the context's strip is set to it.
     void DrawStrip(platform::Surface& surface, long long a, int H, bool firstOfPage,
                    bool twoStripMode);
 
@@ -51,12 +54,9 @@ public:
     std::string SeparatorLabel(long long s) const;
 
     static platform::Font FontOf(Schrift s);
-    // The font as the strip draws it: never lower than the view's smallest cell (a reduced
+    // The font as the strip draws it: never lower than the context's smallest cell (a reduced
     // printout keeps its texts at 6 pt on paper).
     platform::Font Lesbar(Schrift s) const;
-    // x of the product line beside the first strip of a printed page: right of the speed title
-    // when that is shown, so the two do not touch.
-    static int MakerLineX(const CDiagrammAnsicht& ansicht);
     static Schrift AxisFont(int zoomStufe);
     static Schrift LabelFont(int zoomStufe);       // range labels and text boxes
     static Schrift SeparatorFont(int zoomStufe);
@@ -101,11 +101,11 @@ public:
     int CurveY(const CAuswahl& p, std::size_t i, bool clampNegative, bool speed) const;
     int CurveY(const MESSUNG& point, bool clampNegative, bool speed) const;
     int CurveY(int wert, double geschw, bool clampNegative, bool speed) const;
-    // The speed is shown: the run has speeds and "DisplaySpeed" is on.
-    bool SpeedShown() const;
 
     // What the strip being drawn holds so far; later texts are placed around it.
     CStreifenBelegung& Belegung() { return belegung_; }
+    // The rows of the strip's text boxes.
+    CTextboxVerwaltung& Textboxen() { return textboxen_; }
 
     // Index of the first selected point of run whose station + off is at or beyond a in the
     // run's direction; SelectionCount() when there is none. Binary search, over the stations
@@ -127,8 +127,9 @@ private:
     const KurvenIndex& IndexFor(const CMessFahrtDaten& run);
     static const KurvenIndex& BuildIndex(KurvenIndex& k, const CMessFahrtDaten& run);
 
-    CDiagrammAnsicht& v_;
+    CStreifenKontext& k_;
     std::vector<KurvenIndex> indizes_;
     int trennerObenMax_ = 0;
     CStreifenBelegung belegung_;
+    CTextboxVerwaltung textboxen_;
 };

@@ -28,7 +28,7 @@ protected:
         CDiagrammAnsicht::seitenSchaetzungOffen = true;
         FillRun(doc.messfahrt, 0, 10000, 10);
         doc.ueberschreitungen.SetRunAscending(true);
-        view.SetZoomLevel(5);
+        view.Layout().SetZoomLevel(5);
         view.ComputePages();
         // A colour no line of the strip uses.
         doc.bearbeitungsstand.vorgaben.TextFarbe[1] = static_cast<int>(platform::Rgb(1, 2, 3));
@@ -42,7 +42,7 @@ protected:
     void Draw(long long a)
     {
         surface.Clear();
-        view.Renderer().DrawStrip(surface, a, view.H(), false, false);
+        view.Renderer().DrawStrip(surface, a, view.Layout().H(), false, false);
     }
 
     std::vector<L> LinesIn(Colour c, int width) const
@@ -151,7 +151,7 @@ TEST(DiagrammMarkText, Forms)
 TEST_F(DiagrammTexte, ExceedanceMarksStaggerInTwoRows)
 {
     for (int s : {2515, 2500, 2510, 2505}) AddExceedance(doc, s, 80);
-    view.aktuelleSeite = 4;
+    view.Kontext().seite = 4;
     // Measured as on paper: the labels on one row then stand more than a word space apart.
     surface = platform::RecordingSurface(MitEchterMetrik());
     Draw(2000);
@@ -196,7 +196,7 @@ TEST_F(DiagrammTexte, UncountedMarkWithRemarkIsGreyAndLeftAligned)
     EXPECT_EQ(ohne->x, 22500);
     EXPECT_EQ(ohne->halign, platform::HAlign::Center);
     EXPECT_NE(surface.FindText("1"), nullptr);   // remark not for the diagram
-    const int y = -view.Y(16.0);   // 1 mm below the measured 15 mm
+    const int y = -view.Kontext().Y(16.0);   // 1 mm below the measured 15 mm
     EXPECT_EQ(LinesIn(grau, 10), (std::vector<L>{{22500, y, 22500, -3216}, {20000, y, 20000, -3216}}));
 }
 

@@ -29,11 +29,11 @@ protected:
     // Lays the run out at factor 1.0 and draws the strip that starts at a.
     RecordingSurface& Draw(long long a, bool twoStrips = false, bool first = false)
     {
-        view.SetZoomLevel(5);
-        view.streifenProSeite = twoStrips ? 2 : 3;
+        view.Layout().SetZoomLevel(5);
+        view.Layout().SetStreifenProSeite(twoStrips ? 2 : 3);
         view.ComputePages();
         surface.Clear();
-        view.Renderer().DrawStrip(surface, a, view.H(), first, twoStrips);
+        view.Renderer().DrawStrip(surface, a, view.Layout().H(), first, twoStrips);
         return surface;
     }
 
@@ -116,10 +116,10 @@ TEST_F(Streifen, StationAxisLabelsInBothDirections)
 
 TEST_F(Streifen, UnsupportedScaleIsReplacedWhenTheAxisIsDrawn)
 {
-    view.SetZoomLevel(5);
+    view.Layout().SetZoomLevel(5);
     view.ComputePages();
     doc.bearbeitungsstand.SetMassstab(7);
-    view.Renderer().DrawStrip(surface, 0, view.H(), false, false);
+    view.Renderer().DrawStrip(surface, 0, view.Layout().H(), false, false);
     EXPECT_EQ(doc.bearbeitungsstand.Massstab(), 400);
     EXPECT_EQ(doc.bearbeitungsstand.Get("MASSSTAB_DER_LAENGE", ""), "400");
     EXPECT_EQ(TextsAtY(-3800).size(), 11u);
@@ -270,11 +270,11 @@ TEST_F(Streifen, SeparatorLabelsStaggerInTwoStripMode)
     EXPECT_EQ(tops(), std::vector<int>(11, 470));
 
     // Level 4 (factor 1.2): o x 580 / 500 and rows 200 apart.
-    view.SetZoomLevel(4);
-    view.streifenProSeite = 2;
+    view.Layout().SetZoomLevel(4);
+    view.Layout().SetStreifenProSeite(2);
     view.ComputePages();
     surface.Clear();
-    view.Renderer().DrawStrip(surface, 2000, view.H(), false, true);
+    view.Renderer().DrawStrip(surface, 2000, view.Layout().H(), false, true);
     EXPECT_EQ(tops()[1], 950 * 580 / 500);
     const auto* t = surface.FindText("GW 4.1mm");
     ASSERT_NE(t, nullptr);
@@ -288,7 +288,7 @@ TEST_F(Streifen, TwoMetreGridBars)
     const Colour grau = platform::Rgb(209, 209, 209);
     for (const auto& r : surface.Rects()) EXPECT_NE(r.brush.color, grau);   // grid off
 
-    view.raster2m = true;
+    view.SetRaster2m(true);
     Draw(2000);
     std::vector<std::pair<int, int>> bars;
     for (const auto& r : surface.Rects()) {
@@ -315,7 +315,7 @@ TEST_F(Streifen, TwoMetreBarsOfADescendingRun)
 {
     FillRun(doc.messfahrt, 10000, 0, 10);
     SetSections(doc, 10000, 0, {{10000, 350, 40}, {2990, 350, 40}});
-    view.raster2m = true;
+    view.SetRaster2m(true);
     Draw(4000);
     std::vector<std::pair<int, int>> bars;
     for (const auto& r : surface.Rects())
@@ -360,18 +360,18 @@ TEST_F(Streifen, ExcludedRangesAndPickedDistance)
     FillRun(einzeln.messfahrt, 0, 10000, 10);
     einzeln.klickStationen.Push("1234");
     CDiagrammAnsicht v(einzeln);
-    v.SetZoomLevel(5);
+    v.Layout().SetZoomLevel(5);
     v.ComputePages();
     RecordingSurface s;
-    v.Renderer().DrawStrip(s, 1200, v.H(), false, false);
+    v.Renderer().DrawStrip(s, 1200, v.Layout().H(), false, false);
     ASSERT_EQ(s.Rects().size(), 1u);
     EXPECT_EQ(s.Rects()[0].left, 850);
     EXPECT_EQ(s.Rects()[0].right, 860);
 
     // Not in print.
-    v.druckAktiv = true;
+    v.Kontext().druckAktiv = true;
     s.Clear();
-    v.Renderer().DrawStrip(s, 1200, v.H(), false, false);
+    v.Renderer().DrawStrip(s, 1200, v.Layout().H(), false, false);
     EXPECT_TRUE(s.Rects().empty());
 }
 
@@ -394,7 +394,7 @@ TEST_F(Streifen, LimitLinesAndProductLine)
     };
     Draw(2000, false, true);
     EXPECT_EQ(courier(), 0);
-    view.druckAktiv = true;
+    view.Kontext().druckAktiv = true;
     Draw(2000, false, false);
     EXPECT_EQ(courier(), 0);
     Draw(2000, false, true);
@@ -410,7 +410,7 @@ TEST_F(Streifen, StripLeavesTheSurfaceAsItFoundIt)
     doc.freieTexte.push_back(std::make_unique<TEXTDATEN>(TEXTDATEN{2300, 2300, "F", 2}));
     doc.ueberschreitungen.Add(2400, 60, 2, false, 5.0);
     doc.klickStationen.Push("2050");
-    view.raster2m = true;
+    view.SetRaster2m(true);
     const platform::Pen pen{platform::Rgb(1, 2, 3), 77, false};
     const platform::Brush brush{platform::Rgb(4, 5, 6), platform::Hatch::Cross, false};
     platform::Font font;
@@ -423,9 +423,9 @@ TEST_F(Streifen, StripLeavesTheSurfaceAsItFoundIt)
     surface.SetTextAlign(HAlign::Right, platform::VAlign::Baseline);
     surface.SetOrigin(11, 22);
     surface.SetBackgroundOpaque(true);   // texts of the strip are transparent all the same
-    view.SetZoomLevel(5);
+    view.Layout().SetZoomLevel(5);
     view.ComputePages();
-    view.Renderer().DrawStrip(surface, 2000, view.H(), true, true);
+    view.Renderer().DrawStrip(surface, 2000, view.Layout().H(), true, true);
     EXPECT_GT(surface.Polygons().size(), 2u);
     EXPECT_EQ(surface.SaveDepth(), 0);
     EXPECT_EQ(surface.GetPen(), pen);
@@ -530,10 +530,10 @@ std::vector<Seg> NaiveCurve(const CDiagrammAnsicht& v, const CMessFahrtDaten& ru
     size_t i0 = 0;
     while (i0 < p.size() && !(asc ? p[i0].station >= a : p[i0].station <= a)) ++i0;
     if (i0 == p.size()) return out;
-    int cx = v.X(p[i0].station), cy = -v.Y(p[i0].wert / 10.0);
+    int cx = v.Kontext().X(p[i0].station), cy = -v.Kontext().Y(p[i0].wert / 10.0);
     for (size_t i = i0; i < p.size(); ++i) {
         if (asc ? p[i].station > e : p[i].station < e) break;
-        const int x = v.X(p[i].station), y = -v.Y(p[i].wert / 10.0);
+        const int x = v.Kontext().X(p[i].station), y = -v.Kontext().Y(p[i].wert / 10.0);
         if (x != cx || y != cy) out.push_back({cx, cy, x, y});
         cx = x;
         cy = y;
@@ -570,7 +570,7 @@ TEST_F(Streifen, CurveSegmentsStayWithinTheStripHeight)
     // Every point jumps between +-3 m: unclipped, each segment would reach 10 m off the strip.
     FillRun(doc.messfahrt, 0, 10000, 10, [](int s) { return (s / 10) % 2 ? 30000 : -30000; });
     Draw(2000);
-    const int H = view.H();
+    const int H = view.Layout().H();
     const auto segs = Segments(surface, Farbe(3));
     ASSERT_EQ(segs.size(), 100u);   // one per point pair: none dropped, none split
     int anDenRaendern = 0;
@@ -581,7 +581,7 @@ TEST_F(Streifen, CurveSegmentsStayWithinTheStripHeight)
             if (y == -H - 100 || y == 100) ++anDenRaendern;
         }
         EXPECT_GE(std::min(g.x1, g.x2), 0);
-        EXPECT_LE(std::max(g.x1, g.x2), view.W());
+        EXPECT_LE(std::max(g.x1, g.x2), view.Layout().W());
     }
     EXPECT_EQ(anDenRaendern, 200);   // every segment is cut at both edges of the band
     // A curve inside the plot area is drawn unchanged.
@@ -600,8 +600,8 @@ TEST_F(Streifen, ManyPointsOnOneStationCostOneLine)
     ASSERT_EQ(segs.size(), 1u);
     EXPECT_EQ(segs[0].x1, 12500);
     EXPECT_EQ(segs[0].x2, 12500);
-    EXPECT_EQ(segs[0].y1, -view.Y(129 / 10.0));
-    EXPECT_EQ(segs[0].y2, -view.Y(-20 / 10.0));
+    EXPECT_EQ(segs[0].y1, -view.Kontext().Y(129 / 10.0));
+    EXPECT_EQ(segs[0].y2, -view.Kontext().Y(-20 / 10.0));
 }
 
 }  // namespace

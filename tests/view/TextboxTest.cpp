@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         FillRun(doc.messfahrt, 0, 10000, 10);
-        view.SetZoomLevel(5);
+        view.Layout().SetZoomLevel(5);
         view.ComputePages();
     }
 
@@ -71,7 +71,7 @@ protected:
 TEST_F(Textboxen, CalloutPointsUpToTheAnchor)
 {
     Stern(2500, "Abc");
-    view.Renderer().DrawStrip(surface, 2000, view.H(), false, false);
+    view.Renderer().DrawStrip(surface, 2000, view.Layout().H(), false, false);
     ASSERT_EQ(surface.Polygons().size(), 1u);
     // Width 3 x 250 / 2 + 160, height 250 + 50; the box ends at its anchor in row 0.
     EXPECT_EQ(surface.Polygons()[0].points,
@@ -90,10 +90,10 @@ TEST_F(Textboxen, CalloutPointsUpToTheAnchor)
 
 TEST_F(Textboxen, CalloutBelowTheZeroLinePointsDown)
 {
-    view.SetStrip(2000, 3000);
-    view.textboxen.Reset(0, 30000, 1.0);
-    view.textboxen.zeilenY[0] = -100;   // a row above the zero line
-    CDiagrammTexte(view).DrawTextBox(surface, TEXTBOX{2020, "Abc", 0}, 500);
+    view.Kontext().SetStrip(2000, 3000);
+    view.Renderer().Textboxen().Reset(0, 30000, 1.0);
+    view.Renderer().Textboxen().zeilenY[0] = -100;   // a row above the zero line
+    CDiagrammTexte(view.Kontext(), view.Renderer()).DrawTextBox(surface, TEXTBOX{2020, "Abc", 0}, 500);
     ASSERT_EQ(surface.Polygons().size(), 1u);
     EXPECT_EQ(surface.Polygons()[0].points,
               (std::vector<Point>{{400, -400}, {500, -600}, {535, -400}, {535, -400}, {535, -100}, {0, -100},
@@ -109,7 +109,7 @@ TEST_F(Textboxen, OrderColoursAndSelection)
     Frei(2200, "");         // empty: no box
     Frei(3500, "X");        // outside the strip
     Frei(3000, "E");        // on the strip end: belongs to the next strip
-    view.Renderer().DrawStrip(surface, 2000, view.H(), false, false);
+    view.Renderer().DrawStrip(surface, 2000, view.Layout().H(), false, false);
     std::vector<std::string> order;
     for (const auto& t : surface.Texts())
         if (t.inRect) order.push_back(t.text);
@@ -125,7 +125,7 @@ TEST_F(Textboxen, OrderColoursAndSelection)
     FillRun(doc.messfahrt, 10000, 0, 10);
     view.ComputePages();
     surface.Clear();
-    view.Renderer().DrawStrip(surface, 3000, view.H(), false, false);
+    view.Renderer().DrawStrip(surface, 3000, view.Layout().H(), false, false);
     order.clear();
     for (const auto& t : surface.Texts())
         if (t.inRect) order.push_back(t.text);
@@ -136,7 +136,7 @@ TEST_F(Textboxen, TenThousandTextsOnOneStrip)
 {
     for (int i = 0; i < 10000; ++i) Frei(2000 + i % 1000, "Text " + std::to_string(i), i % 7);
     Stern(2500, std::string(5000, 'W'));
-    view.Renderer().DrawStrip(surface, 2000, view.H(), false, false);
+    view.Renderer().DrawStrip(surface, 2000, view.Layout().H(), false, false);
     EXPECT_EQ(surface.Polygons().size(), 10001u);
     EXPECT_EQ(surface.SaveDepth(), 0);
     // Rows stay the three rows below the zero line.

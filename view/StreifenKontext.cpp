@@ -1,0 +1,43 @@
+#include "view/StreifenKontext.h"
+
+#include <utility>
+
+#include "document/NivoraDoc.h"
+#include "document/Uebersetzung.h"
+
+CStreifenKontext::CStreifenKontext(CNivoraDoc& doc, const CDiagrammLayout& layout_, const CUebersetzung& uebersetzung,
+                                   std::string versionText)
+    : messfahrt(doc.messfahrt),
+      vergleichsfahrten(doc.vergleichsfahrten),
+      bearbeitungsstand(doc.bearbeitungsstand),
+      ueberschreitungen(doc.ueberschreitungen),
+      klickStationen(doc.klickStationen),
+      bereichstexte(doc.bereichstexte),
+      bereicheOhneErkennung(doc.bereicheOhneErkennung),
+      sterntexte(doc.sterntexte),
+      freieTexte(doc.freieTexte),
+      layout(layout_),
+      uebersetzung_(uebersetzung),
+      versionText_(std::move(versionText))
+{
+    SetStrip(0, 0);
+}
+
+std::string CStreifenKontext::Translated(const char* key) const
+{
+    return uebersetzung_.Lookup(key, false);
+}
+
+bool CStreifenKontext::SpeedShown() const
+{
+    return messfahrt.HasSpeed() && bearbeitungsstand.vorgaben.DisplaySpeed != 0;
+}
+
+void CStreifenKontext::SetStrip(long long a, long long e)
+{
+    streifenA_ = a;
+    streifenE_ = e;
+    xAchse_ = Achse{W(), static_cast<double>(a), static_cast<double>(e)};
+    yAchse_ = Achse{H(), -5.0, 25.0};
+    vAchse_ = Achse{H(), 12.0, 0.0};
+}
