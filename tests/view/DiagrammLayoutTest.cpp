@@ -279,6 +279,45 @@ TEST_F(DiagrammLayout, AxisMapping)
     EXPECT_EQ(leer.ToCoord(5.0), 0);
 }
 
+TEST_F(DiagrammLayout, PageMovesStayWithinThePages)
+{
+    // The layout alone, over the run: three pages of three strips, and a run without points.
+    enum Zug { Zurueck, Weiter, Gehe };
+    struct Schritt {
+        Zug zug;
+        int ziel;       // Gehe only
+        bool bewegt;    // Zurueck and Weiter
+        int seite;      // the page shown afterwards
+    };
+    struct Fall {
+        const char* name;
+        std::vector<int> stationen;
+        std::vector<Schritt> schritte;
+    } faelle[] = {
+        {"three pages",
+         {1234, 9678},
+         {{Zurueck, 0, false, 1}, {Weiter, 0, true, 2}, {Weiter, 0, true, 3}, {Weiter, 0, false, 3},
+          {Zurueck, 0, true, 2}, {Gehe, 7, false, 3}, {Gehe, 0, false, 1}, {Gehe, 2, false, 2}}},
+        {"no points", {}, {{Weiter, 0, false, 1}, {Zurueck, 0, false, 1}, {Gehe, 5, false, 1}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CMessFahrtDaten run;
+        SetStations(run, f.stationen, 1234, 9678);
+        CDiagrammLayout layout(run);
+        layout.ComputePages(400);
+        EXPECT_EQ(layout.SeitenAnzahl(), f.stationen.empty() ? 0 : 3);
+        for (const Schritt& s : f.schritte) {
+            bool bewegt = false;
+            if (s.zug == Zurueck) bewegt = layout.PreviousPage();
+            if (s.zug == Weiter) bewegt = layout.NextPage();
+            if (s.zug == Gehe) layout.GoToPage(s.ziel);
+            EXPECT_EQ(bewegt, s.bewegt) << "move " << s.zug << " " << s.ziel;
+            EXPECT_EQ(layout.AktuelleSeite(), s.seite) << "move " << s.zug << " " << s.ziel;
+        }
+    }
+}
+
 TEST_F(DiagrammLayout, TitleText)
 {
     SetStations(doc.messfahrt, {1234, 5678}, 1234, 5678);
