@@ -7,7 +7,10 @@
 #include "document/NivoraDoc.h"
 #include "base/Util.h"
 #include "base/Text.h"
-#include "view/StreifenRenderer.h"
+#include "view/KurvenIndex.h"
+#include "view/StreifenBelegung.h"
+#include "view/StreifenKontext.h"
+#include "view/StreifenStil.h"
 #include "page/TextEinpassen.h"
 #include "view/TextboxVerwaltung.h"
 
@@ -87,7 +90,7 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
     // - it stays left of W + 300 and right of the deviation scale; a label wider than the strip
     //   is cut with an ellipsis.
     platform::SurfaceState keep(surface);
-    surface.SetFont(r_.Lesbar(CStreifenRenderer::LabelFont(k_.layout.ZoomStufe())));
+    surface.SetFont(k_.Lesbar(LabelFont(k_.layout.ZoomStufe())));
     const long long rand = static_cast<long long>(k_.W()) + 300;
     std::string utf8 = platform::FromCp1252(text);
     utf8 = MitAuslassung(surface, utf8, static_cast<int>(std::max<long long>(0, rand - k_.Scaled(160))));
@@ -107,7 +110,7 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
             right = bw;
         }
     };
-    CStreifenBelegung& belegt = r_.Belegung();
+    CStreifenBelegung& belegt = belegung_;
     long long stiel = m, left = 0, right = 0;
     kasten(m, left, right);
     if (!belegt.Frei({left, top, right, bottom}, 0, 30)) {
@@ -158,18 +161,18 @@ void CDiagrammTexte::DrawTextBoxes(platform::Surface& surface)
     std::stable_sort(boxen.begin(), boxen.end(), [asc](const auto& l, const auto& r) {
         return asc ? l->station < r->station : l->station > r->station;
     });
-    r_.Textboxen().Reset(k_.X(k_.StripA()) - 50, k_.X(k_.StripE()) + 200, k_.layout.ZoomFaktor());
+    textboxen_.Reset(k_.X(k_.StripA()) - 50, k_.X(k_.StripE()) + 200, k_.layout.ZoomFaktor());
     if (boxen.empty()) return;
     platform::SurfaceState keep(surface);
     surface.SetBrush(Fill(kWeiss));
-    surface.SetFont(r_.Lesbar(CStreifenRenderer::LabelFont(k_.layout.ZoomStufe())));
+    surface.SetFont(k_.Lesbar(LabelFont(k_.layout.ZoomStufe())));
     for (const auto& box : boxen) DrawTextBox(surface, *box, k_.X(box->station));
 }
 
 void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box, int x)
 {
     platform::SurfaceState keep(surface);
-    surface.SetFont(r_.Lesbar(CStreifenRenderer::LabelFont(k_.layout.ZoomStufe())));
+    surface.SetFont(k_.Lesbar(LabelFont(k_.layout.ZoomStufe())));
     const std::string utf8 = platform::FromCp1252(box.text);
     const platform::Size ext = surface.TextExtent(utf8);
     const int bw = SaturateToInt(static_cast<long long>(ext.cx) + k_.Scaled(160));
@@ -180,13 +183,13 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
     //   lines (they run through every row): it moves along its row, its pointer staying at its
     //   station and inside the box, to the nearest place between them; where there is none it
     //   keeps its place.
-    const platform::Point lt = r_.Textboxen().Place(bw, x);
+    const platform::Point lt = textboxen_.Place(bw, x);
     long long L = lt.x;
     const long long T = lt.y;
     {
         std::vector<long long> leitungen = MarkLeaderXs();
         // Separator lines run through every row as well.
-        for (const Flaeche& l : r_.Belegung().linien)
+        for (const Flaeche& l : belegung_.linien)
             if (l.top - l.bottom > k_.H() / 2 && l.right - l.left < 100) leitungen.push_back((l.left + l.right) / 2);
         const auto trifft = [&](long long l) {
             for (long long xl : leitungen)
@@ -206,9 +209,9 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
             if (ok) {
                 L = best;
                 for (int i = 0; i < 3; ++i)
-                    if (r_.Textboxen().zeilenY[i] == T)
-                        r_.Textboxen().naechstesX[i] =
-                            std::max<long long>(r_.Textboxen().naechstesX[i], SaturateToInt(L + bw + 100));
+                    if (textboxen_.zeilenY[i] == T)
+                        textboxen_.naechstesX[i] =
+                            std::max<long long>(textboxen_.naechstesX[i], SaturateToInt(L + bw + 100));
             }
         }
     }
@@ -232,7 +235,7 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
     surface.SetTextColor(c);
     surface.TextRect(l, t, r, b, utf8, HAlign::Center, VAlign::Center);
     // Marks placed later keep clear of the box.
-    r_.Belegung().AddText({std::min(l, r), std::max(t, b), std::max(l, r), std::min(t, b)});
+    belegung_.AddText({std::min(l, r), std::max(t, b), std::max(l, r), std::min(t, b)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,7 +332,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
     // of their lines and the right ones to the right, so the labels stack without crossings.
     UeberschreitungsVerwaltung& liste = k_.ueberschreitungen;
     const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
-    CStreifenBelegung& belegt = r_.Belegung();
+    CStreifenBelegung& belegt = belegung_;
     const long long lo = k_.Lo(), hi = k_.Hi();
     const int h = k_.Scaled(550);
     const int y20 = -k_.Y(20.0);
@@ -337,7 +340,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
     const int W = k_.W();
 
     platform::SurfaceState keep(surface);
-    surface.SetFont(r_.Lesbar(Schrift::A300));
+    surface.SetFont(k_.Lesbar(Schrift::A300));
     const long long wort = surface.TextExtent(" ").cx + 20;
     const long long xmin = -1000;
     const long long xmax = produktZeile ? k_.MakerLineX() - 250 : W + 1000;
@@ -378,10 +381,11 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         const auto lauf = [&](const CMessFahrtDaten& run, long long off) {
             const bool asc = run.IsAscending();
             const int n = static_cast<int>(run.auswahl.size());
-            for (int i = r_.FirstPointAtOrBeyond(run, k_.StripA(), off); i < n; ++i) {
+            for (int i = kurven_.FirstPointAtOrBeyond(run, k_.StripA(), off); i < n; ++i) {
                 const long long st = run.auswahl[static_cast<size_t>(i)].station + off;
                 if (asc ? st > k_.StripE() : st < k_.StripE()) break;
-                profil.Add(k_.X(st), -r_.CurveY(run.auswahl[static_cast<size_t>(i)], clamp, false));
+                const MESSUNG& m = run.auswahl[static_cast<size_t>(i)];
+                profil.Add(k_.X(st), -k_.CurveY(m.wert, m.geschw, clamp, false));
             }
         };
         lauf(k_.messfahrt, 0);

@@ -8,15 +8,22 @@
 
 #include "platform/Surface.h"
 
+class CKurvenIndex;
+class CStreifenBelegung;
 class CStreifenKontext;
-class CStreifenRenderer;
+class CTextboxVerwaltung;
 struct TEXTBOX;
 struct UEBERSCHREITUNG;
 
 class CDiagrammTexte {
 public:
-    // The strip of the context, with the fonts and the occupancy of the renderer drawing it.
-    CDiagrammTexte(CStreifenKontext& kontext, CStreifenRenderer& renderer) : k_(kontext), r_(renderer) {}
+    // The strip of the context, placed around what it already holds (belegung), with the rows
+    // of its text boxes and where its curves start.
+    CDiagrammTexte(CStreifenKontext& kontext, CStreifenBelegung& belegung, CTextboxVerwaltung& textboxen,
+                   CKurvenIndex& kurven)
+        : k_(kontext), belegung_(belegung), textboxen_(textboxen), kurven_(kurven)
+    {
+    }
 
     void DrawRangeTexts(platform::Surface& surface);
     // A boxed label centred on m, its bottom edge at y, in colour c; kept left of W + 300.
@@ -42,5 +49,7 @@ public:
 
 private:
     CStreifenKontext& k_;
-    CStreifenRenderer& r_;
+    CStreifenBelegung& belegung_;
+    CTextboxVerwaltung& textboxen_;
+    CKurvenIndex& kurven_;
 };

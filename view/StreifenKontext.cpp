@@ -1,5 +1,6 @@
 #include "view/StreifenKontext.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "document/NivoraDoc.h"
@@ -40,4 +41,27 @@ void CStreifenKontext::SetStrip(long long a, long long e)
     xAchse_ = Achse{W(), static_cast<double>(a), static_cast<double>(e)};
     yAchse_ = Achse{H(), -5.0, 25.0};
     vAchse_ = Achse{H(), 12.0, 0.0};
+}
+
+platform::Font CStreifenKontext::Lesbar(Schrift s) const
+{
+    platform::Font f = FontOf(s);
+    f.height = std::max(f.height, kleinsteSchrift);
+    return f;
+}
+
+int CStreifenKontext::CurveY(int wert, double geschw, bool clampNegative, bool speed) const
+{
+    if (speed) {
+        double s = geschw;
+        int unter = 0;
+        if (s < vAchse_.max) {
+            s = 0.0;
+            unter = 50;
+        }
+        return Clip(static_cast<long long>(vAchse_.ToCoord(s)) + unter);
+    }
+    int w = wert;
+    if (clampNegative && w < 0) w = 0;
+    return Y(w / 10.0);
 }

@@ -11,6 +11,7 @@
 
 #include "view/Achse.h"
 #include "view/DiagrammLayout.h"
+#include "view/StreifenStil.h"
 
 class CBearbeitungsstand;
 class CFifo;
@@ -56,6 +57,10 @@ public:
     int seite = 1;                 // the page being drawn; the marks record it
     std::vector<UngenannterAbschnitt> ungenannt;
 
+    // The font as the strip draws it: never lower than the smallest cell (a reduced printout
+    // keeps its texts at 6 pt on paper).
+    platform::Font Lesbar(Schrift s) const;
+
     // A translated label without colon, Windows-1252.
     std::string Translated(const char* key) const;
     const std::string& VersionText() const { return versionText_; }
@@ -81,7 +86,9 @@ public:
     }
     int X(long long station) const { return Clip(xAchse_.ToCoord(static_cast<double>(station))); }
     int Y(double mm) const { return Clip(yAchse_.ToCoord(mm)); }
-    const Achse& VAchse() const { return vAchse_; }
+    // How far below the strip's top a curve point lies: by its value (1/10 mm; negative ones
+    // at 0 with clampNegative), or by its speed (a point without one 0.5 mm below the plot area).
+    int CurveY(int wert, double geschw, bool clampNegative, bool speed) const;
     int W() const { return layout.W(); }
     int H() const { return layout.H(); }
     int Scaled(int n) const { return layout.Scaled(n); }

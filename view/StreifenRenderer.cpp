@@ -10,6 +10,7 @@
 #include "base/Util.h"
 #include "base/Text.h"
 #include "view/DiagrammTexte.h"
+#include "view/StreifenStil.h"
 #include "page/FrameElements.h"
 #include "page/TextEinpassen.h"
 
@@ -114,45 +115,6 @@ TrennerZeilen TrennerZeilenFuer(int stufe)
 // ---------------------------------------------------------------------------------------------
 // Fonts
 
-platform::Font CStreifenRenderer::FontOf(Schrift s)
-{
-    platform::Font f;
-    f.face = "Arial";
-    switch (s) {
-    case Schrift::A300: f.height = 300; f.weight = 300; f.escapement = 1; break;
-    case Schrift::A400: f.height = 400; f.weight = 300; f.escapement = 1; break;
-    case Schrift::A450: f.height = 450; f.weight = 300; f.escapement = 1; break;
-    case Schrift::V300: f.height = 300; f.weight = 700; f.escapement = 900; break;
-    case Schrift::B250: f.height = 250; f.weight = 400; f.escapement = 0; break;
-    case Schrift::B400: f.height = 400; f.weight = 400; f.escapement = 0; break;
-    case Schrift::B480: f.height = 480; f.weight = 400; f.escapement = 0; break;
-    case Schrift::B500: f.height = 500; f.weight = 400; f.escapement = 0; break;
-    }
-    return f;
-}
-
-platform::Font CStreifenRenderer::Lesbar(Schrift s) const
-{
-    platform::Font f = FontOf(s);
-    f.height = std::max(f.height, k_.kleinsteSchrift);
-    return f;
-}
-
-Schrift CStreifenRenderer::AxisFont(int stufe)
-{
-    if (stufe >= -2 && stufe <= 2) return Schrift::A450;
-    if (stufe == 3 || stufe == 4) return Schrift::A400;
-    return Schrift::A300;
-}
-
-Schrift CStreifenRenderer::LabelFont(int stufe)
-{
-    if (stufe >= -2 && stufe <= 1) return Schrift::B500;
-    if (stufe == 2) return Schrift::B480;
-    if (stufe == 3) return Schrift::B400;
-    return Schrift::B250;
-}
-
 Schrift CStreifenRenderer::SeparatorFont(int stufe)
 {
     return TrennerZeilenFuer(stufe).schrift;
@@ -183,7 +145,7 @@ void CStreifenRenderer::DrawStrip(platform::Surface& surface, long long a, int /
     if (produktZeile) DrawMakerLine(surface, k_.MakerLineX(), -H - 400, kMakerLineAufwaerts, k_.VersionText());
     DrawAxisTitles(surface);
 
-    CDiagrammTexte texte(k_, *this);
+    CDiagrammTexte texte(k_, belegung_, textboxen_, kurven_);
     texte.DrawRangeTexts(surface);
     texte.DrawTextBoxes(surface);
     DrawCurves(surface);
@@ -236,7 +198,7 @@ int CStreifenRenderer::SeparatorTopMax(bool twoStripMode, bool firstOfPage) cons
     if (firstOfPage) return INT_MAX;
     // The strip above ends its station labels this far above our top edge; 30 of air.
     const int abstand = k_.Scaled(twoStripMode ? 6800 : 4600);
-    return abstand - k_.H() - 2 * k_.Scaled(100) - 400 - Lesbar(AxisFont(k_.layout.ZoomStufe())).height - 30;
+    return abstand - k_.H() - 2 * k_.Scaled(100) - 400 - k_.Lesbar(AxisFont(k_.layout.ZoomStufe())).height - 30;
 }
 
 void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
@@ -245,7 +207,7 @@ void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
     belegung_.Clear();
     platform::SurfaceState keep(surface);
     const int W = k_.W(), H = k_.H();
-    surface.SetFont(Lesbar(AxisFont(k_.layout.ZoomStufe())));
+    surface.SetFont(k_.Lesbar(AxisFont(k_.layout.ZoomStufe())));
     const auto rechtsBuendig = [&](const std::string& t, long long rechts, long long top) {
         const platform::Size g = surface.TextExtent(t);
         belegung_.AddText({rechts - g.cx, top, rechts, top - g.cy});
@@ -274,7 +236,7 @@ void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
             if (u != w) belegung_.linien.push_back({std::min(k_.X(u), k_.X(w)), top, std::max(k_.X(u), k_.X(w)), bottom});
         }
     }
-    surface.SetFont(Lesbar(Schrift::V300));
+    surface.SetFont(k_.Lesbar(Schrift::V300));
     const platform::Size t = surface.TextExtent(k_.Translated("PLOTPAGE_Y_AXIS"));
     const long long xt = 380 - k_.Scaled(1100);
     belegung_.AddText({xt - t.cy, -H / 2 + t.cx / 2, xt, -H / 2 - t.cx / 2});
@@ -409,7 +371,7 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
         belegung_.AddLine(x - 150, top, x + 150, top, 50);
         belegung_.AddLine(x - 150, unten, x + 150, unten, 50);
     }
-    surface.SetFont(Lesbar(z.schrift));
+    surface.SetFont(k_.Lesbar(z.schrift));
     surface.SetTextColor(kTrennerFarbe);
     const long long xmin = -1000, xmax = static_cast<long long>(k_.W()) + 900;
     const long long luft = surface.TextExtent(" ").cx + 20;
@@ -573,7 +535,7 @@ void CStreifenRenderer::DrawDeviationGrid(platform::Surface& surface)
     const bool speed = k_.SpeedShown();
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[0], vg.Dicke[0]));
-    surface.SetFont(Lesbar(AxisFont(k_.layout.ZoomStufe())));
+    surface.SetFont(k_.Lesbar(AxisFont(k_.layout.ZoomStufe())));
     surface.SetTextAlign(HAlign::Right, VAlign::Top);
     const platform::Colour textFarbe = surface.GetTextColor();
     for (int i = 0; i <= 6; ++i) {
@@ -615,7 +577,7 @@ void CStreifenRenderer::DrawStationAxis(platform::Surface& surface)
     const VORGABEN& vg = stand.vorgaben;
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[0], vg.Dicke[0]));
-    surface.SetFont(Lesbar(AxisFont(k_.layout.ZoomStufe())));
+    surface.SetFont(k_.Lesbar(AxisFont(k_.layout.ZoomStufe())));
     surface.SetTextAlign(HAlign::Left, VAlign::Top);
     DrawText(surface, -800, -H - 2 * k_.Scaled(100), "Station [km]");
     surface.SetTextAlign(HAlign::Center, VAlign::Top);
@@ -647,7 +609,7 @@ void CStreifenRenderer::DrawAxisTitles(platform::Surface& surface)
     const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
     const int H = k_.H();
     platform::SurfaceState keep(surface);
-    surface.SetFont(Lesbar(Schrift::V300));
+    surface.SetFont(k_.Lesbar(Schrift::V300));
     // Reading upward, the text's foot faces the plot: anchored at its foot, the title stays clear
     // of the deviation labels to its right (and the speed title of the product line).
     surface.SetTextAlign(HAlign::Center, VAlign::Bottom);
@@ -682,93 +644,7 @@ void CStreifenRenderer::DrawCurves(platform::Surface& surface)
 
 int CStreifenRenderer::CurveY(const CAuswahl& p, std::size_t i, bool clampNegative, bool speed) const
 {
-    return CurveY(p.Wert(i), p.RawAt(i).geschw, clampNegative, speed);
-}
-
-int CStreifenRenderer::CurveY(const MESSUNG& point, bool clampNegative, bool speed) const
-{
-    return CurveY(point.wert, point.geschw, clampNegative, speed);
-}
-
-int CStreifenRenderer::CurveY(int wert, double geschw, bool clampNegative, bool speed) const
-{
-    if (speed) {
-        double s = geschw;
-        int unter = 0;
-        if (s < k_.VAchse().max) {
-            s = 0.0;
-            unter = 50;
-        }
-        return CStreifenKontext::Clip(static_cast<long long>(k_.VAchse().ToCoord(s)) + unter);
-    }
-    int w = wert;
-    if (clampNegative && w < 0) w = 0;
-    return k_.Y(w / 10.0);
-}
-
-const CStreifenRenderer::KurvenIndex& CStreifenRenderer::IndexFor(const CMessFahrtDaten& run)
-{
-    const CAuswahl& p = run.auswahl;
-    const std::size_t n = p.size();
-    const bool asc = run.IsAscending();
-    const int erste = n ? p.Station(0) : 0, mitte = n ? p.Station(n / 2) : 0, letzte = n ? p.Station(n - 1) : 0;
-    for (KurvenIndex& k : indizes_) {
-        if (k.lauf != &run) continue;
-        if (k.daten == p.Raw().data() && k.anzahl == n && k.aufsteigend == asc && k.erste == erste && k.mitte == mitte &&
-            k.letzte == letzte)
-            return k;
-        k = KurvenIndex{};
-        k.lauf = &run;
-        return BuildIndex(k, run);
-    }
-    indizes_.push_back(KurvenIndex{});
-    indizes_.back().lauf = &run;
-    return BuildIndex(indizes_.back(), run);
-}
-
-const CStreifenRenderer::KurvenIndex& CStreifenRenderer::BuildIndex(KurvenIndex& k, const CMessFahrtDaten& run)
-{
-    const CAuswahl& p = run.auswahl;
-    const std::size_t n = p.size();
-    k.daten = p.Raw().data();
-    k.anzahl = n;
-    k.aufsteigend = run.IsAscending();
-    k.erste = n ? p.Station(0) : 0;
-    k.mitte = n ? p.Station(n / 2) : 0;
-    k.letzte = n ? p.Station(n - 1) : 0;
-    k.monoton = true;
-    for (std::size_t i = 1; i < n && k.monoton; ++i)
-        k.monoton = k.aufsteigend ? p.Station(i - 1) <= p.Station(i) : p.Station(i - 1) >= p.Station(i);
-    k.extrem.clear();
-    if (!k.monoton) {
-        // The running extreme is monotone, and the first point that reaches a is the first
-        // index where the running extreme reaches it.
-        k.extrem.resize(n);
-        int m = p.Station(0);
-        for (std::size_t i = 0; i < n; ++i) {
-            m = k.aufsteigend ? std::max(m, p.Station(i)) : std::min(m, p.Station(i));
-            k.extrem[i] = m;
-        }
-    }
-    return k;
-}
-
-int CStreifenRenderer::FirstPointAtOrBeyond(const CMessFahrtDaten& run, long long a, long long off)
-{
-    const KurvenIndex& k = IndexFor(run);
-    const CAuswahl& p = run.auswahl;
-    const long long ziel = a - off;
-    std::size_t lo = 0, hi = p.size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        const long long s = k.monoton ? p.Station(mid) : k.extrem[mid];
-        const bool erreicht = k.aufsteigend ? s >= ziel : s <= ziel;
-        if (erreicht)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return static_cast<int>(lo);
+    return k_.CurveY(p.Wert(i), p.RawAt(i).geschw, clampNegative, speed);
 }
 
 void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDaten& run, long long a, long long e,
@@ -777,7 +653,7 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
     const long long off = &run == &k_.messfahrt ? 0 : SaturateToInt(run.vergleichsOffset * 10.0);
     const CAuswahl& p = run.auswahl;
     const int n = static_cast<int>(p.size());
-    const int i0 = FirstPointAtOrBeyond(run, a, off);
+    const int i0 = kurven_.FirstPointAtOrBeyond(run, a, off);
     if (i0 >= n) return;
     if (speed && p.RawAt(i0).geschw < 0) return;
     const bool asc = run.IsAscending();

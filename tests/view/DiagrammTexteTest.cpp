@@ -167,7 +167,7 @@ TEST_F(DiagrammTexte, ExceedanceMarksStaggerInTwoRows)
         EXPECT_EQ(t->y, e.y) << e.text;
         EXPECT_EQ(t->halign, platform::HAlign::Center);
         EXPECT_EQ(t->color, rot);
-        EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::A300));
+        EXPECT_EQ(t->font, FontOf(Schrift::A300));
         lines.push_back({e.x, -1493, e.x, e.y});
     }
     EXPECT_EQ(LinesIn(rot, doc.bearbeitungsstand.vorgaben.Dicke[2]), lines);

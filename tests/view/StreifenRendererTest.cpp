@@ -95,7 +95,7 @@ TEST_F(Streifen, StationAxisLabelsInBothDirections)
         for (const auto* t : ticks) {
             labels.push_back(t->text);
             EXPECT_EQ(t->halign, HAlign::Center);
-            EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::A300));
+            EXPECT_EQ(t->font, FontOf(Schrift::A300));
         }
         EXPECT_EQ(labels, c.labels);
         for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i]->x, static_cast<int>(i) * c.delta);
@@ -145,7 +145,7 @@ TEST_F(Streifen, DeviationGridZeroLineAndSpeedScale)
     ASSERT_NE(yTitle, nullptr);
     EXPECT_EQ(yTitle->x, -720);
     EXPECT_EQ(yTitle->y, -1600);
-    EXPECT_EQ(yTitle->font, CStreifenRenderer::FontOf(Schrift::V300));
+    EXPECT_EQ(yTitle->font, FontOf(Schrift::V300));
     EXPECT_EQ(surface.FindText("Geschwindigkeit [km/h]"), nullptr);   // the run has no speed
 
     // With speeds: the right-hand scale 10.0 at the 0-mm line down to 0.0 at the 25-mm line.
@@ -219,7 +219,7 @@ TEST_F(Streifen, SeparatorWithLabelsOnBothSides)
         EXPECT_EQ(t->y, e.y) << e.text;
         EXPECT_EQ(t->halign, e.align) << e.text;
         EXPECT_EQ(t->color, magenta);
-        EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::B250));
+        EXPECT_EQ(t->font, FontOf(Schrift::B250));
     }
     // At 2800 the right side is not evaluated: only the left label, right-aligned.
     int at2800 = 0;
@@ -276,7 +276,7 @@ TEST_F(Streifen, SeparatorLabelsStaggerInTwoStripMode)
     EXPECT_EQ(tops()[1], 950 * 580 / 500);
     const auto* t = surface.FindText("GW 4.1mm");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::B250));
+    EXPECT_EQ(t->font, FontOf(Schrift::B250));
 }
 
 TEST_F(Streifen, TwoMetreGridBars)

@@ -84,7 +84,7 @@ TEST_F(Textboxen, CalloutPointsUpToTheAnchor)
     EXPECT_EQ((std::vector<int>{t->left, t->top, t->right, t->bottom}), (std::vector<int>{11965, -1600, 12500, -1900}));
     EXPECT_EQ(t->halign, platform::HAlign::Center);
     EXPECT_EQ(t->valign, platform::VAlign::Center);
-    EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::B250));
+    EXPECT_EQ(t->font, FontOf(Schrift::B250));
 }
 
 TEST_F(Textboxen, CalloutBelowTheZeroLinePointsDown)
@@ -92,7 +92,8 @@ TEST_F(Textboxen, CalloutBelowTheZeroLinePointsDown)
     strip.kontext.SetStrip(2000, 3000);
     strip.renderer.Textboxen().Reset(0, 30000, 1.0);
     strip.renderer.Textboxen().zeilenY[0] = -100;   // a row above the zero line
-    CDiagrammTexte(strip.kontext, strip.renderer).DrawTextBox(surface, TEXTBOX{2020, "Abc", 0}, 500);
+    CStreifenRenderer& r = strip.renderer;
+    CDiagrammTexte(strip.kontext, r.Belegung(), r.Textboxen(), r.Kurven()).DrawTextBox(surface, TEXTBOX{2020, "Abc", 0}, 500);
     ASSERT_EQ(surface.Polygons().size(), 1u);
     EXPECT_EQ(surface.Polygons()[0].points,
               (std::vector<Point>{{400, -400}, {500, -600}, {535, -400}, {535, -400}, {535, -100}, {0, -100},
