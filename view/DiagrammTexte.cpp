@@ -4,7 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "document/NivoraDoc.h"
+#include "document/TextDaten.h"
+#include "evaluation/UeberschreitungsVerwaltung.h"
+#include "measurement/MessFahrtDaten.h"
+#include "state/Bearbeitungsstand.h"
+#include "state/Vorgaben.h"
 #include "base/Util.h"
 #include "base/Text.h"
 #include "view/KurvenIndex.h"

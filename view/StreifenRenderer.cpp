@@ -6,7 +6,11 @@
 #include <cmath>
 #include <utility>
 
-#include "document/NivoraDoc.h"
+#include "document/Fifo.h"
+#include "evaluation/Ueberschreitung.h"
+#include "measurement/MessFahrtDaten.h"
+#include "state/Bearbeitungsstand.h"
+#include "state/Vorgaben.h"
 #include "base/Util.h"
 #include "base/Text.h"
 #include "view/DiagrammTexte.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "measurement/Auswahl.h"
-#include "measurement/Messung.h"
 #include "platform/Surface.h"
 #include "view/KurvenIndex.h"
 #include "view/StreifenBelegung.h"
