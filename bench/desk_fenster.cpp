@@ -132,7 +132,8 @@ int main(int argc, char** argv)
             std::vector<double> zeiten;
         } schritte[] = {
             {"page forward", [&] {
-                 if (v.Ansicht().Layout().AktuelleSeite() >= v.Ansicht().Layout().SeitenAnzahl()) v.Ansicht().Layout().GoToPage(1);
+                 CDiagrammLayout& layout = v.Ansicht().Layout();
+                 if (layout.AktuelleSeite() >= layout.SeitenAnzahl()) layout.GoToPage(1);
                  v.OnCommand(befehl::kSeiteWeiter);
              }, {}},
             {"zoom step (4 -> 3 -> 4)", [&] { v.SetZoomLevel(v.Ansicht().Layout().ZoomStufe() == 4 ? 3 : 4); }, {}},

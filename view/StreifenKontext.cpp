@@ -6,8 +6,8 @@
 #include "document/NivoraDoc.h"
 #include "document/Uebersetzung.h"
 
-CStreifenKontext::CStreifenKontext(CNivoraDoc& doc, const CDiagrammLayout& layout_, const CUebersetzung& uebersetzung,
-                                   std::string versionText)
+CStreifenKontext::CStreifenKontext(CNivoraDoc& doc, const CDiagrammLayout& diagrammLayout,
+                                   const CUebersetzung& uebersetzung, std::string versionText)
     : messfahrt(doc.messfahrt),
       vergleichsfahrten(doc.vergleichsfahrten),
       bearbeitungsstand(doc.bearbeitungsstand),
@@ -17,7 +17,7 @@ CStreifenKontext::CStreifenKontext(CNivoraDoc& doc, const CDiagrammLayout& layou
       bereicheOhneErkennung(doc.bereicheOhneErkennung),
       sterntexte(doc.sterntexte),
       freieTexte(doc.freieTexte),
-      layout(layout_),
+      layout(diagrammLayout),
       uebersetzung_(uebersetzung),
       versionText_(std::move(versionText))
 {

@@ -49,7 +49,9 @@ TEST(StreifenAllein, CurveAndMarksStandAtTheStationsOfTheLayout)
         ASSERT_EQ(e - a, layout.Ascending() ? len : -len);
         const int W = layout.W(), H = layout.H();
         // A station's x: the strip start at the left edge, its end at W.
-        const auto x = [&](long long s) { return static_cast<int>(static_cast<double>(s - a) * (W / static_cast<double>(e - a))); };
+        const auto x = [&](long long s) {
+            return static_cast<int>(static_cast<double>(s - a) * (W / static_cast<double>(e - a)));
+        };
 
         // Two marks inside the strip, one a strip further on.
         const long long innen1 = a + (e - a) * 3 / 10, innen2 = a + (e - a) * 7 / 10, weiter = e + (e - a) / 2;

@@ -93,7 +93,8 @@ TEST_F(Textboxen, CalloutBelowTheZeroLinePointsDown)
     strip.renderer.Textboxen().Reset(0, 30000, 1.0);
     strip.renderer.Textboxen().zeilenY[0] = -100;   // a row above the zero line
     CStreifenRenderer& r = strip.renderer;
-    CDiagrammTexte(strip.kontext, r.Belegung(), r.Textboxen(), r.Kurven()).DrawTextBox(surface, TEXTBOX{2020, "Abc", 0}, 500);
+    CDiagrammTexte texte(strip.kontext, r.Belegung(), r.Textboxen(), r.Kurven());
+    texte.DrawTextBox(surface, TEXTBOX{2020, "Abc", 0}, 500);
     ASSERT_EQ(surface.Polygons().size(), 1u);
     EXPECT_EQ(surface.Polygons()[0].points,
               (std::vector<Point>{{400, -400}, {500, -600}, {535, -400}, {535, -400}, {535, -100}, {0, -100},
