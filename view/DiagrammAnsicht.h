@@ -53,12 +53,14 @@ public:
     const CStreifenKontext& Kontext() const { return kontext_; }
     CStreifenRenderer& Renderer() { return renderer_; }
 
-    // The rough page of every exceedance, from the first strip drawn while page 1 is drawn.
-    void EstimateExceedancePages(int page, long long stripStart);
-    // Set at start for the whole application; see EstimateExceedancePages.
+    // Set at start for the whole application: the next strip drawn on page 1 estimates the
+    // page of every exceedance; a strip of another page sets it again.
     static inline bool seitenSchaetzungOffen = true;
 
 private:
+    // The rough page of every exceedance, from the first strip drawn while page 1 is drawn.
+    void EstimateExceedancePages(int page, long long stripStart);
+
     CNivoraDoc& doc_;
     std::unique_ptr<CUebersetzung> eigeneUebersetzung_;
     CDiagrammLayout layout_;
