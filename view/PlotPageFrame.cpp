@@ -212,7 +212,7 @@ void CPlotPageFrame::DrawHeadline(int left, int top, int right, int /*bottom*/)
     const int halb = std::max(0, std::min(x - left, right - x) - kSpaltenabstand);
     const auto zeile = [&](int y, const std::string& cp1252) {
         if (!cp1252.empty())
-            PutEingepasst(surface_, platform::FromCp1252(cp1252), x - halb, x + halb, y, y, y,
+            PutFittedText(surface_, platform::FromCp1252(cp1252), x - halb, x + halb, y, y, y,
                           platform::HAlign::Center, false);
     };
     surface_.SetFont(MakeFont("Arial", 520, false));
@@ -227,7 +227,7 @@ void CPlotPageFrame::Label(int x, int xEnde, int y, const std::string& cp1252)
 {
     if (cp1252.empty()) return;
     surface_.SetFont(MakeFont("Arial", 350, false));
-    PutEingepasst(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, y, platform::HAlign::Left,
+    PutFittedText(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, y, platform::HAlign::Left,
                   false);
 }
 
@@ -235,7 +235,7 @@ void CPlotPageFrame::Value(int x, int xEnde, int y, int raumUnten, const std::st
 {
     if (cp1252.empty()) return;
     surface_.SetFont(MakeFont("Courier New", 350, true));
-    PutEingepasst(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, raumUnten,
+    PutFittedText(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, raumUnten,
                   platform::HAlign::Left, false);
 }
 

@@ -4,7 +4,7 @@
 #include "document/NivoraDoc.h"
 #include "print/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "base/Text.h"
 #include "page/FrameElements.h"
 

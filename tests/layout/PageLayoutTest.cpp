@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "LayoutCheck.h"
 #include "document/AnwendungsKontext.h"
 #include "state/Kennung.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "LayoutCheck.h"
 #include "SeitenInvarianten.h"
 #include "StripCheck.h"
