@@ -72,7 +72,7 @@ CDruckAuftrag::CDruckAuftrag(CNivoraDoc& doc, const AnwendungsKontext& kontext, 
 {
     if (art_ == Art::Diagramm) {
         eigene_ = std::make_unique<CDiagrammAnsicht>(doc_, &kontext_);
-        eigene_->SetStreifenProSeite(kontext_.diagrammeProSeite);
+        eigene_->Layout().SetStreifenProSeite(kontext_.diagrammeProSeite);
         ansicht_ = eigene_.get();
     } else {
         druckbereich = kAuswertungsBlatt;
@@ -95,9 +95,9 @@ int CDruckAuftrag::Prepare()
         doc_.auswertungsDruck.BuildPages(doc_.ueberschreitungen.EvaluationLines());
         seitenAnzahl_ = doc_.auswertungsDruck.PageCount();
     } else {
-        ansicht_->SetZoomForPrint();
+        ansicht_->Layout().SetZoomForPrint();
         ansicht_->ComputePages();
-        seitenAnzahl_ = ansicht_->seitenAnzahl;
+        seitenAnzahl_ = ansicht_->Layout().SeitenAnzahl();
     }
     return seitenAnzahl_;
 }

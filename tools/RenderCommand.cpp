@@ -68,7 +68,7 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
         auftraege.push_back(std::make_unique<CDruckAuftrag>(doc, session.kontext, CDruckAuftrag::Art::Auswertung));
     if (auftrag.kind != "evaluation") {
         auftraege.push_back(std::make_unique<CDruckAuftrag>(doc, session.kontext, CDruckAuftrag::Art::Diagramm));
-        auftraege.back()->Ansicht()->raster2m = options.grid2m;
+        auftraege.back()->Ansicht()->SetRaster2m(options.grid2m);
     }
     int seiten = 0, alle = 0;
     for (auto& a : auftraege) {

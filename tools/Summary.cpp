@@ -16,11 +16,11 @@ void WriteDerivedMembers(JsonWriter& json, CliSession& session)
     const CDiagrammAnsicht& ansicht = *diagramm.Ansicht();
     json.Key("layout");
     json.BeginObject();
-    json.Int("streifenLaenge", ansicht.streifenLaenge);
-    json.Int("ersteStation", ansicht.ersteStation);
-    json.Int("streifenAnzahl", ansicht.streifenAnzahl);
-    json.Int("seitenAnzahl", ansicht.seitenAnzahl);
-    json.Int("streifenProSeite", ansicht.streifenProSeite);
+    json.Int("streifenLaenge", ansicht.Layout().StreifenLaenge());
+    json.Int("ersteStation", ansicht.Layout().ErsteStation());
+    json.Int("streifenAnzahl", ansicht.Layout().StreifenAnzahl());
+    json.Int("seitenAnzahl", ansicht.Layout().SeitenAnzahl());
+    json.Int("streifenProSeite", ansicht.Layout().StreifenProSeite());
     json.EndObject();
 
     // The printout as every print builds it.

@@ -56,7 +56,7 @@ void PrintSummary(const std::string& name, CliSession& session)
     const std::string waehrung = platform::FromCp1252(doc.ueberschreitungen.CurrencyUnit());
 
     CDruckAuftrag diagramm(doc, session.kontext, CDruckAuftrag::Art::Diagramm);
-    diagramm.Ansicht()->raster2m = session.options.grid2m;
+    diagramm.Ansicht()->SetRaster2m(session.options.grid2m);
     const int diagrammSeiten = diagramm.Prepare();
 
     std::printf("%s\n", name.c_str());
