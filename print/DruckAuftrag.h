@@ -36,7 +36,7 @@ public:
     // A printout of more pages than this is not started unasked.
     static constexpr int kSeitenGrenze = 2000;
 
-    // A diagram job lays the run out itself, with the strips per page of the context.
+    // A job of either kind; the diagram's lays the run out itself, with the context's strips per page.
     CDruckAuftrag(CNivoraDoc& doc, const AnwendungsKontext& kontext, Art art);
     // A diagram job with a view's own layout (its strips per page and 2-m grid); the layout is
     // left at zoom level 5, as after every printout.
