@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,15 @@ protected:
         Start();
     }
 };
+
+// The date the desktop prints (the clock's, local time), as nivora-cli's --date takes it.
+std::string Heute()
+{
+    const std::time_t t = std::time(nullptr);
+    char text[16];
+    std::strftime(text, sizeof text, "%d.%m.%Y", std::localtime(&t));
+    return text;
+}
 
 struct Fall {
     const char* datei;
@@ -59,20 +69,26 @@ TEST_F(DruckWege, DesktopAndCliDrawTheSamePages)
         v.auswertungsModus = f.auswertung;
         ASSERT_GE(v.PreparePrinting(), f.bis);
         platform::qt::QtSurface metrik;
-        std::ostringstream desktop;
-        platform::RecordingSurface::Options o;
-        o.metrics = &metrik;
-        o.log = &desktop;
-        o.keepRecords = false;
-        platform::RecordingSurface aufzeichnung(o);
-        const DruckErgebnis e = v.PrintPages(aufzeichnung, bereich, f.von, f.bis);
-        aufzeichnung.Flush();
-        const std::string log = desktop.str();
+        std::string log, datum;
+        DruckErgebnis e;
+        // The desktop prints the clock's date; printed again when midnight passed meanwhile.
+        for (int versuch = 0; versuch < 2 && (datum.empty() || datum != Heute()); ++versuch) {
+            datum = Heute();
+            std::ostringstream desktop;
+            platform::RecordingSurface::Options o;
+            o.metrics = &metrik;
+            o.log = &desktop;
+            o.keepRecords = false;
+            platform::RecordingSurface aufzeichnung(o);
+            e = v.PrintPages(aufzeichnung, bereich, f.von, f.bis);
+            aufzeichnung.Flush();
+            log = desktop.str();
+        }
         EXPECT_EQ(e.vonSeite, f.von);
         EXPECT_EQ(e.bisSeite, f.bis);
 
         std::string args = "render " + clitest::Quote(clitest::Example(f.datei)) + " --kind " + art +
-                           " --log --pages " + std::to_string(f.von) + "-" + std::to_string(f.bis);
+                           " --log --pages " + std::to_string(f.von) + "-" + std::to_string(f.bis) + " --date " + datum;
         if (f.druckbereich) args += std::string(" --printable ") + f.druckbereich;
         const clitest::Result cli = clitest::RunCli(args);
         ASSERT_EQ(cli.status, 0) << cli.err;
