@@ -15,7 +15,7 @@
 
 #include "TestFiles.h"
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "measurement/formats/LineTools.h"
 #include "measurement/formats/Reader.h"
 #include "measurement/formats/TextSplitting.h"
