@@ -12,6 +12,8 @@ namespace {
 
 int AddSaturated(long long a, long long b) { return SaturateToInt(a + b); }
 
+constexpr size_t kEndSample = size_t{64} << 10;   // the bytes of a file's end read first
+
 }  // namespace
 
 CMessFahrtDaten::CMessFahrtDaten(platform::Prompts* prompts, const ProgrammSchalter& schalter)
@@ -31,22 +33,36 @@ bool CMessFahrtDaten::ReadFromArchive(std::istream& in, const std::string& path)
 
 bool CMessFahrtDaten::ReadFile(std::istream& in)
 {
+    const size_t size = StreamSize(in);
     return ReadSafely([&](formats::LineSplitter& split) {
         // The file is split as it is read, in pieces, so that it is held only once: as zeilen.
         // A piece that stays in the processor's second-level cache is read back from there.
         std::string piece(size_t{1} << 18, '\0');
         try {
+            if (size >= 4 * kEndSample) {
+                // The pace of the file's end sizes the lines and points (see SampleEnd).
+                in.seekg(static_cast<std::streamoff>(size - kEndSample));
+                if (in.read(piece.data(), static_cast<std::streamsize>(kEndSample)))
+                    split.SampleEnd(std::string_view(piece.data(), kEndSample));
+                in.clear();
+                in.seekg(0, std::ios::beg);
+                if (!in) return;
+            }
             while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
                 if (!split.Feed(std::string_view(piece.data(), static_cast<size_t>(in.gcount())))) break;
         } catch (const std::ios_base::failure&) {
             // A stream set to throw: what was read so far is the file.
         }
-    }, StreamSize(in));
+    }, size);
 }
 
 bool CMessFahrtDaten::ReadContent(std::string content)
 {
-    return ReadSafely([&](formats::LineSplitter& split) { split.Feed(content); }, content.size());
+    return ReadSafely([&](formats::LineSplitter& split) {
+        if (content.size() >= 4 * kEndSample)
+            split.SampleEnd(std::string_view(content).substr(content.size() - kEndSample));
+        split.Feed(content);
+    }, content.size());
 }
 
 size_t CMessFahrtDaten::StreamSize(std::istream& in)

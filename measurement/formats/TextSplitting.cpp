@@ -98,6 +98,15 @@ void LineSplitter::TextLine(std::string_view line)
     if (textSink_) textSink_->Line(line);
 }
 
+void LineSplitter::SampleEnd(std::string_view lastBytes)
+{
+    // Non-empty lines ended by CR or LF; a line cut at the sample's start counts too.
+    size_t lines = 0;
+    for (size_t i = 1; i < lastBytes.size(); ++i)
+        lines += (lastBytes[i] == '\r' || lastBytes[i] == '\n') && IsLineByte(lastBytes[i - 1]);
+    if (lines > 0) endPerByte_ = static_cast<double>(lines) / static_cast<double>(lastBytes.size());
+}
+
 void LineSplitter::ExpectTextLines()
 {
     // Reserving beforehand spares the copies of growing by doubling and the room it leaves:
@@ -106,11 +115,16 @@ void LineSplitter::ExpectTextLines()
     const bool sure = fed_ >= kPaceBytes || fed_ * 32 >= sizeHint_;
     const size_t until = sure ? sizeHint_ : std::min(sizeHint_, kPaceBytes + kFirstStep);
     const size_t lines = zeilen_.size();
-    const double perByte = static_cast<double>(lines) / static_cast<double>(fed_);
+    // The rest at the end's pace where it is known (the lines so far are counted exactly, so
+    // a pace that was too slow shows at a later step), otherwise at the pace so far.
+    const bool end = sure && endPerByte_ > 0;
+    const double perByte = end ? endPerByte_ : static_cast<double>(lines) / static_cast<double>(fed_);
     const size_t rest = static_cast<size_t>(perByte * static_cast<double>(until - fed_));
-    size_t want = lines + rest + rest / 64 + 16;
-    if (want <= zeilen_.capacity()) return;
-    // Lines that come ever denser would otherwise ask again at every step.
+    const size_t need = lines + rest + 16;
+    if (need <= zeilen_.capacity()) return;
+    // A little more than the pace asks, and after a first sure estimate an eighth of the rest:
+    // lines that come ever denser would otherwise ask again at every step.
+    size_t want = need + rest / (end ? 32 : 64);
     if (sure && paced_) want += rest / 8;
     paced_ = paced_ || sure;
     zeilen_.reserve(want);

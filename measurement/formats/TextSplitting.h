@@ -58,6 +58,10 @@ public:
     LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0,
                  RecordLineSink* records = nullptr, TextLineSink* text = nullptr);
 
+    // The last bytes of the file, when they can be had before the rest: text lines are then
+    // expected at their pace for what is not split yet. A run's stations grow in digits
+    // towards its end, and the first megabyte's short lines would ask for a tenth too much.
+    void SampleEnd(std::string_view lastBytes);
     // The next bytes of the file. Returns false once splitting has ended; the rest of the
     // file is then not needed.
     bool Feed(std::string_view bytes);
@@ -94,6 +98,7 @@ private:
     TextLineSink* const textSink_;
     std::size_t fed_ = 0;   // bytes of the file split so far
     bool paced_ = false;    // zeilen has been sized for the whole file's lines
+    double endPerByte_ = 0;  // text lines per byte at the file's end, 0 when not known
     bool decided_ = false;
     bool done_ = false;
     int abgebrochen_ = 0;
