@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 namespace formats {
 
@@ -115,10 +116,12 @@ void LineSplitter::ExpectTextLines()
     const bool sure = fed_ >= kPaceBytes || fed_ * 32 >= sizeHint_;
     const size_t until = sure ? sizeHint_ : std::min(sizeHint_, kPaceBytes + kFirstStep);
     const size_t lines = zeilen_.size();
-    // The rest at the end's pace where it is known (the lines so far are counted exactly, so
-    // a pace that was too slow shows at a later step), otherwise at the pace so far.
-    const bool end = sure && endPerByte_ > 0;
-    const double perByte = end ? endPerByte_ : static_cast<double>(lines) / static_cast<double>(fed_);
+    // The rest at the end's pace where that is the slower one (the lines so far are counted
+    // exactly, so a pace that was too slow shows at a later step), otherwise at the pace so
+    // far: an estimate too high would hold memory the file never fills.
+    const double soFar = static_cast<double>(lines) / static_cast<double>(fed_);
+    const bool end = endPerByte_ > 0 && endPerByte_ < soFar;
+    const double perByte = end ? endPerByte_ : soFar;
     const size_t rest = static_cast<size_t>(perByte * static_cast<double>(until - fed_));
     const size_t need = lines + rest + 16;
     if (need <= zeilen_.capacity()) return;
@@ -127,8 +130,12 @@ void LineSplitter::ExpectTextLines()
     size_t want = need + rest / (end ? 32 : 64);
     if (sure && paced_) want += rest / 8;
     paced_ = paced_ || sure;
-    zeilen_.reserve(want);
-    if (textSink_) textSink_->Expect(want);
+    try {
+        zeilen_.reserve(want);
+        if (textSink_) textSink_->Expect(want);
+    } catch (const std::exception&) {
+        // No room for the estimate: the lists grow as the lines come, as far as they can.
+    }
 }
 
 void LineSplitter::RecordLine(std::string_view line)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestFiles.h"
 #include "measurement/formats/TextSplitting.h"
 
@@ -143,4 +145,47 @@ TEST(LineSplitter, DroppedLinesReserveNothing)
     splitter.Finish();
     EXPECT_EQ(s.zeilen.size(), 100000u);
     EXPECT_LE(s.zeilen.capacity(), 2 * s.zeilen.size());
+}
+
+// Text lines are reserved for at the pace of the file's start and of its end: never for many
+// more lines than the file holds, whichever way the lines' length changes along it; and the
+// list keeps no more room than an eighth.
+TEST(LineSplitter, ReservesForAboutTheLinesTheFileHolds)
+{
+    auto lines = [](size_t n, size_t length) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += std::string(length, '7') + "\r\n";
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"uniform", lines(400000, 20)},
+        {"growing", lines(100000, 14) + lines(300000, 22)},
+        {"long lines, then a dense end", lines(8000, 1000) + lines(200000, 1)},
+        {"short lines, then long ones", lines(100000, 3) + lines(20000, 400)},
+    };
+    // The largest number of lines asked for, which the reader's points are sized by too.
+    struct Expected final : formats::TextLineSink {
+        size_t most = 0;
+        void Line(std::string_view) override {}
+        void Expect(size_t lines) override { most = std::max(most, lines); }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool sample : {false, true}) {
+            Split s;
+            Expected expected;
+            formats::LineSplitter splitter(s.zeilen, false, c.content.size(), nullptr, &expected);
+            if (sample) splitter.SampleEnd(std::string_view(c.content).substr(c.content.size() - (size_t{64} << 10)));
+            for (size_t i = 0; i < c.content.size(); i += size_t{1} << 18)
+                splitter.Feed(std::string_view(c.content).substr(i, size_t{1} << 18));
+            splitter.Finish();
+            const size_t n = s.zeilen.size();
+            // Without the end's pace (files too small to sample) only the pace so far is known.
+            if (sample) EXPECT_LE(expected.most, n + n / 8 + 64);
+            EXPECT_LE(s.zeilen.capacity(), n + n / 8 + 64) << sample;
+        }
+    }
 }
