@@ -141,3 +141,38 @@ TEST(ModellAbleitung, WidthChangingAtEveryPoint)
 }
 
 }  // namespace
+
+// Speeds found anywhere in the run (first point, last point, one section only) give the same
+// statistics as asked of each section and of the route one by one; a run without any gives
+// none at all.
+TEST(ModellAbleitung, StatisticsWhereverTheSpeedsAre)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> withSpeed;   // indexes of the points that have one
+    } cases[] = {
+        {"none", {}}, {"first two points", {0, 1}}, {"last two points", {58, 59}},
+        {"second section only", {25, 27, 29}}, {"every point", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MESSUNG> pts(60);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            pts[i].station = static_cast<int>(i) * 10;
+            pts[i].breite = i < 20 ? 350 : i < 40 ? 375 : 300;
+            pts[i].grenzwert = 40;
+            pts[i].geschw = std::string(c.name) == "every point" ? 40.0 + static_cast<double>(i % 7) : -1.0;
+        }
+        for (int i : c.withSpeed) pts[static_cast<size_t>(i)].geschw = 30.0 + i;
+        const AbschnitteAusMessfahrt d = AbschnitteAusMessfahrt::Derive(pts, 0, 600, 40);
+        ASSERT_EQ(d.liste.abschnitte.size(), 3u);
+        for (const Abschnitt& a : d.liste.abschnitte) {
+            const SpeedStatistics s = SpeedStatistics::Compute(pts, a.indexVon, a.indexBis);
+            EXPECT_EQ(a.mittlereGeschw, s.mittlereGeschw);
+            EXPECT_EQ(a.standardabweichung, s.standardabweichung);
+            EXPECT_EQ(a.varK, s.varK);
+        }
+        EXPECT_EQ(d.gesamt.Text(), d.liste.RouteStatistics(pts).Text());
+        EXPECT_EQ(d.gesamt.Empty(), std::string(c.name) == "none");
+    }
+}
