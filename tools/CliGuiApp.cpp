@@ -25,7 +25,13 @@ int QuietQt()
 CliGuiApp::CliGuiApp(int& argc, char** argv) : app_((QuietQt(), argc), argv)
 {
     platform::qt::ResetNumericLocale();
-    platform::qt::LoadBundledFonts();
+    // The input is read before anything is drawn: the font database fills in meanwhile.
+    platform::qt::LoadBundledFontsInBackground();
+}
+
+CliGuiApp::~CliGuiApp()
+{
+    platform::qt::AwaitBundledFonts();
 }
 
 }  // namespace cli
