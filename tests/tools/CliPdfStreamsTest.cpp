@@ -1,15 +1,17 @@
-// The compressed streams of the PDF files nivora-cli writes: each one decompresses whole, with
-// its checksum, to the page it describes.
+// The PDF files nivora-cli writes: each compressed stream decompresses whole, with its
+// checksum, to the page it describes, and the text on a page reads back as it was printed.
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CliRun.h"
+#include "base/Text.h"
 
 using namespace clitest;
 
@@ -98,5 +100,58 @@ TEST(ToolsPdfStreams, EveryStreamDecompressesWhole)
         }
         EXPECT_GE(lines, c.minLines);
         EXPECT_GT(texts, 0u);
+    }
+}
+
+// Every character a measurement file can hold (Windows-1252) is drawn with a glyph of the page
+// faces (a character they were thought to lack would come from another font) and maps back to
+// itself when the page is read. The header lines are printed in the page's head data.
+TEST(ToolsPdfStreams, EveryCharacterOfTheFilesReadsBack)
+{
+    Ordner ordner("pdf-text");
+    std::vector<std::string> zeilen;   // Windows-1252
+    std::string zeile;
+    for (int c = 0x21; c <= 0xFF; ++c) {
+        // Undefined in the code page, a field separator the reader turns into a point, soft hyphen.
+        if (c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D || c == 0xA0 || c == 0xAD ||
+            c == ',' || c == ';')
+            continue;
+        zeile += static_cast<char>(c);
+        if (zeile.size() == 24) zeilen.push_back(std::move(zeile)), zeile.clear();
+    }
+    if (!zeile.empty()) zeilen.push_back(zeile);
+    // The head data show the first lines of a file; three files of three lines each.
+    for (size_t start = 0; start < zeilen.size(); start += 3) {
+        SCOPED_TRACE("lines from " + std::to_string(start));
+        const std::string datei = ordner / ("zeichen" + std::to_string(start) + ".txt");
+        std::string inhalt = "14.05.2024 09:32:10\r\n";
+        for (size_t i = start; i < zeilen.size() && i < start + 3; ++i) {
+            inhalt += 'Z';
+            inhalt += std::to_string(i);
+            inhalt += ": ";
+            inhalt += zeilen[i];
+            inhalt += "\r\n";
+        }
+        inhalt += "Position;Abweichung;Breite;Bemerkung\r\n0.0;0.4;3.50;0;\r\n0.1;0.2;3.50;0;\r\n";
+        Put(datei, inhalt);
+        const std::string pdf = ordner / ("zeichen" + std::to_string(start) + ".pdf");
+        const Result r = RunCli("render " + Quote(datei) + " --kind diagram --out " + Quote(pdf));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Result text = RunShell("pdftotext -enc UTF-8 " + Quote(pdf) + " -");
+        ASSERT_EQ(text.status, 0) << text.err;
+        std::string gelesen;   // without the breaks of the text's lines
+        for (char c : text.out)
+            if (c != '\n' && c != ' ') gelesen += c;
+        for (size_t i = start; i < zeilen.size() && i < start + 3; ++i)
+            EXPECT_NE(gelesen.find(platform::FromCp1252(zeilen[i])), std::string::npos) << platform::FromCp1252(zeilen[i]);
+        const Result fonts = RunShell("pdffonts " + Quote(pdf));
+        ASSERT_EQ(fonts.status, 0) << fonts.err;
+        std::istringstream liste(fonts.out);
+        int n = 0;
+        for (std::string name; std::getline(liste, name); ++n)
+            if (n >= 2) {   // below the two heading lines
+                EXPECT_EQ(name.rfind("Liberation", 0), 0u) << name;
+            }
+        EXPECT_GT(n, 2);
     }
 }
