@@ -17,8 +17,7 @@
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/Switches.h"
 #include "platform/FilesRead.h"
-
-namespace platform { class Prompts; }
+#include "platform/Prompts.h"
 
 class CNivoraDoc {
 public:
@@ -60,7 +59,6 @@ public:
     // replaces one of them.
     platform::FilesRead geleseneDateien;
 
-    const VORGABEN& Anwendungsvorgaben() const { return vorgaben_; }
     platform::Prompts* Prompts() const { return prompts_; }
 
 private:
@@ -69,7 +67,7 @@ private:
     void LoadFreeTexts();
     void LoadRangeTexts();
     void LoadExcludedRanges();
-    void Message(int kind, const std::string& text);
+    void Message(platform::MessageKind kind, const std::string& text);
 
     VORGABEN vorgaben_;
     platform::Prompts* prompts_;

@@ -165,7 +165,7 @@ void ZeichneEingepasst(platform::Surface& s, const Einpassung& e, int left, int 
     }
 }
 
-void PutEingepasst(platform::Surface& s, const std::string& utf8, int left, int right, int textTop, int raumTop,
+void PutFittedText(platform::Surface& s, const std::string& utf8, int left, int right, int textTop, int raumTop,
                    int raumBottom, platform::HAlign h, bool imRechteck, int minHoehe)
 {
     const Einpassung e = Einpassen(s, s.GetFont(), utf8, right - left, raumTop - raumBottom, minHoehe);

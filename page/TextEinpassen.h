@@ -40,5 +40,5 @@ void ZeichneEingepasst(platform::Surface& s, const Einpassung& e, int left, int 
 
 // Both in one: fits into right - left and the room from raumTop down to raumBottom, in the
 // surface's current font.
-void PutEingepasst(platform::Surface& s, const std::string& utf8, int left, int right, int textTop, int raumTop,
+void PutFittedText(platform::Surface& s, const std::string& utf8, int left, int right, int textTop, int raumTop,
                    int raumBottom, platform::HAlign h, bool imRechteck, int minHoehe = 0);

@@ -7,6 +7,7 @@
 
 #include "evaluation/AuswertungsCsv.h"
 #include "platform/WriteReplacing.h"
+#include "print/DruckAuftrag.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 
@@ -39,8 +40,7 @@ int RunExport(int, char**, const CliOptions& options)
     if (what == "points") {
         text = csv.Points(doc.messfahrt);
     } else {
-        if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
-        doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
+        CDruckAuftrag(doc, session.kontext, CDruckAuftrag::Art::Auswertung).Prepare();
         text = what == "exceedances" ? csv.Exceedances(doc.auswertungsDruck, doc.ueberschreitungen)
                                      : csv.Sections(doc.auswertungsDruck, doc.ueberschreitungen);
     }

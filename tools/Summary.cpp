@@ -1,5 +1,6 @@
 #include "tools/Summary.h"
 
+#include "print/DruckAuftrag.h"
 #include "tools/CliSession.h"
 #include "tools/Json.h"
 #include "view/DiagrammAnsicht.h"
@@ -10,22 +11,20 @@ void WriteDerivedMembers(JsonWriter& json, CliSession& session)
 {
     CNivoraDoc& doc = *session.doc;
 
-    CDiagrammAnsicht ansicht(doc, &session.kontext);
-    ansicht.SetStreifenProSeite(session.kontext.diagrammeProSeite);
-    ansicht.ComputePages();
+    CDruckAuftrag diagramm(doc, session.kontext, CDruckAuftrag::Art::Diagramm);
+    diagramm.Prepare();
+    const CDiagrammAnsicht& ansicht = *diagramm.Ansicht();
     json.Key("layout");
     json.BeginObject();
-    json.Int("streifenLaenge", ansicht.streifenLaenge);
-    json.Int("ersteStation", ansicht.ersteStation);
-    json.Int("streifenAnzahl", ansicht.streifenAnzahl);
-    json.Int("seitenAnzahl", ansicht.seitenAnzahl);
-    json.Int("streifenProSeite", ansicht.streifenProSeite);
+    json.Int("streifenLaenge", ansicht.Layout().StreifenLaenge());
+    json.Int("ersteStation", ansicht.Layout().ErsteStation());
+    json.Int("streifenAnzahl", ansicht.Layout().StreifenAnzahl());
+    json.Int("seitenAnzahl", ansicht.Layout().SeitenAnzahl());
+    json.Int("streifenProSeite", ansicht.Layout().StreifenProSeite());
     json.EndObject();
 
-    // The printout is built from the sorted exceedances, as before every print.
-    UeberschreitungsVerwaltung& uv = doc.ueberschreitungen;
-    if (uv.SortNeeded()) uv.SortExceedances();
-    doc.auswertungsDruck.BuildPages(uv.EvaluationLines());
+    // The printout as every print builds it.
+    CDruckAuftrag(doc, session.kontext, CDruckAuftrag::Art::Auswertung).Prepare();
     json.Key("auswertungsDruck");
     json.BeginObject();
     json.Key("zeilen");

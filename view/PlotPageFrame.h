@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "page/SeitenRechteck.h"
-#include "view/DiagrammAnsicht.h"
+#include "view/StreifenKontext.h"
 
 namespace platform { class Surface; }
+class CDiagrammAnsicht;
 class CNivoraDoc;
 struct AnwendungsKontext;
 
@@ -72,7 +73,7 @@ public:
     // no room at their strip, one line each ("Seite 1: 0,0000–0,0200 km GW 4.0mm FSB 300cm",
     // UTF-8), neighbours with the same values as one; in columns on pages with supplier block,
     // headline and enclosure label.
-    static std::vector<std::string> SectionListEntries(const std::vector<CDiagrammAnsicht::UngenannterAbschnitt>& a);
+    static std::vector<std::string> SectionListEntries(const std::vector<UngenannterAbschnitt>& a);
     int SectionListPages(const SeitenRechteck& r, const std::vector<std::string>& eintraege);
     // Page `index` (0-based) of the list, printed as page `page` of `lastPage`.
     void PrintSectionListPage(int index, int page, int lastPage, const SeitenRechteck& r,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "LayoutCheck.h"
 #include "SeitenInvarianten.h"
 #include "document/AnwendungsKontext.h"

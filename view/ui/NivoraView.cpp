@@ -24,75 +24,17 @@
 #include <cmath>
 
 #include "document/NivoraDoc.h"
-#include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "base/Util.h"
 #include "platform/Prompts.h"
 #include "platform/qt/QtSettings.h"
 #include "platform/qt/QtSurface.h"
 #include "resources/Befehle.h"
-#include "view/DiagrammDruck.h"
 #include "view/ui/AnsichtRahmen.h"
 
 using namespace befehl;
 
 namespace {
-
-// Passes a printout through to its device and tells when a page begins (its progress). Once
-// the job is cancelled, the page being drawn is finished and nothing after it reaches the device.
-class AbbrechbareSeiten : public platform::Surface {
-public:
-    AbbrechbareSeiten(platform::Surface& ziel, std::function<void(int)> seite, std::function<bool()> abgebrochen)
-        : z_(ziel), seite_(std::move(seite)), abgebrochen_(std::move(abgebrochen))
-    {
-    }
-    bool Angehalten() const { return aus_; }
-    int LetzteSeite() const { return letzte_; }
-
-    void BeginPage(int number) override
-    {
-        if (!aus_ && abgebrochen_ && abgebrochen_()) aus_ = true;
-        if (aus_) return;
-        z_.BeginPage(number);
-        letzte_ = number;
-        if (seite_) seite_(number);
-    }
-    void EndPage() override { if (!aus_) z_.EndPage(); }
-    void SetPen(const platform::Pen& pen) override { z_.SetPen(pen); }
-    void SetBrush(const platform::Brush& brush) override { z_.SetBrush(brush); }
-    void SetFont(const platform::Font& font) override { z_.SetFont(font); }
-    void SetTextColor(platform::Colour c) override { z_.SetTextColor(c); }
-    void SetTextAlign(platform::HAlign h, platform::VAlign v) override { z_.SetTextAlign(h, v); }
-    void GetTextAlign(platform::HAlign& h, platform::VAlign& v) const override { z_.GetTextAlign(h, v); }
-    void SetBackgroundOpaque(bool opaque) override { z_.SetBackgroundOpaque(opaque); }
-    void SetBackgroundColor(platform::Colour c) override { z_.SetBackgroundColor(c); }
-    bool GetBackgroundOpaque() const override { return z_.GetBackgroundOpaque(); }
-    platform::Colour GetBackgroundColor() const override { return z_.GetBackgroundColor(); }
-    platform::Pen GetPen() const override { return z_.GetPen(); }
-    platform::Brush GetBrush() const override { return z_.GetBrush(); }
-    platform::Font GetFont() const override { return z_.GetFont(); }
-    platform::Colour GetTextColor() const override { return z_.GetTextColor(); }
-    void SetOrigin(int x, int y) override { z_.SetOrigin(x, y); }
-    platform::Point GetOrigin() const override { return z_.GetOrigin(); }
-    void Save() override { z_.Save(); }
-    void Restore() override { z_.Restore(); }
-    void Line(int x1, int y1, int x2, int y2) override { if (!aus_) z_.Line(x1, y1, x2, y2); }
-    void Rect(int l, int t, int r, int b) override { if (!aus_) z_.Rect(l, t, r, b); }
-    void Polygon(const std::vector<platform::Point>& points) override { if (!aus_) z_.Polygon(points); }
-    void Text(int x, int y, const std::string& utf8) override { if (!aus_) z_.Text(x, y, utf8); }
-    void TextRect(int l, int t, int r, int b, const std::string& utf8, platform::HAlign h,
-                  platform::VAlign v) override
-    {
-        if (!aus_) z_.TextRect(l, t, r, b, utf8, h, v);
-    }
-    platform::Size TextExtent(const std::string& utf8) override { return z_.TextExtent(utf8); }
-
-private:
-    platform::Surface& z_;
-    std::function<void(int)> seite_;
-    std::function<bool()> abgebrochen_;
-    bool aus_ = false;
-    int letzte_ = 0;
-};
 
 using platform::qt::PfadText;
 
@@ -116,7 +58,7 @@ CNivoraView::CNivoraView(const AnsichtUmgebung& umgebung, std::shared_ptr<CNivor
 
 CNivoraView::~CNivoraView()
 {
-    u_.einstellungen.SetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite);
+    u_.einstellungen.SetInt("Sonstiges", "DiagrammeProSeite", ansicht_.Layout().StreifenProSeite());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,7 +92,7 @@ bool CNivoraView::HasHandler(int id) const
 
 bool CNivoraView::IsChecked(int id) const
 {
-    return id == kRaster2m && ansicht_.raster2m;
+    return id == kRaster2m && ansicht_.Raster2m();
 }
 
 bool CNivoraView::OnCommand(int id)
@@ -191,50 +133,48 @@ bool CNivoraView::OnCommand(int id)
 
 void CNivoraView::PreviousPage()
 {
-    if (ansicht_.aktuelleSeite < 2) return;
-    --ansicht_.aktuelleSeite;
+    if (!ansicht_.Layout().PreviousPage()) return;
     Repaint();
 }
 
 void CNivoraView::NextPage()
 {
-    if (ansicht_.aktuelleSeite >= ansicht_.seitenAnzahl) return;
-    ++ansicht_.aktuelleSeite;
+    if (!ansicht_.Layout().NextPage()) return;
     Repaint();
 }
 
 void CNivoraView::ZoomIn()
 {
-    SetZoomLevel(std::max(-2, ansicht_.zoomStufe - 1));
+    SetZoomLevel(std::max(-2, ansicht_.Layout().ZoomStufe() - 1));
 }
 
 void CNivoraView::ZoomOut()
 {
-    SetZoomLevel(std::min(5, ansicht_.zoomStufe + 1));
+    SetZoomLevel(std::min(5, ansicht_.Layout().ZoomStufe() + 1));
 }
 
 void CNivoraView::ZoomCycle()
 {
-    const int stufe = ansicht_.zoomStufe - 1;
+    const int stufe = ansicht_.Layout().ZoomStufe() - 1;
     SetZoomLevel(stufe < -2 ? 5 : stufe);
 }
 
 void CNivoraView::SetZoomLevel(int level)
 {
-    ansicht_.SetZoomLevel(level);
+    ansicht_.Layout().SetZoomLevel(level);
     UpdateScrollBars();
     Repaint();
 }
 
 void CNivoraView::ToggleStreifen()
 {
-    ansicht_.ToggleStreifenProSeite();
+    ansicht_.Layout().ToggleStreifenProSeite();
     Repaint();
 }
 
 void CNivoraView::ToggleRaster2m()
 {
-    ansicht_.raster2m = !ansicht_.raster2m;
+    ansicht_.SetRaster2m(!ansicht_.Raster2m());
     Repaint();
 }
 
@@ -358,9 +298,9 @@ QPoint CNivoraView::ToViewport(const platform::Point& logisch) const
 void CNivoraView::UpdateScrollBars()
 {
     const double s = Skala();
-    const platform::Size ext = ansicht_.ScrollExtent();
-    const platform::Size page = ansicht_.PageStep();
-    const platform::Size line = ansicht_.LineStep();
+    const platform::Size ext = ansicht_.Layout().ScrollExtent();
+    const platform::Size page = ansicht_.Layout().PageStep();
+    const platform::Size line = ansicht_.Layout().LineStep();
     auto setze = [](QScrollBar* bar, double extent, int sichtbar, double pageStep, double lineStep) {
         bar->setRange(0, std::max(0, static_cast<int>(std::lround(extent)) - sichtbar));
         bar->setPageStep(std::max(1, static_cast<int>(std::lround(pageStep))));
@@ -386,9 +326,9 @@ void CNivoraView::paintEvent(QPaintEvent*)
     const double s = Skala();
     const platform::qt::PageMapping mapping{horizontalScrollBar()->value() / s, -verticalScrollBar()->value() / s, s};
     platform::qt::QtSurface surface(painter, mapping);
-    const platform::Point o = CDiagrammAnsicht::ScreenPageOrigin();
+    const platform::Point o = CDiagrammLayout::ScreenPageOrigin();
     surface.SetOrigin(o.x, o.y);
-    ansicht_.DrawPage(surface, ansicht_.aktuelleSeite);
+    ansicht_.DrawPage(surface, ansicht_.Layout().AktuelleSeite());
     surface.Flush();
 }
 
@@ -396,7 +336,7 @@ void CNivoraView::Klick(const QPoint& punkt, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier) return;
     int station = 0;
-    if (!ansicht_.trefferFlaechen.HitTest(ToLogical(punkt), station)) return;
+    if (!ansicht_.TrefferFlaechen().HitTest(ToLogical(punkt), station)) return;
     if (modifiers & Qt::AltModifier) {
         OpenExcludedRange(station);
         return;
@@ -431,7 +371,7 @@ QMenu* CNivoraView::KontextMenue(const QPoint& punkt, bool perTastatur)
         getroffen = !t.empty();
         station = Atoi(t);
     } else {
-        getroffen = ansicht_.trefferFlaechen.HitTest(ToLogical(punkt), station);
+        getroffen = ansicht_.TrefferFlaechen().HitTest(ToLogical(punkt), station);
     }
     const int bereich = getroffen && u_.dialoge.bereichOhneErkennung ? ExcludedRangeAt(station) : -1;
     auto* menue = new QMenu(this);
@@ -528,8 +468,9 @@ void CNivoraView::showEvent(QShowEvent* event)
     QAbstractScrollArea::showEvent(event);
     if (!ersteAnzeige_) return;
     ersteAnzeige_ = false;
-    ansicht_.SetStreifenProSeite(u_.einstellungen.GetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite));
-    SetZoomLevel(ansicht_.zoomStufe);
+    ansicht_.Layout().SetStreifenProSeite(
+        u_.einstellungen.GetInt("Sonstiges", "DiagrammeProSeite", ansicht_.Layout().StreifenProSeite()));
+    SetZoomLevel(ansicht_.Layout().ZoomStufe());
 }
 
 void CNivoraView::resizeEvent(QResizeEvent* event)
@@ -546,17 +487,19 @@ void CNivoraView::scrollContentsBy(int, int)
 // ---------------------------------------------------------------------------------------------
 // Printing and preview
 
+std::unique_ptr<CDruckAuftrag> CNivoraView::MakePrintJob()
+{
+    const auto art = auswertungsModus ? CDruckAuftrag::Art::Auswertung : CDruckAuftrag::Art::Diagramm;
+    return std::make_unique<CDruckAuftrag>(*doc_, u_.kontext, art, ansicht_);
+}
+
 int CNivoraView::PreparePrinting()
 {
-    ansicht_.SetZoomForPrint();
-    if (auswertungsModus) {
-        if (doc_->ueberschreitungen.SortNeeded()) doc_->ueberschreitungen.SortExceedances();
-        doc_->auswertungsDruck.BuildPages(doc_->ueberschreitungen.EvaluationLines());
-        return doc_->auswertungsDruck.PageCount();
-    }
-    ansicht_.ComputePages();
-    if (rahmen_) rahmen_->SetDruckerQuer(true);
-    return ansicht_.seitenAnzahl;
+    ansicht_.Layout().SetZoomForPrint();
+    auftrag_ = MakePrintJob();
+    const int seiten = auftrag_->Prepare();
+    if (!auswertungsModus && rahmen_) rahmen_->SetDruckerQuer(true);
+    return seiten;
 }
 
 platform::qt::LogicalRect CNivoraView::PrintableRect(const QPrinter& printer)
@@ -576,7 +519,7 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
     if (const auto* drucker = dynamic_cast<const QPrinter*>(&device);
         drucker && drucker->outputFormat() == QPrinter::PdfFormat && !drucker->outputFileName().isEmpty()) {
         const std::string pfad = QFile::encodeName(drucker->outputFileName()).toStdString();
-        if (doc_->geleseneDateien.Contains(pfad)) {
+        if (MakePrintJob()->IsInput(pfad)) {
             u_.prompts.Message(platform::MessageKind::Error, platform::qt::PageOutput::InputRefused(pfad));
             return false;
         }
@@ -588,6 +531,7 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
 
     // Long printouts show how far they are; the pages are drawn in one go.
     std::unique_ptr<QProgressDialog> fortschritt;
+    std::function<bool(int)> beobachter;
     const int anzahl = bis - von + 1;
     if (anzahl > seitenOhneFortschritt) {
         // Above a preview that asked for the pages.
@@ -602,36 +546,21 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
         fortschritt->setWindowModality(Qt::WindowModal);
         fortschritt->setAutoClose(false);
         fortschritt->setValue(0);
+        beobachter = [&](int seite) {
+            if (fortschritt->wasCanceled()) return false;
+            fortschritt->setLabelText(QStringLiteral("Seite %1 von %2").arg(seite).arg(bis));
+            fortschritt->setValue(std::clamp(seite - von, 0, anzahl));
+            return true;
+        };
     }
     platform::qt::PageOutput output;
     std::string fehler;
     bool ok = output.Open(device, r, fehler);
     if (ok) {
-        AbbrechbareSeiten surface(
-            output.GetSurface(),
-            [&](int seite) {
-                if (!fortschritt) return;
-                fortschritt->setLabelText(QStringLiteral("Seite %1 von %2").arg(seite).arg(bis));
-                fortschritt->setValue(std::clamp(seite - von, 0, anzahl));
-            },
-            [&] { return fortschritt && fortschritt->wasCanceled(); });
-        const SeitenRechteck bereich{r.left, r.top, r.right, r.bottom};
-        if (auswertungsModus) {
-            AuswertungsDruckOptionen o;
-            o.druckbereich = bereich;
-            o.vonSeite = von;
-            o.bisSeite = bis;
-            PrintEvaluation(surface, *doc_, o);
-        } else {
-            DiagrammDruckOptionen o;
-            o.druckbereich = bereich;
-            o.vonSeite = von;
-            o.bisSeite = bis;
-            CDiagrammDruck(*doc_, u_.kontext).Print(surface, o, ansicht_);
-        }
+        const DruckErgebnis e = PrintPages(output.GetSurface(), {r.left, r.top, r.right, r.bottom}, von, bis, beobachter);
         ok = output.Close(fehler);
-        if (surface.Angehalten()) {
-            letzterAuftrag.bis = surface.LetzteSeite();
+        if (e.abgebrochen) {
+            letzterAuftrag.bis = e.letzteSeite;
             letzterAuftrag.abgebrochen = true;
         }
     }
@@ -642,6 +571,17 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
         u_.prompts.Message(platform::MessageKind::Error, fehler);
     }
     return ok;
+}
+
+DruckErgebnis CNivoraView::PrintPages(platform::Surface& surface, const SeitenRechteck& bereich, int von, int bis,
+                                      const std::function<bool(int)>& beobachter)
+{
+    std::unique_ptr<CDruckAuftrag> auftrag = MakePrintJob();
+    auftrag->vonSeite = von;
+    auftrag->bisSeite = bis;
+    auftrag->druckbereich = bereich;
+    auftrag->seitenBeobachter = beobachter;
+    return auftrag->Print(surface);
 }
 
 bool CNivoraView::Fragen(const QString& text)
@@ -673,7 +613,7 @@ void CNivoraView::Drucken(DruckWeg weg)
     printer.setFromTo(1, seiten);
 
     if (weg == DruckWeg::Vorschau) {
-        if (seiten > kSeitenOhneFrage &&
+        if (auftrag_->OverLimit() &&
             !Fragen(QStringLiteral("Die Seitenansicht umfasst %1 Seiten.\nSoll sie trotzdem ge\u00f6ffnet werden?").arg(seiten))) {
             fertig();
             return;
@@ -696,7 +636,7 @@ void CNivoraView::Drucken(DruckWeg weg)
         }
         if (auto* vorschau = dlg.findChild<QPrintPreviewWidget*>()) {
             vorschau->setZoomMode(QPrintPreviewWidget::FitInView);
-            const int seite = std::clamp(ansicht_.aktuelleSeite, 1, seiten);
+            const int seite = std::clamp(ansicht_.Layout().AktuelleSeite(), 1, seiten);
             auto verbindung = std::make_shared<QMetaObject::Connection>();
             *verbindung = connect(vorschau, &QPrintPreviewWidget::previewChanged, vorschau, [vorschau, seite, verbindung] {
                 QObject::disconnect(*verbindung);
@@ -724,12 +664,18 @@ void CNivoraView::Drucken(DruckWeg weg)
         }
         if (rahmen_) rahmen_->DruckerMerken(printer);
     }
-    const int anzahl = bis - von + 1;
-    if (anzahl > kSeitenOhneFrage &&
-        !Fragen(QStringLiteral("Der Ausdruck umfasst %1 Seiten.\nSollen wirklich alle gedruckt werden?").arg(anzahl))) {
+    if (von > bis) {
         fertig();
         return;
     }
-    if (anzahl > 0) PrintPages(printer, PrintableRect(printer), von, bis);
+    auftrag_->vonSeite = von;
+    auftrag_->bisSeite = bis;
+    if (auftrag_->OverLimit() &&
+        !Fragen(QStringLiteral("Der Ausdruck umfasst %1 Seiten.\nSollen wirklich alle gedruckt werden?")
+                    .arg(auftrag_->RangePageCount()))) {
+        fertig();
+        return;
+    }
+    PrintPages(printer, PrintableRect(printer), von, bis);
     fertig();
 }
