@@ -153,6 +153,14 @@ void* Compressor()
     return h.c;
 }
 
+// The buffers of the stream finished last in this thread: the writer compresses one page after
+// the other, and memory the system hands out anew for each would cost more than compressing.
+struct Spare {
+    std::vector<unsigned char> input;
+    std::vector<unsigned char> output;
+};
+thread_local Spare spare;
+
 int DeflateWhole(z_streamp strm, WholeStream& s, int flush)
 {
     if (flush != Z_NO_FLUSH && flush != Z_FINISH) return Z_STREAM_ERROR;   // the writer asks for neither
@@ -184,7 +192,7 @@ int DeflateWhole(z_streamp strm, WholeStream& s, int flush)
         if (n == 0) return Z_STREAM_ERROR;   // cannot happen with a buffer of the bound's size
         s.output.resize(n);
         strm->adler = w.adler(1, s.input.data(), s.input.size());
-        std::vector<unsigned char>().swap(s.input);
+        s.input.clear();
         s.compressed = true;
     }
     const std::size_t left = s.output.size() - s.handedOut;
@@ -206,8 +214,10 @@ extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp str
 {
     if (level == Z_DEFAULT_COMPRESSION && strm && version && version[0] == ZLIB_VERSION[0] &&
         streamSize == static_cast<int>(sizeof(z_stream)) && FromPdfWriter(__builtin_return_address(0))) {
-        auto* s = new (std::nothrow) WholeStream{&kTag, {}, {}, 0, false};
+        auto* s = new (std::nothrow) WholeStream{&kTag, std::move(spare.input), std::move(spare.output), 0, false};
         if (!s) return Z_MEM_ERROR;
+        s->input.clear();
+        s->output.clear();
         strm->state = reinterpret_cast<internal_state*>(s);
         strm->total_in = strm->total_out = 0;
         strm->msg = nullptr;
@@ -231,6 +241,8 @@ extern "C" __attribute__((visibility("default"))) int deflateEnd(z_streamp strm)
 {
     if (WholeStream* s = Own(strm)) {
         const bool finished = s->compressed && s->handedOut == s->output.size();
+        spare.input = std::move(s->input);
+        spare.output = std::move(s->output);
         delete s;
         strm->state = nullptr;
         return finished ? Z_OK : Z_DATA_ERROR;   // as zlib: ended before all output was taken
