@@ -163,14 +163,14 @@ private:
     {
         if (cp1252.empty() || right <= left) return;
         const std::string utf8 = platform::FromCp1252(cp1252);
-        Einpassung e = Einpassen(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, Kleinste());
+        Einpassung e = FitText(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, Kleinste());
         // A cut text fills its room to the edge; it keeps a word space to the text after it.
         if (e.gekuerzt) {
             const int wort = s_.TextExtent(" ").cx;
-            e = Einpassen(s_, s_.GetFont(), utf8, std::max(1, right - left - wort), raumTop - raumBottom,
+            e = FitText(s_, s_.GetFont(), utf8, std::max(1, right - left - wort), raumTop - raumBottom,
                           Kleinste());
         }
-        ZeichneEingepasst(s_, e, left, right, yy, raumTop, a, true);
+        DrawFittedText(s_, e, left, right, yy, raumTop, a, true);
     }
 
     void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v)
@@ -184,7 +184,7 @@ private:
     void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v)
     {
         const platform::Font vorher = s_.GetFont();
-        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, Kleinste());
+        const Einpassung e = FitText(s_, vorher, utf8, right - left, 0, Kleinste());
         s_.SetFont(e.font);
         // A shrunk top-aligned text moves down to keep its base line (the ascent is about
         // four fifths of the cell).
@@ -572,7 +572,7 @@ private:
         const std::string utf8 = platform::FromCp1252(v);
         const platform::Font vorher = s_.GetFont();
         PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top);
-        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, Kleinste());
+        const Einpassung e = FitText(s_, vorher, utf8, xR - 100 - (G + 8010), 0, Kleinste());
         s_.SetFont(e.font);
         Macron(G + 8010, tg - (vorher.height - e.font.height) * 4 / 5, std::string());
         s_.SetFont(vorher);

@@ -25,7 +25,18 @@ int QuietQt()
 CliGuiApp::CliGuiApp(int& argc, char** argv) : app_((QuietQt(), argc), argv)
 {
     platform::qt::ResetNumericLocale();
+#if defined(__linux__)
+    // The input is read before anything is drawn: the font database fills in meanwhile.
+    platform::qt::LoadBundledFontsInBackground();
+#else
+    // Windows: the faces are added from the program's folder, in the thread that draws.
     platform::qt::LoadBundledFonts();
+#endif
+}
+
+CliGuiApp::~CliGuiApp()
+{
+    platform::qt::AwaitBundledFonts();
 }
 
 }  // namespace cli

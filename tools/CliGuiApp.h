@@ -11,6 +11,9 @@ namespace cli {
 class CliGuiApp {
 public:
     CliGuiApp(int& argc, char** argv);
+    ~CliGuiApp();
+    CliGuiApp(const CliGuiApp&) = delete;
+    CliGuiApp& operator=(const CliGuiApp&) = delete;
 
 private:
     QGuiApplication app_;

@@ -6,7 +6,10 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QtGlobal>
+#include <atomic>
 #include <clocale>
+#include <future>
+#include <mutex>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -66,6 +69,29 @@ int LoadBundledFonts()
         else ++geladen;
     }
     return geladen;
+}
+
+namespace {
+
+std::mutex fontsMutex;
+std::future<int> fontsPending;   // its destructor waits too, should the program end early
+std::atomic<bool> fontsStarted{false};
+
+}  // namespace
+
+void LoadBundledFontsInBackground()
+{
+    std::lock_guard<std::mutex> lock(fontsMutex);
+    if (fontsPending.valid()) return;
+    fontsPending = std::async(std::launch::async, LoadBundledFonts);
+    fontsStarted.store(true, std::memory_order_release);
+}
+
+void AwaitBundledFonts()
+{
+    if (!fontsStarted.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(fontsMutex);
+    if (fontsPending.valid()) fontsPending.get();
 }
 
 }  // namespace platform::qt

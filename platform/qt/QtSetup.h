@@ -24,6 +24,12 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // all), the ones shipped in the "fonts" folder beside the program are loaded. Call after
 // creating the QGuiApplication; returns how many faces were loaded.
 int LoadBundledFonts();
+// LoadBundledFonts on a thread of its own, for a program that has other work before it draws:
+// filling Qt's font database (fontconfig reads its whole configuration) then costs no time
+// of its own. AwaitBundledFonts waits for it; QtSurface does so before it first uses a face,
+// and the program before the application object goes.
+void LoadBundledFontsInBackground();
+void AwaitBundledFonts();
 // The folder LoadBundledFonts reads.
 QString BundledFontFolder();
 

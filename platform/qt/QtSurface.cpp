@@ -18,6 +18,7 @@
 
 #include "base/Util.h"
 #include "base/Text.h"
+#include "platform/qt/QtSetup.h"
 
 namespace platform::qt {
 
@@ -114,6 +115,7 @@ QtSurface::FaceMetrics& QtSurface::Face(const Font& font)
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
 
+    AwaitBundledFonts();   // the faces must be known before the first is looked up
     const std::string resolved = ResolveFace(font.face);
     FaceMetrics m;
     m.font = QFont(QString::fromUtf8(ValidUtf8(resolved)));

@@ -67,7 +67,6 @@ public:
     // polyline. Flush hands them to the painter; every other drawing call, Attach and the
     // destructor do so too. Call it before painting on the same painter directly.
     void Flush();
-    QPainter* Painter() const { return painter_; }
     const PageMapping& Mapping() const { return mapping_; }
 
     // Pages belong to whoever owns the painter (widget, printer, PageOutput); the end of a
