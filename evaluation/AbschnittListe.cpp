@@ -56,6 +56,10 @@ void AbschnittListe::Parse(const std::string& text, int rangeStart, int rangeEnd
 {
     SetRange(rangeStart, rangeEnd);
     // Each group's own part, as for the stored table; a group that begins with "[" has none.
+    std::size_t gruppen = 0;
+    for (GruppenLeser zaehler(text, '|', 1, true); zaehler.Next();)
+        if (!zaehler.Overlap()) ++gruppen;
+    abschnitte.reserve(abschnitte.size() + gruppen);
     GruppenLeser f(text, '|', 11, true);
     while (f.Next())
         if (!f.Overlap()) abschnitte.push_back(ParseAbschnitt(f));
@@ -84,9 +88,11 @@ void AbschnittListe::Normalize()
     const int richtung = aufsteigend ? 1 : -1;
     const auto entlang = [&](int station) { return (static_cast<long long>(station) - von) * richtung; };
     const long long laenge = entlang(bis);
-    std::vector<Abschnitt> kept;
-    kept.reserve(n);
-    for (Abschnitt& a : abschnitte) {
+    // Kept sections move up in place: a second list of them would double the room a long
+    // list takes.
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Abschnitt& a = abschnitte[i];
         if (a.von == a.bis) continue;
         // Only the part inside the range is evaluated. A section starting before the range
         // start begins at it; one starting beyond the range end ends there, so sections never
@@ -95,9 +101,10 @@ void AbschnittListe::Normalize()
         if (entlang(a.von) > laenge) a.von = bis;
         if (entlang(a.bis) > laenge) a.bis = bis;
         if (entlang(a.bis) <= entlang(a.von)) continue;
-        kept.push_back(std::move(a));
+        if (kept != i) abschnitte[kept] = std::move(a);
+        ++kept;
     }
-    abschnitte = std::move(kept);
+    abschnitte.erase(abschnitte.begin() + static_cast<std::ptrdiff_t>(kept), abschnitte.end());
 }
 
 void AbschnittListe::ComputeStatistics(std::span<const MESSUNG> points)
