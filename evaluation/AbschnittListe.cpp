@@ -1,6 +1,7 @@
 #include "evaluation/AbschnittListe.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -77,7 +78,12 @@ std::string AbschnittListe::Text() const
     return out;
 }
 
-void AbschnittListe::Normalize()
+namespace {
+
+// Ends every section where the next one starts and the last at the range end, then keeps
+// each within the range (see Normalize). T has von and bis.
+template <typename T>
+void NormalizeSpans(std::vector<T>& abschnitte, int von, int bis, bool aufsteigend)
 {
     const size_t n = abschnitte.size();
     if (n == 0) return;
@@ -92,7 +98,7 @@ void AbschnittListe::Normalize()
     // list takes.
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        Abschnitt& a = abschnitte[i];
+        T& a = abschnitte[i];
         if (a.von == a.bis) continue;
         // Only the part inside the range is evaluated. A section starting before the range
         // start begins at it; one starting beyond the range end ends there, so sections never
@@ -105,6 +111,13 @@ void AbschnittListe::Normalize()
         ++kept;
     }
     abschnitte.erase(abschnitte.begin() + static_cast<std::ptrdiff_t>(kept), abschnitte.end());
+}
+
+}  // namespace
+
+void AbschnittListe::Normalize()
+{
+    NormalizeSpans(abschnitte, von, bis, aufsteigend);
 }
 
 void AbschnittListe::ComputeStatistics(std::span<const MESSUNG> points)
@@ -123,6 +136,59 @@ void AbschnittListe::ComputeStatistics(std::span<const MESSUNG> points)
         a.standardabweichung = s.standardabweichung;
         a.varK = s.varK;
     }
+}
+
+std::string AbschnittListe::StoredTextWithStatistics(const std::string& text, int rangeStart, int rangeEnd,
+                                                     std::span<const MESSUNG> points)
+{
+    // Parse, ComputeStatistics and Text, with each section held as its two stations while
+    // the list is normalised; its other fields are read again from the text as it is written.
+    struct Lage {
+        int von = 0;
+        int bis = 0;
+        std::uint32_t gruppe = 0;   // its place among the groups that have fields of their own
+    };
+    std::vector<Lage> lagen;
+    {
+        std::size_t gruppen = 0;
+        for (GruppenLeser zaehler(text, '|', 1, true); zaehler.Next();)
+            if (!zaehler.Overlap()) ++gruppen;
+        lagen.reserve(gruppen);
+        std::uint32_t g = 0;
+        for (GruppenLeser f(text, '|', 1, true); f.Next();)
+            if (!f.Overlap()) lagen.push_back({AtoiView(f.Field(0)), 0, g++});
+    }
+    const bool aufsteigend = rangeStart < rangeEnd;
+    NormalizeSpans(lagen, rangeStart, rangeEnd, aufsteigend);   // as Parse does
+    NormalizeSpans(lagen, rangeStart, rangeEnd, aufsteigend);   // as ComputeStatistics does
+    std::vector<IndexRange> ranges;
+    {
+        std::vector<SpeedStatistics::VonBis> ends;
+        ends.reserve(lagen.size());
+        for (const Lage& l : lagen) ends.push_back({l.von, l.bis});
+        ranges = SpeedStatistics::SectionIndexRanges(points, ends);
+    }
+
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    std::size_t k = 0;
+    std::uint32_t g = 0;
+    for (GruppenLeser f(text, '|', 11, true); k < lagen.size() && f.Next();) {
+        if (f.Overlap()) continue;
+        if (g++ != lagen[k].gruppe) continue;
+        Abschnitt a = ParseAbschnitt(f);
+        a.von = lagen[k].von;
+        a.bis = lagen[k].bis;
+        const SpeedStatistics st = SpeedStatistics::ForSection(points, ranges[k]);
+        a.mittlereGeschw = st.mittlereGeschw;
+        a.standardabweichung = st.standardabweichung;
+        a.varK = st.varK;
+        out += '[';
+        out += GroupText(a);
+        out += ']';
+        ++k;
+    }
+    return out;
 }
 
 bool AbschnittListe::Admits(int station) const
