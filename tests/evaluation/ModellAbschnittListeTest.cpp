@@ -248,4 +248,47 @@ TEST(ModellAbschnittListe, StoredTextWithStatisticsIsTheListsText)
     EXPECT_EQ(AbschnittListe::StoredTextWithStatistics(lang, 0, 401, hin), l.Text());
 }
 
+// The section record's texts: in place up to 15 bytes, in a block beyond; every way of
+// copying and assigning keeps the bytes, also from a part of the text itself.
+TEST(ModellAbschnitt, TextsInPlaceAndInABlock)
+{
+    EXPECT_EQ(sizeof(CAbschnittsText), 16u);
+    for (const size_t n : {0, 1, 14, 15, 16, 17, 300}) {
+        SCOPED_TRACE(n);
+        std::string t;
+        for (size_t i = 0; i < n; ++i) t += static_cast<char>(i % 3 == 2 ? '\0' : 'a' + i % 26);
+        CAbschnittsText a(t);
+        EXPECT_EQ(a.size(), n);
+        EXPECT_EQ(a.view(), t);
+        EXPECT_EQ(a.c_str()[n], '\0');
+        EXPECT_EQ(a.empty(), n == 0);
+        CAbschnittsText b = a;
+        EXPECT_EQ(b.view(), t);
+        CAbschnittsText c = std::move(b);
+        EXPECT_EQ(c.view(), t);
+        EXPECT_TRUE(b.empty());
+        for (const char* anders : {"", "kurz", "ein Text von mehr als sechzehn Bytes"}) {
+            CAbschnittsText d(anders);
+            d = a;
+            EXPECT_EQ(d.view(), t);
+            d = anders;
+            EXPECT_EQ(d, anders);
+            d = std::move(c);
+            EXPECT_EQ(d.view(), t);
+            c = d;
+        }
+        c = c.view().substr(n / 2);   // from its own bytes
+        EXPECT_EQ(c.view(), t.substr(n / 2));
+        const std::string s = a;
+        EXPECT_EQ(s, t);
+    }
+    std::vector<ABSCHNITT> v(3);
+    v[1].fahrbahnoberflaeche = "Pflaster mit Rinne und Bord";
+    v[2].varK = "5.2";
+    v.resize(1000);   // moves the records
+    EXPECT_EQ(v[1].fahrbahnoberflaeche, "Pflaster mit Rinne und Bord");
+    EXPECT_EQ(v[2].varK, "5.2");
+    EXPECT_TRUE(v[999].mittlereGeschw.empty());
+}
+
 }  // namespace
