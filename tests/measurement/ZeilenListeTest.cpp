@@ -117,6 +117,40 @@ TEST(ZeilenListe, ManyBlocksAndOverlongLines)
     EXPECT_EQ(list[0].size(), (size_t{4} << 20) - 1);
 }
 
+TEST(ZeilenListe, HundredsOfThousandsOfShortLinesOverManyBlocks)
+{
+    // A line's block follows from its number; lines of every length around the 1023 bytes a
+    // short entry holds, replaced shorter, longer and back, in any order.
+    Rng rng{7};
+    for (size_t firstBlock : {size_t{0}, size_t{5000}, size_t{3} << 20}) {
+        CZeilenListe list;
+        std::vector<std::string> model;
+        list.reserve(1000, firstBlock);
+        for (int i = 0; i < 300000; ++i) {
+            const std::uint64_t r = rng() % 1000;
+            const size_t n = r < 990 ? rng() % 30 : r < 995 ? 1020 + rng() % 6 : rng() % 3000;
+            std::string t(n, static_cast<char>('a' + i % 26));
+            if (n) t[n / 2] = static_cast<char>(rng() % 256);
+            list.push_back(t);
+            model.push_back(std::move(t));
+            if (i % 97 == 0) {
+                const size_t k = rng() % model.size();
+                const size_t m = rng() % 4 == 0 ? 1030 + rng() % 10 : rng() % 40;
+                model[k] = std::string(m, static_cast<char>('A' + k % 26));
+                list.Replace(k, model[k]);
+            }
+        }
+        for (int j = 0; j < 2000; ++j) {
+            const size_t k = rng() % model.size();
+            model[k] = model[k].substr(0, model[k].size() / 2);
+            list.Replace(k, list[k].substr(0, list[k].size() / 2));
+        }
+        ExpectSame(list, model);
+        ExpectSame(CZeilenListe(list), model);
+        for (size_t k = model.size(); k-- > 0;) ASSERT_EQ(list[k], model[k]) << k;   // backwards too
+    }
+}
+
 TEST(ZeilenListe, FrontBackAndEquality)
 {
     CZeilenListe a;
