@@ -10,7 +10,7 @@
 #include "document/ui/MainFrame.h"
 #include "document/ui/NivoraApp.h"
 #include "platform/qt/QtSetup.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace gen {
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "document/NivoraDoc.h"
-#include "evaluation/AuswertungsSeite.h"
-#include "measurement/Util.h"
+#include "print/AuswertungsSeite.h"
+#include "base/Util.h"
 #include "platform/RecordingSurface.h"
 #include "platform/qt/PageOutput.h"
 #include "platform/qt/QtSetup.h"

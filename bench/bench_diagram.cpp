@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/RecordingSurface.h"
 #include "platform/qt/QtSurface.h"
 #include "view/DiagrammAnsicht.h"
@@ -66,11 +66,11 @@ Fixture Make(int punkte, bool mitte, int stufe)
     Fixture f;
     f.doc = MakeDoc(punkte);
     f.view = std::make_unique<CDiagrammAnsicht>(*f.doc);
-    f.view->SetZoomLevel(stufe);
-    f.view->raster2m = true;
+    f.view->Layout().SetZoomLevel(stufe);
+    f.view->SetRaster2m(true);
     f.view->ComputePages();
-    f.page = mitte ? (f.view->seitenAnzahl + 1) / 2 : 1;
-    f.view->aktuelleSeite = f.page;
+    f.page = mitte ? (f.view->Layout().SeitenAnzahl() + 1) / 2 : 1;
+    f.view->Layout().GoToPage(f.page);
     return f;
 }
 
@@ -103,7 +103,7 @@ void BM_PageImage(benchmark::State& state)
         img.fill(Qt::white);
         QPainter p(&img);
         platform::qt::QtSurface s(p, mapping);
-        const platform::Point o = CDiagrammAnsicht::ScreenPageOrigin();
+        const platform::Point o = CDiagrammLayout::ScreenPageOrigin();
         s.SetOrigin(o.x, o.y);
         f.view->DrawPage(s, f.page);
         p.end();

@@ -132,10 +132,11 @@ int main(int argc, char** argv)
             std::vector<double> zeiten;
         } schritte[] = {
             {"page forward", [&] {
-                 if (v.Ansicht().aktuelleSeite >= v.Ansicht().seitenAnzahl) v.Ansicht().aktuelleSeite = 1;
+                 CDiagrammLayout& layout = v.Ansicht().Layout();
+                 if (layout.AktuelleSeite() >= layout.SeitenAnzahl()) layout.GoToPage(1);
                  v.OnCommand(befehl::kSeiteWeiter);
              }, {}},
-            {"zoom step (4 -> 3 -> 4)", [&] { v.SetZoomLevel(v.Ansicht().zoomStufe == 4 ? 3 : 4); }, {}},
+            {"zoom step (4 -> 3 -> 4)", [&] { v.SetZoomLevel(v.Ansicht().Layout().ZoomStufe() == 4 ? 3 : 4); }, {}},
             {"strip toggle", [&] { v.OnCommand(befehl::kStreifenUmschalten); }, {}},
         };
         for (int i = 0; i < n; ++i) {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "document/Bearbeitungsstand.h"
-#include "measurement/Util.h"
+#include "state/Bearbeitungsstand.h"
+#include "base/Util.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #include "document/AnwendungsEinstellungen.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/SettingsStore.h"
 
 VORGABEN ReadVorgabenNeueFahrten(const platform::SettingsStore& s)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document/AnwendungsKontext.h"
-#include "document/Vorgaben.h"
+#include "state/Vorgaben.h"
 
 namespace platform { class SettingsStore; }
 

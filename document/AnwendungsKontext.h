@@ -5,9 +5,9 @@
 #include <string>
 
 #include "document/Uebersetzung.h"
-#include "document/Vorgaben.h"
+#include "state/Vorgaben.h"
 #include "platform/FilesRead.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 struct AnwendungsKontext {
     VORGABEN vorgabenNeueFahrten;

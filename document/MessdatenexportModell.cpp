@@ -2,12 +2,12 @@
 
 
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/Clipboard.h"
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "platform/WriteReplacing.h"
 #include "resources/ExportTexte.h"
 

@@ -6,11 +6,11 @@
 
 #include "evaluation/AbschnittListe.h"
 #include "evaluation/AbschnitteAusMessfahrt.h"
-#include "measurement/Util.h"
-#include "platform/FilePath.h"
+#include "base/Util.h"
+#include "base/FilePath.h"
 #include "platform/Prompts.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -63,10 +63,10 @@ CNivoraDoc::CNivoraDoc(const VORGABEN& defaults, platform::Prompts* prompts, con
     ueberschreitungen.SetBearbeitungsstand(&bearbeitungsstand);
 }
 
-void CNivoraDoc::Message(int kind, const std::string& text)
+void CNivoraDoc::Message(platform::MessageKind kind, const std::string& text)
 {
     if (!prompts_) return;
-    prompts_->Message(static_cast<platform::MessageKind>(kind), text);
+    prompts_->Message(kind, text);
 }
 
 bool CNivoraDoc::OnOpenDocument(const std::string& path)
@@ -106,7 +106,7 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     }
     // An oversized state is not read; the run opens as if it had none, and the user knows why.
     if (bs.zuGross)
-        Message(static_cast<int>(platform::MessageKind::Warning),
+        Message(platform::MessageKind::Warning,
                 Sprintf("Die Datei:\r\n  %s ist gr\xF6\xDF" "er als 16 MiB und wird nicht gelesen.",
                         platform::ToCp1252(bs.pfad).c_str()));
 
@@ -128,7 +128,7 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     if (neu && messfahrt.IsIncomplete()) {
         const int a = messfahrt.vonStation, b = messfahrt.bisStation;
         const double laenge = (static_cast<double>(b) - a) / 10.0;
-        Message(static_cast<int>(platform::MessageKind::Warning),
+        Message(platform::MessageKind::Warning,
                 std::string("Achtung!\n\n") +
                     "Die Messreihe ist eventuell unvollst\xE4ndig bzw. wurde abgebrochen.\n" +
                     Sprintf("Es stehen  %.1f m  Messwerte zur Verf\xFCgung, von Station  %.1f  bis  %.1f.",
@@ -136,7 +136,7 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     }
     // Text splitting stopped at an over-long line: only the points before it are shown.
     if (messfahrt.abgebrochenBeiZeile > 0) {
-        Message(static_cast<int>(platform::MessageKind::Warning),
+        Message(platform::MessageKind::Warning,
                 std::string("Achtung!\n\n") +
                     Sprintf("Die Messdatei konnte nur bis Zeile %d gelesen werden, da diese Zeile "
                             "l\xE4nger als 2046 Zeichen ist.\n",
@@ -189,7 +189,7 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     if (!bs.CheckKennung()) {
         for (int n = 1; n <= 3; ++n) bs.SetHeadline(n, std::string());
         bs.SetSterntexte(std::string());
-        Message(static_cast<int>(platform::MessageKind::Error),
+        Message(platform::MessageKind::Error,
                 Sprintf("Fehler die Datei:\r\n  %s enth\xE4lt inkonsistente Daten.",
                         platform::ToCp1252(bs.pfad).c_str()));
     }

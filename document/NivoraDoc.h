@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "document/Fifo.h"
 #include "document/TextDaten.h"
-#include "document/Vorgaben.h"
+#include "state/Vorgaben.h"
 #include "evaluation/AuswertungsDruck.h"
 #include "evaluation/Ueberschreitung.h"
 #include "evaluation/UeberschreitungsVerwaltung.h"
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/Switches.h"
 #include "platform/FilesRead.h"
-
-namespace platform { class Prompts; }
+#include "platform/Prompts.h"
 
 class CNivoraDoc {
 public:
@@ -60,7 +59,6 @@ public:
     // replaces one of them.
     platform::FilesRead geleseneDateien;
 
-    const VORGABEN& Anwendungsvorgaben() const { return vorgaben_; }
     platform::Prompts* Prompts() const { return prompts_; }
 
 private:
@@ -69,7 +67,7 @@ private:
     void LoadFreeTexts();
     void LoadRangeTexts();
     void LoadExcludedRanges();
-    void Message(int kind, const std::string& text);
+    void Message(platform::MessageKind kind, const std::string& text);
 
     VORGABEN vorgaben_;
     platform::Prompts* prompts_;

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "measurement/Util.h"
-#include "platform/FilePath.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/FilePath.h"
+#include "base/Text.h"
 #include "resources/OeffnenTexte.h"
 
 namespace fs = std::filesystem;

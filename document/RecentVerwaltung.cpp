@@ -6,8 +6,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "measurement/Util.h"
-#include "platform/FilePath.h"
+#include "base/Util.h"
+#include "base/FilePath.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace fs = std::filesystem;

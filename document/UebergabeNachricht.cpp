@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "resources/OeffnenTexte.h"
 
 namespace uebergabe {

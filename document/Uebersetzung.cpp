@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 CVorabanpassungenModell::CVorabanpassungenModell(int startOrig_, int endeOrig_)
     : startOrig(startOrig_),

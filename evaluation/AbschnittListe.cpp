@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "evaluation/Gruppen.h"
-#include "measurement/Util.h"
+#include "state/Gruppen.h"
+#include "base/Util.h"
 
 namespace {
 

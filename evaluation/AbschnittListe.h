@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/Abschnitt.h"
+#include "state/Abschnitt.h"
 #include "evaluation/SpeedStatistics.h"
 #include "measurement/Messung.h"
 

@@ -8,8 +8,8 @@
 #include "evaluation/MapSeite.h"
 #include "evaluation/UeberschreitungsVerwaltung.h"
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "evaluation/AuswertungsDialogModell.h"
 
 #include "evaluation/UeberschreitungsVerwaltung.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/SettingsStore.h"
 
 const CAuswertungsDialogModell::SpaltenKopf CAuswertungsDialogModell::kSpalten[kSpaltenAnzahl] = {

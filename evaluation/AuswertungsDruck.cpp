@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "evaluation/DruckZeile.h"
 #include "evaluation/UeberschreitungsVerwaltung.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "evaluation/AuswertungsDruck.h"
 #include "evaluation/MapSeite.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace {
 

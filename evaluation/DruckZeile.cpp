@@ -1,6 +1,6 @@
 #include "evaluation/DruckZeile.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace druckzeile {
 

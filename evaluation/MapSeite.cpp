@@ -1,6 +1,6 @@
 #include "evaluation/MapSeite.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 void MapSeite::Parse(const std::string& commandLine)
 {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 std::string SpeedStatistics::Text() const
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "evaluation/DruckZeile.h"
-#include "evaluation/Gruppen.h"
-#include "measurement/Util.h"
+#include "state/Gruppen.h"
+#include "base/Util.h"
 
 namespace {
 

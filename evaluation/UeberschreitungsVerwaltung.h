@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "document/Bearbeitungsstand.h"
-#include "evaluation/Abschnitt.h"
+#include "state/Bearbeitungsstand.h"
+#include "state/Abschnitt.h"
 #include "evaluation/Ueberschreitung.h"
 
 // Thresholds above which factor k and unit price allow a deduction.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/AuswertungsSeite.h"
+#include "print/AuswertungsSeite.h"
 #include "fuzz/FuzzDoc.h"
 #include "platform/RecordingSurface.h"
 

@@ -8,7 +8,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "measurement/Messung.h"
-#include "measurement/Saturate.h"
+#include "base/Saturate.h"
 
 class CAuswahl {
 public:

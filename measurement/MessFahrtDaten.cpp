@@ -4,7 +4,7 @@
 #include <climits>
 #include <new>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "measurement/formats/Reader.h"
 #include "measurement/formats/TextSplitting.h"
 

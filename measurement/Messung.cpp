@@ -1,6 +1,6 @@
 #include "measurement/Messung.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 void MESSUNG::SetComment(std::string_view text)
 {

@@ -6,7 +6,7 @@
 
 #include "measurement/Kommentar.h"
 
-#include "measurement/Saturate.h"
+#include "base/Saturate.h"
 
 // Rounds half away from zero; saturates to the 32-bit range, NaN gives 0.
 inline int RoundHalfAway(double x)

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

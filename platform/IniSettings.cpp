@@ -1,8 +1,8 @@
 #include "platform/IniSettings.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/MemorySettings.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace platform {
 

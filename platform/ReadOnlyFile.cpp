@@ -4,7 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <utility>
 
-#include "measurement/Util.h"
-#include "platform/JsonText.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/JsonText.h"
+#include "base/Text.h"
 
 namespace platform {
 

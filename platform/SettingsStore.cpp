@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

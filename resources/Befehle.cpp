@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace befehl {
 

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 #include "platform/qt/PageOutput.h"
 #include "tools/BatchWorkerPool.h"
 #include "tools/CliMessages.h"

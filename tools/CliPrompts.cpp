@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "tools/CliMessages.h"
 #include "tools/Json.h"
 

@@ -6,8 +6,8 @@
 #include "document/AnwendungsEinstellungen.h"
 #include "document/OeffnenZiel.h"
 #include "document/VorabanpassungenModell.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "tools/CliMessages.h"
 
 namespace cli {

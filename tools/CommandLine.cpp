@@ -6,7 +6,7 @@
 
 #include <getopt.h>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/WriteReplacing.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"

@@ -1,7 +1,7 @@
 #include "tools/DocJson.h"
 
 #include "document/NivoraDoc.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "tools/Json.h"
 #include "tools/RunJson.h"
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/JsonText.h"
-#include "platform/Text.h"
+#include "base/JsonText.h"
+#include "base/Text.h"
 
 namespace cli {
 

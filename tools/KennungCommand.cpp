@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "platform/ReadOnlyFile.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"

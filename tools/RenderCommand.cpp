@@ -8,12 +8,12 @@
 
 #include <unistd.h>
 
-#include "evaluation/AuswertungsSeite.h"
+#include "print/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
 #include "platform/TeeSurface.h"
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 #include "platform/WriteReplacing.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "platform/qt/PageOutput.h"
 #include "tools/BatchCommand.h"
 #include "tools/CliGuiApp.h"
@@ -81,13 +81,13 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
 
     // Count first: a printout far longer than anyone prints is refused before a page is drawn.
     CDiagrammAnsicht ansicht(doc, &session.kontext);
-    ansicht.SetStreifenProSeite(session.kontext.diagrammeProSeite);
-    ansicht.raster2m = options.grid2m;
+    ansicht.Layout().SetStreifenProSeite(session.kontext.diagrammeProSeite);
+    ansicht.SetRaster2m(options.grid2m);
     Bereich diagramm{1, 0}, auswertung{1, 0};
     int diagrammSeiten = 0, auswertungsSeiten = 0;
     if (mitDiagramm) {
         ansicht.ComputePages();
-        diagrammSeiten = ansicht.seitenAnzahl;
+        diagrammSeiten = ansicht.Layout().SeitenAnzahl();
         diagramm = Clamp(options, diagrammSeiten);
     }
     if (mitAuswertung) {

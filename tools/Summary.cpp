@@ -11,15 +11,15 @@ void WriteDerivedMembers(JsonWriter& json, CliSession& session)
     CNivoraDoc& doc = *session.doc;
 
     CDiagrammAnsicht ansicht(doc, &session.kontext);
-    ansicht.SetStreifenProSeite(session.kontext.diagrammeProSeite);
+    ansicht.Layout().SetStreifenProSeite(session.kontext.diagrammeProSeite);
     ansicht.ComputePages();
     json.Key("layout");
     json.BeginObject();
-    json.Int("streifenLaenge", ansicht.streifenLaenge);
-    json.Int("ersteStation", ansicht.ersteStation);
-    json.Int("streifenAnzahl", ansicht.streifenAnzahl);
-    json.Int("seitenAnzahl", ansicht.seitenAnzahl);
-    json.Int("streifenProSeite", ansicht.streifenProSeite);
+    json.Int("streifenLaenge", ansicht.Layout().StreifenLaenge());
+    json.Int("ersteStation", ansicht.Layout().ErsteStation());
+    json.Int("streifenAnzahl", ansicht.Layout().StreifenAnzahl());
+    json.Int("seitenAnzahl", ansicht.Layout().SeitenAnzahl());
+    json.Int("streifenProSeite", ansicht.Layout().StreifenProSeite());
     json.EndObject();
 
     // The printout is built from the sorted exceedances, as before every print.

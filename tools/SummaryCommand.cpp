@@ -5,8 +5,8 @@
 
 #include "evaluation/AuswertungsDruck.h"
 #include "evaluation/AuswertungsZahlen.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "tools/CliSession.h"
 #include "view/DiagrammAnsicht.h"
 
@@ -57,8 +57,8 @@ void PrintSummary(const std::string& name, CliSession& session)
     const std::string waehrung = platform::FromCp1252(uv.CurrencyUnit());
 
     CDiagrammAnsicht ansicht(doc, &session.kontext);
-    ansicht.SetStreifenProSeite(session.kontext.diagrammeProSeite);
-    ansicht.raster2m = session.options.grid2m;
+    ansicht.Layout().SetStreifenProSeite(session.kontext.diagrammeProSeite);
+    ansicht.SetRaster2m(session.options.grid2m);
     ansicht.ComputePages();
 
     std::printf("%s\n", name.c_str());
@@ -95,7 +95,7 @@ void PrintSummary(const std::string& name, CliSession& session)
     std::printf("  total        \xE2\x88\x91 p\xC2\xB2 %lld mm\xC2\xB2, \xE2\x88\x91 deductions %s\n", z.summePQGes,
                 z.abzugGes.empty() ? "none" : (z.abzugGes + " " + waehrung).c_str());
     std::printf("  printout     %s, %s\n", Plural(z.seiten, "evaluation page", "evaluation pages").c_str(),
-                Plural(ansicht.seitenAnzahl, "diagram page", "diagram pages").c_str());
+                Plural(ansicht.Layout().SeitenAnzahl(), "diagram page", "diagram pages").c_str());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #endif
 
 #include "platform/WriteReplacing.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "tools/CommandLine.h"

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 int Achse::ToCoord(double v) const
 {

@@ -45,8 +45,8 @@ CDiagrammDruck::CDiagrammDruck(CNivoraDoc& doc, const AnwendungsKontext& kontext
 DiagrammDruckErgebnis CDiagrammDruck::Print(platform::Surface& surface, const DiagrammDruckOptionen& optionen)
 {
     CDiagrammAnsicht ansicht(doc_, &kontext_);
-    ansicht.SetStreifenProSeite(optionen.streifenProSeite);
-    ansicht.raster2m = optionen.raster2m;
+    ansicht.Layout().SetStreifenProSeite(optionen.streifenProSeite);
+    ansicht.SetRaster2m(optionen.raster2m);
     return Print(surface, optionen, ansicht);
 }
 
@@ -54,18 +54,19 @@ DiagrammDruckErgebnis CDiagrammDruck::Print(platform::Surface& surface, const Di
                                             CDiagrammAnsicht& ansicht)
 {
     ansicht.ComputePages();
-    ansicht.SetZoomForPrint();
+    ansicht.Layout().SetZoomForPrint();
+    CStreifenKontext& k = ansicht.Kontext();
 
     DiagrammDruckErgebnis e;
-    e.seitenAnzahl = ansicht.seitenAnzahl;
+    e.seitenAnzahl = ansicht.Layout().SeitenAnzahl();
     e.vonSeite = std::max(1, optionen.vonSeite);
     e.bisSeite = optionen.bisSeite <= 0 ? e.seitenAnzahl : std::min(optionen.bisSeite, e.seitenAnzahl);
     if (e.bisSeite < e.vonSeite) return e;
 
     // The enclosure labels count against the last page printed, as with a print dialog range.
     CPlotPageFrame frame(surface, doc_, kontext_, optionen.datum);
-    const bool warAktiv = ansicht.druckAktiv;
-    ansicht.druckAktiv = true;
+    const bool warAktiv = k.druckAktiv;
+    k.druckAktiv = true;
     // Sections too short for their label at the scale may find no room at their strip: a
     // layout pass without drawing finds them, and pages after the diagram list them, so that
     // every section's limit and lane width stands in the printout.
@@ -73,10 +74,10 @@ DiagrammDruckErgebnis CDiagrammDruck::Print(platform::Surface& surface, const Di
     if (KurzeAbschnitte(ansicht)) {
         Messflaeche messen(surface);
         CPlotPageFrame probe(messen, doc_, kontext_, optionen.datum);
-        ansicht.ungenannt.clear();
+        k.ungenannt.clear();
         for (int p = e.vonSeite; p <= e.bisSeite; ++p) probe.PrintDiagramPage(p, e.bisSeite, optionen.druckbereich, ansicht);
-        liste = CPlotPageFrame::SectionListEntries(ansicht.ungenannt);
-        ansicht.ungenannt.clear();
+        liste = CPlotPageFrame::SectionListEntries(k.ungenannt);
+        k.ungenannt.clear();
     }
     e.listenSeiten = liste.empty() ? 0 : frame.SectionListPages(optionen.druckbereich, liste);
     const int letzte = e.bisSeite + e.listenSeiten;
@@ -90,15 +91,15 @@ DiagrammDruckErgebnis CDiagrammDruck::Print(platform::Surface& surface, const Di
         frame.PrintSectionListPage(i, e.bisSeite + 1 + i, letzte, optionen.druckbereich, liste);
         surface.EndPage();
     }
-    ansicht.ungenannt.clear();
-    ansicht.druckAktiv = warAktiv;
+    k.ungenannt.clear();
+    k.druckAktiv = warAktiv;
     return e;
 }
 
 bool CDiagrammDruck::KurzeAbschnitte(const CDiagrammAnsicht& ansicht) const
 {
     // Shorter than 30 mm on paper: the two-line label of a section may not fit over it.
-    const long long kurz = static_cast<long long>(ansicht.streifenLaenge) * 3000 / 25000;
+    const long long kurz = static_cast<long long>(ansicht.Layout().StreifenLaenge()) * 3000 / 25000;
     const std::vector<ABSCHNITT>& a = doc_.bearbeitungsstand.Sections();
     for (const ABSCHNITT& s : a)
         if (s.auswerten && std::llabs(static_cast<long long>(s.bis) - s.von) < kurz) return true;

@@ -4,12 +4,18 @@
 #include <memory>
 #include <vector>
 
-#include "document/NivoraDoc.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
-#include "view/DiagrammAnsicht.h"
-#include "view/StreifenRenderer.h"
-#include "view/TextEinpassen.h"
+#include "document/TextDaten.h"
+#include "evaluation/UeberschreitungsVerwaltung.h"
+#include "measurement/MessFahrtDaten.h"
+#include "state/Bearbeitungsstand.h"
+#include "state/Vorgaben.h"
+#include "base/Util.h"
+#include "base/Text.h"
+#include "view/KurvenIndex.h"
+#include "view/StreifenBelegung.h"
+#include "view/StreifenKontext.h"
+#include "view/StreifenStil.h"
+#include "page/TextEinpassen.h"
 #include "view/TextboxVerwaltung.h"
 
 using platform::HAlign;
@@ -25,14 +31,14 @@ platform::Brush Fill(platform::Colour c)
 // Boxes pushed beyond 1 km from the strip are off every page and not drawn.
 bool OnAnyPage(long long v)
 {
-    return v >= -CDiagrammAnsicht::kMaxKoordinate && v <= CDiagrammAnsicht::kMaxKoordinate;
+    return v >= -CStreifenKontext::kMaxKoordinate && v <= CStreifenKontext::kMaxKoordinate;
 }
 
 }  // namespace
 
 platform::Colour CDiagrammTexte::TextColour(int gruppe) const
 {
-    const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
+    const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
     return static_cast<platform::Colour>(vg.TextFarbe[(gruppe >= 0 && gruppe <= 5) ? gruppe : 0]);
 }
 
@@ -41,18 +47,18 @@ platform::Colour CDiagrammTexte::TextColour(int gruppe) const
 
 void CDiagrammTexte::DrawRangeTexts(platform::Surface& surface)
 {
-    const int yb = -v_.Y(-3.1), y0 = -v_.Y(0.0);
-    const int yLabel = -v_.Y(-3.1 - 0.5);
-    const int spitze = v_.Scaled(80);
-    for (const auto& bt : v_.Doc().bereichstexte) {
-        const bool vonIn = v_.InStrip(bt->von), bisIn = v_.InStrip(bt->bis);
+    const int yb = -k_.Y(-3.1), y0 = -k_.Y(0.0);
+    const int yLabel = -k_.Y(-3.1 - 0.5);
+    const int spitze = k_.Scaled(80);
+    for (const auto& bt : k_.bereichstexte) {
+        const bool vonIn = k_.InStrip(bt->von), bisIn = k_.InStrip(bt->bis);
         if (!((!bt->text.empty() && vonIn) || bisIn)) continue;
         const platform::Colour c = TextColour(bt->gruppe);
         platform::SurfaceState keep(surface);
         surface.SetPen(platform::Pen{c, 10, false});
         surface.SetBrush(Fill(c));
-        const int x1 = vonIn ? v_.X(bt->von) : 0;
-        const int x2 = bisIn ? v_.X(bt->bis) : 0;
+        const int x1 = vonIn ? k_.X(bt->von) : 0;
+        const int x2 = bisIn ? k_.X(bt->bis) : 0;
         if (vonIn) surface.Polygon({{x1, yb}, {x1, y0}, {x1 + spitze, yb}});
         if (bisIn) surface.Polygon({{x2, yb}, {x2, y0}, {x2 - spitze, yb}});
         int m = 0;
@@ -61,19 +67,19 @@ void CDiagrammTexte::DrawRangeTexts(platform::Surface& surface)
             m = (x1 + x2) / 2;
         } else if (bisIn) {
             // The text starts in an earlier strip, which carries the label.
-            const int xa = v_.X(v_.StripA()) - 200;
+            const int xa = k_.X(k_.StripA()) - 200;
             surface.Line(x2, yb, xa, yb);
             surface.Line(xa, yb, xa + 100, yb + 100);
             surface.Line(xa, yb, xa + 100, yb - 100);
             continue;
         } else {
-            const int xe = v_.X(v_.StripE()) + 200;
-            m = (v_.X(v_.StripE()) + x1) / 2;
+            const int xe = k_.X(k_.StripE()) + 200;
+            m = (k_.X(k_.StripE()) + x1) / 2;
             surface.Line(x1, yb, xe, yb);
             surface.Line(xe, yb, xe - 100, yb + 100);
             surface.Line(xe, yb, xe - 100, yb - 100);
         }
-        DrawRangeLabel(surface, m, yLabel, bt->text, c, vonIn ? x1 : m, vonIn && bisIn ? x2 : v_.X(v_.StripE()));
+        DrawRangeLabel(surface, m, yLabel, bt->text, c, vonIn ? x1 : m, vonIn && bisIn ? x2 : k_.X(k_.StripE()));
     }
 }
 
@@ -88,13 +94,13 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
     // - it stays left of W + 300 and right of the deviation scale; a label wider than the strip
     //   is cut with an ellipsis.
     platform::SurfaceState keep(surface);
-    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
-    const long long rand = static_cast<long long>(v_.W()) + 300;
+    surface.SetFont(k_.Lesbar(LabelFont(k_.layout.ZoomStufe())));
+    const long long rand = static_cast<long long>(k_.W()) + 300;
     std::string utf8 = platform::FromCp1252(text);
-    utf8 = MitAuslassung(surface, utf8, static_cast<int>(std::max<long long>(0, rand - v_.Scaled(160))));
+    utf8 = MitAuslassung(surface, utf8, static_cast<int>(std::max<long long>(0, rand - k_.Scaled(160))));
     const platform::Size ext = surface.TextExtent(utf8);
-    const long long bw = static_cast<long long>(ext.cx) + v_.Scaled(160);
-    const long long bh = static_cast<long long>(ext.cy) + v_.Scaled(50);
+    const long long bw = static_cast<long long>(ext.cx) + k_.Scaled(160);
+    const long long bh = static_cast<long long>(ext.cy) + k_.Scaled(50);
     const long long bottom = y, top = y + bh;
     const auto kasten = [&](long long mitte, long long& left, long long& right) {
         left = mitte - bw / 2;
@@ -108,7 +114,7 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
             right = bw;
         }
     };
-    CStreifenBelegung& belegt = v_.Renderer().Belegung();
+    CStreifenBelegung& belegt = belegung_;
     long long stiel = m, left = 0, right = 0;
     kasten(m, left, right);
     if (!belegt.Frei({left, top, right, bottom}, 0, 30)) {
@@ -131,7 +137,7 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
         }
     }
     if (!OnAnyPage(left) || !OnAnyPage(right) || !OnAnyPage(top)) return;
-    const int yb = -v_.Y(-3.1), yStiel = -v_.Y(-3.1 - 2.0);
+    const int yb = -k_.Y(-3.1), yStiel = -k_.Y(-3.1 - 2.0);
     surface.SetPen(platform::Pen{c, 10, false});
     surface.Line(static_cast<int>(stiel), yb, static_cast<int>(stiel), yStiel);
     surface.SetBrush(Fill(kWeiss));
@@ -148,48 +154,47 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
 void CDiagrammTexte::DrawTextBoxes(platform::Surface& surface)
 {
     std::vector<std::unique_ptr<TEXTBOX>> boxen;
-    const CNivoraDoc& doc = v_.Doc();
-    for (const auto* liste : {&doc.sterntexte, &doc.freieTexte}) {
+    for (const auto* liste : {&k_.sterntexte, &k_.freieTexte}) {
         for (const auto& t : *liste) {
-            if (t->text.empty() || !v_.InStrip(t->station)) continue;
+            if (t->text.empty() || !k_.InStrip(t->station)) continue;
             boxen.push_back(std::make_unique<TEXTBOX>(TEXTBOX{t->station, t->text, t->gruppe}));
         }
     }
     // Stable, so boxes at one station keep their list order.
-    const bool asc = v_.Ascending();
+    const bool asc = k_.layout.Ascending();
     std::stable_sort(boxen.begin(), boxen.end(), [asc](const auto& l, const auto& r) {
         return asc ? l->station < r->station : l->station > r->station;
     });
-    v_.textboxen.Reset(v_.X(v_.StripA()) - 50, v_.X(v_.StripE()) + 200, v_.zoomFaktor);
+    textboxen_.Reset(k_.X(k_.StripA()) - 50, k_.X(k_.StripE()) + 200, k_.layout.ZoomFaktor());
     if (boxen.empty()) return;
     platform::SurfaceState keep(surface);
     surface.SetBrush(Fill(kWeiss));
-    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
-    for (const auto& box : boxen) DrawTextBox(surface, *box, v_.X(box->station));
+    surface.SetFont(k_.Lesbar(LabelFont(k_.layout.ZoomStufe())));
+    for (const auto& box : boxen) DrawTextBox(surface, *box, k_.X(box->station));
 }
 
 void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box, int x)
 {
     platform::SurfaceState keep(surface);
-    surface.SetFont(v_.Renderer().Lesbar(CStreifenRenderer::LabelFont(v_.zoomStufe)));
+    surface.SetFont(k_.Lesbar(LabelFont(k_.layout.ZoomStufe())));
     const std::string utf8 = platform::FromCp1252(box.text);
     const platform::Size ext = surface.TextExtent(utf8);
-    const int bw = SaturateToInt(static_cast<long long>(ext.cx) + v_.Scaled(160));
-    const int bh = SaturateToInt(static_cast<long long>(ext.cy) + v_.Scaled(50));
+    const int bw = SaturateToInt(static_cast<long long>(ext.cx) + k_.Scaled(160));
+    const int bh = SaturateToInt(static_cast<long long>(ext.cy) + k_.Scaled(50));
     // Placement of the star and free text boxes. What holds for every box:
     // - it takes the row and place the row placement gives it where nothing collides;
     // - its box stays clear of the leader lines of the exceedance marks and of the separator
     //   lines (they run through every row): it moves along its row, its pointer staying at its
     //   station and inside the box, to the nearest place between them; where there is none it
     //   keeps its place.
-    const platform::Point lt = v_.textboxen.Place(bw, x);
+    const platform::Point lt = textboxen_.Place(bw, x);
     long long L = lt.x;
     const long long T = lt.y;
     {
         std::vector<long long> leitungen = MarkLeaderXs();
         // Separator lines run through every row as well.
-        for (const Flaeche& l : v_.Renderer().Belegung().linien)
-            if (l.top - l.bottom > v_.H() / 2 && l.right - l.left < 100) leitungen.push_back((l.left + l.right) / 2);
+        for (const Flaeche& l : belegung_.linien)
+            if (l.top - l.bottom > k_.H() / 2 && l.right - l.left < 100) leitungen.push_back((l.left + l.right) / 2);
         const auto trifft = [&](long long l) {
             for (long long xl : leitungen)
                 if (xl > l - 30 && xl < l + bw + 30) return true;
@@ -208,17 +213,17 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
             if (ok) {
                 L = best;
                 for (int i = 0; i < 3; ++i)
-                    if (v_.textboxen.zeilenY[i] == T)
-                        v_.textboxen.naechstesX[i] =
-                            std::max<long long>(v_.textboxen.naechstesX[i], SaturateToInt(L + bw + 100));
+                    if (textboxen_.zeilenY[i] == T)
+                        textboxen_.naechstesX[i] =
+                            std::max<long long>(textboxen_.naechstesX[i], SaturateToInt(L + bw + 100));
             }
         }
     }
     const long long R = L + bw, B = T - bh;
-    if (!OnAnyPage(R) || !OnAnyPage(B - v_.Scaled(200)) || !OnAnyPage(T + v_.Scaled(200))) return;
+    if (!OnAnyPage(R) || !OnAnyPage(B - k_.Scaled(200)) || !OnAnyPage(T + k_.Scaled(200))) return;
     const int l = static_cast<int>(L), t = static_cast<int>(T), r = static_cast<int>(R), b = static_cast<int>(B);
-    const int s100 = v_.Scaled(100), s200 = v_.Scaled(200);
-    const int ay = -v_.Y(0.0);
+    const int s100 = k_.Scaled(100), s200 = k_.Scaled(200);
+    const int ay = -k_.Y(0.0);
     std::vector<platform::Point> pts;
     if (ay < t)
         pts = {{x - s100, b}, {x, b - s200}, {x + s100, b}, {r, b}, {r, t}, {l, t}, {l, b}};
@@ -234,7 +239,7 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
     surface.SetTextColor(c);
     surface.TextRect(l, t, r, b, utf8, HAlign::Center, VAlign::Center);
     // Marks placed later keep clear of the box.
-    v_.Renderer().Belegung().AddText({std::min(l, r), std::max(t, b), std::max(l, r), std::min(t, b)});
+    belegung_.AddText({std::min(l, r), std::max(t, b), std::max(l, r), std::min(t, b)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -243,10 +248,10 @@ void CDiagrammTexte::DrawTextBox(platform::Surface& surface, const TEXTBOX& box,
 std::vector<long long> CDiagrammTexte::MarkLeaderXs()
 {
     std::vector<long long> xs;
-    UeberschreitungsVerwaltung& liste = v_.Doc().ueberschreitungen;
+    UeberschreitungsVerwaltung& liste = k_.ueberschreitungen;
     for (int i = 0; i < liste.Count(); ++i) {
         const UEBERSCHREITUNG u = liste.Exceedance(i);
-        if (u.station >= v_.Lo() && u.station <= v_.Hi()) xs.push_back(v_.X(u.station));
+        if (u.station >= k_.Lo() && u.station <= k_.Hi()) xs.push_back(k_.X(u.station));
     }
     return xs;
 }
@@ -329,20 +334,20 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
     //   in further rows above, under the curve and below the mark's value.
     // Close marks are placed from the middle of their group outwards, the left ones to the left
     // of their lines and the right ones to the right, so the labels stack without crossings.
-    UeberschreitungsVerwaltung& liste = v_.Doc().ueberschreitungen;
-    const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
-    CStreifenBelegung& belegt = v_.Renderer().Belegung();
-    const long long lo = v_.Lo(), hi = v_.Hi();
-    const int h = v_.Scaled(550);
-    const int y20 = -v_.Y(20.0);
-    const int seite = v_.DrawnPage();
-    const int W = v_.W();
+    UeberschreitungsVerwaltung& liste = k_.ueberschreitungen;
+    const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
+    CStreifenBelegung& belegt = belegung_;
+    const long long lo = k_.Lo(), hi = k_.Hi();
+    const int h = k_.Scaled(550);
+    const int y20 = -k_.Y(20.0);
+    const int seite = k_.seite;
+    const int W = k_.W();
 
     platform::SurfaceState keep(surface);
-    surface.SetFont(v_.Renderer().Lesbar(Schrift::A300));
+    surface.SetFont(k_.Lesbar(Schrift::A300));
     const long long wort = surface.TextExtent(" ").cx + 20;
     const long long xmin = -1000;
-    const long long xmax = produktZeile ? CStreifenRenderer::MakerLineX(v_) - 250 : W + 1000;
+    const long long xmax = produktZeile ? k_.MakerLineX() - 250 : W + 1000;
 
     // The marks in the stagger's order (last to first), with their stagger rows.
     std::vector<Marke> marken;
@@ -358,7 +363,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         m.mitBemerkung = !remark.empty();
         const std::string cp = MarkText(u, remark);
         m.text = platform::FromCp1252(cp);
-        m.x = v_.X(u.station);
+        m.x = k_.X(u.station);
         const long long L = static_cast<long long>(cp.size()) * 200;
         if (static_cast<long long>(vorigesX) - m.x > L) stufe = 0;
         else if (++stufe > 1) stufe = 0;
@@ -369,26 +374,26 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         m.w = g.cx;
         m.hoehe = g.cy;
         m.wunsch = m.mitBemerkung ? m.x - 80 : m.x - m.w / 2;
-        m.oben = -v_.Y(u.messwert / 10.0 + 1.0);
+        m.oben = -k_.Y(u.messwert / 10.0 + 1.0);
         marken.push_back(m);
     }
     if (marken.empty()) return;
 
     Kurvenprofil profil(W);
     {
-        CNivoraDoc& doc = v_.Doc();
         const bool clamp = vg.CheckNegativ != 0;
         const auto lauf = [&](const CMessFahrtDaten& run, long long off) {
             const bool asc = run.IsAscending();
             const int n = static_cast<int>(run.auswahl.size());
-            for (int i = v_.Renderer().FirstPointAtOrBeyond(run, v_.StripA(), off); i < n; ++i) {
+            for (int i = kurven_.FirstPointAtOrBeyond(run, k_.StripA(), off); i < n; ++i) {
                 const long long st = run.auswahl[static_cast<size_t>(i)].station + off;
-                if (asc ? st > v_.StripE() : st < v_.StripE()) break;
-                profil.Add(v_.X(st), -v_.Renderer().CurveY(run.auswahl[static_cast<size_t>(i)], clamp, false));
+                if (asc ? st > k_.StripE() : st < k_.StripE()) break;
+                const MESSUNG& m = run.auswahl[static_cast<size_t>(i)];
+                profil.Add(k_.X(st), -k_.CurveY(m.wert, m.geschw, clamp, false));
             }
         };
-        lauf(doc.messfahrt, 0);
-        for (const CMessFahrtDaten& r : doc.vergleichsfahrten)
+        lauf(k_.messfahrt, 0);
+        for (const CMessFahrtDaten& r : k_.vergleichsfahrten)
             if (r.IsRead()) lauf(r, SaturateToInt(r.vergleichsOffset * 10.0));
     }
 
@@ -439,7 +444,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
     };
     std::vector<Sammel> sammel;
     const long long zeile0 = y20 - h;
-    const long long unterStreifen = -static_cast<long long>(v_.H()) - 100 - 60;
+    const long long unterStreifen = -static_cast<long long>(k_.H()) - 100 - 60;
     const auto belegen = [&](long long x, long long oben, const Kandidat& k, long long w, long long hoehe) {
         const long long yEnde = k.auf ? k.top : k.top - hoehe / 2;
         belegt.AddLine(x, oben, x, yEnde);

@@ -8,13 +8,22 @@
 
 #include "platform/Surface.h"
 
-class CDiagrammAnsicht;
+class CKurvenIndex;
+class CStreifenBelegung;
+class CStreifenKontext;
+class CTextboxVerwaltung;
 struct TEXTBOX;
 struct UEBERSCHREITUNG;
 
 class CDiagrammTexte {
 public:
-    explicit CDiagrammTexte(CDiagrammAnsicht& ansicht) : v_(ansicht) {}
+    // The strip of the context, placed around what it already holds (belegung), with the rows
+    // of its text boxes and where its curves start.
+    CDiagrammTexte(CStreifenKontext& kontext, CStreifenBelegung& belegung, CTextboxVerwaltung& textboxen,
+                   CKurvenIndex& kurven)
+        : k_(kontext), belegung_(belegung), textboxen_(textboxen), kurven_(kurven)
+    {
+    }
 
     void DrawRangeTexts(platform::Surface& surface);
     // A boxed label centred on m, its bottom edge at y, in colour c; kept left of W + 300.
@@ -39,5 +48,8 @@ public:
     platform::Colour TextColour(int gruppe) const;
 
 private:
-    CDiagrammAnsicht& v_;
+    CStreifenKontext& k_;
+    CStreifenBelegung& belegung_;
+    CTextboxVerwaltung& textboxen_;
+    CKurvenIndex& kurven_;
 };

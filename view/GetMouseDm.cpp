@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "view/Achse.h"
 
 void CGetMouseDm::AddStrip(int left, int top, int right, int bottom, long long von, long long bis)

@@ -9,13 +9,13 @@
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/ScaledSurface.h"
 #include "platform/Surface.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "view/DiagrammAnsicht.h"
-#include "view/FrameElements.h"
-#include "view/TextEinpassen.h"
+#include "page/FrameElements.h"
+#include "page/TextEinpassen.h"
 
 namespace {
 
@@ -121,8 +121,8 @@ bool CPlotPageFrame::Passt(const SeitenRechteck& r, const CDiagrammAnsicht& ansi
     // Across: the strips' texts start right of the page origin; the product line beside the
     // first strip is the rightmost text (a 200 font centred 60 left of its x).
     const platform::Point o = ansicht.PaperPageOrigin(r.left, r.top, r.right, r.bottom);
-    const long long rechts = static_cast<long long>(o.x) + ansicht.StripOffset(0).x +
-                             CStreifenRenderer::MakerLineX(ansicht) + 100;
+    const long long rechts = static_cast<long long>(o.x) + ansicht.Layout().StripOffset(0).x +
+                             ansicht.Kontext().MakerLineX() + 100;
     if (o.x < r.left || rechts > r.right) return false;
     // Down: the last strip's station labels above the metadata block, or above the bottom.
     const int unterStationen = r.top - 4000 - kStationsbeschriftung - 100;
@@ -175,10 +175,11 @@ void CPlotPageFrame::PrintDiagramPage(int page, int lastPage, const SeitenRechte
     innen.prozent_ = e.prozent;
     innen.kappen_ = !e.ganzeListe;
     // No text of the strips below 6 pt on paper.
-    const int kleinste = ansicht.kleinsteSchrift;
-    ansicht.kleinsteSchrift = static_cast<int>(std::ceil(kKleinsteZelle * e.prozent / 100.0));
+    int& kleinsteSchrift = ansicht.Kontext().kleinsteSchrift;
+    const int kleinste = kleinsteSchrift;
+    kleinsteSchrift = static_cast<int>(std::ceil(kKleinsteZelle * e.prozent / 100.0));
     innen.PrintDiagramPageAt(page, lastPage, e.seite, ansicht);
-    ansicht.kleinsteSchrift = kleinste;
+    kleinsteSchrift = kleinste;
 }
 
 void CPlotPageFrame::PrintDiagramPageAt(int page, int lastPage, const SeitenRechteck& r,
@@ -211,7 +212,7 @@ void CPlotPageFrame::DrawHeadline(int left, int top, int right, int /*bottom*/)
     const int halb = std::max(0, std::min(x - left, right - x) - kSpaltenabstand);
     const auto zeile = [&](int y, const std::string& cp1252) {
         if (!cp1252.empty())
-            PutEingepasst(surface_, platform::FromCp1252(cp1252), x - halb, x + halb, y, y, y,
+            PutFittedText(surface_, platform::FromCp1252(cp1252), x - halb, x + halb, y, y, y,
                           platform::HAlign::Center, false);
     };
     surface_.SetFont(MakeFont("Arial", 520, false));
@@ -226,7 +227,7 @@ void CPlotPageFrame::Label(int x, int xEnde, int y, const std::string& cp1252)
 {
     if (cp1252.empty()) return;
     surface_.SetFont(MakeFont("Arial", 350, false));
-    PutEingepasst(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, y, platform::HAlign::Left,
+    PutFittedText(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, y, platform::HAlign::Left,
                   false);
 }
 
@@ -234,7 +235,7 @@ void CPlotPageFrame::Value(int x, int xEnde, int y, int raumUnten, const std::st
 {
     if (cp1252.empty()) return;
     surface_.SetFont(MakeFont("Courier New", 350, true));
-    PutEingepasst(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, raumUnten,
+    PutFittedText(surface_, platform::FromCp1252(cp1252), x, std::max(x, xEnde), y, y, raumUnten,
                   platform::HAlign::Left, false);
 }
 
@@ -491,9 +492,9 @@ std::string Kilometer(long long dm)
 }  // namespace
 
 std::vector<std::string> CPlotPageFrame::SectionListEntries(
-    const std::vector<CDiagrammAnsicht::UngenannterAbschnitt>& a)
+    const std::vector<UngenannterAbschnitt>& a)
 {
-    std::vector<CDiagrammAnsicht::UngenannterAbschnitt> zusammen;
+    std::vector<UngenannterAbschnitt> zusammen;
     for (const auto& u : a) {
         if (!zusammen.empty() && zusammen.back().seite == u.seite && zusammen.back().text == u.text &&
             zusammen.back().bis == u.von)

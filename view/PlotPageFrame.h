@@ -6,19 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "view/DiagrammAnsicht.h"
+#include "page/SeitenRechteck.h"
+#include "view/StreifenKontext.h"
 
 namespace platform { class Surface; }
+class CDiagrammAnsicht;
 class CNivoraDoc;
 struct AnwendungsKontext;
-
-// A sheet's printable rectangle in logical units; top is above bottom.
-struct SeitenRechteck {
-    int left = 0;
-    int top = 21000;
-    int right = 29700;
-    int bottom = 0;
-};
 
 // Kinds of the metadata block.
 constexpr int kKopfblockPruefprotokoll = 1;   // format 1
@@ -79,7 +73,7 @@ public:
     // no room at their strip, one line each ("Seite 1: 0,0000–0,0200 km GW 4.0mm FSB 300cm",
     // UTF-8), neighbours with the same values as one; in columns on pages with supplier block,
     // headline and enclosure label.
-    static std::vector<std::string> SectionListEntries(const std::vector<CDiagrammAnsicht::UngenannterAbschnitt>& a);
+    static std::vector<std::string> SectionListEntries(const std::vector<UngenannterAbschnitt>& a);
     int SectionListPages(const SeitenRechteck& r, const std::vector<std::string>& eintraege);
     // Page `index` (0-based) of the list, printed as page `page` of `lastPage`.
     void PrintSectionListPage(int index, int page, int lastPage, const SeitenRechteck& r,

@@ -6,13 +6,17 @@
 #include <cmath>
 #include <utility>
 
-#include "document/NivoraDoc.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
-#include "view/DiagrammAnsicht.h"
+#include "document/Fifo.h"
+#include "evaluation/Ueberschreitung.h"
+#include "measurement/MessFahrtDaten.h"
+#include "state/Bearbeitungsstand.h"
+#include "state/Vorgaben.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "view/DiagrammTexte.h"
-#include "view/FrameElements.h"
-#include "view/TextEinpassen.h"
+#include "view/StreifenStil.h"
+#include "page/FrameElements.h"
+#include "page/TextEinpassen.h"
 
 using platform::HAlign;
 using platform::VAlign;
@@ -115,50 +119,6 @@ TrennerZeilen TrennerZeilenFuer(int stufe)
 // ---------------------------------------------------------------------------------------------
 // Fonts
 
-platform::Font CStreifenRenderer::FontOf(Schrift s)
-{
-    platform::Font f;
-    f.face = "Arial";
-    switch (s) {
-    case Schrift::A300: f.height = 300; f.weight = 300; f.escapement = 1; break;
-    case Schrift::A400: f.height = 400; f.weight = 300; f.escapement = 1; break;
-    case Schrift::A450: f.height = 450; f.weight = 300; f.escapement = 1; break;
-    case Schrift::V300: f.height = 300; f.weight = 700; f.escapement = 900; break;
-    case Schrift::B250: f.height = 250; f.weight = 400; f.escapement = 0; break;
-    case Schrift::B400: f.height = 400; f.weight = 400; f.escapement = 0; break;
-    case Schrift::B480: f.height = 480; f.weight = 400; f.escapement = 0; break;
-    case Schrift::B500: f.height = 500; f.weight = 400; f.escapement = 0; break;
-    }
-    return f;
-}
-
-platform::Font CStreifenRenderer::Lesbar(Schrift s) const
-{
-    platform::Font f = FontOf(s);
-    f.height = std::max(f.height, v_.kleinsteSchrift);
-    return f;
-}
-
-int CStreifenRenderer::MakerLineX(const CDiagrammAnsicht& ansicht)
-{
-    return ansicht.W() + (ansicht.Renderer().SpeedShown() ? 1400 : 1200);
-}
-
-Schrift CStreifenRenderer::AxisFont(int stufe)
-{
-    if (stufe >= -2 && stufe <= 2) return Schrift::A450;
-    if (stufe == 3 || stufe == 4) return Schrift::A400;
-    return Schrift::A300;
-}
-
-Schrift CStreifenRenderer::LabelFont(int stufe)
-{
-    if (stufe >= -2 && stufe <= 1) return Schrift::B500;
-    if (stufe == 2) return Schrift::B480;
-    if (stufe == 3) return Schrift::B400;
-    return Schrift::B250;
-}
-
 Schrift CStreifenRenderer::SeparatorFont(int stufe)
 {
     return TrennerZeilenFuer(stufe).schrift;
@@ -173,16 +133,10 @@ void CStreifenRenderer::DrawStrip(platform::Surface& surface, long long a, int /
     platform::SurfaceState keep(surface);
     surface.SetBackgroundOpaque(false);
 
-    v_.EstimateExceedancePages(a);
+    k_.SetStrip(a, k_.layout.StripEnd(a));
+    const int H = k_.H();
 
-    const long long len = v_.streifenLaenge;
-    const long long e = v_.Ascending() ? a + len : a - len;
-    v_.SetStrip(a, e);
-    const int W = v_.W(), H = v_.H();
-    const platform::Point o = surface.GetOrigin();
-    v_.trefferFlaechen.AddStrip(o.x, o.y, o.x + W, o.y - H, a, e);
-
-    if (!v_.druckAktiv) DrawPickedDistance(surface);
+    if (!k_.druckAktiv) DrawPickedDistance(surface);
     RegisterFixedTexts(surface);
     std::vector<GRENZWERTLINIE> grenzwertLinien;
     DrawOverlays(surface, twoStripMode, grenzwertLinien, firstOfPage);
@@ -191,11 +145,11 @@ void CStreifenRenderer::DrawStrip(platform::Surface& surface, long long a, int /
     DrawZeroLine(surface);
     DrawStationAxis(surface);
     DrawLimitLines(surface, grenzwertLinien);
-    const bool produktZeile = firstOfPage && v_.druckAktiv;
-    if (produktZeile) DrawMakerLine(surface, MakerLineX(v_), -H - 400, kMakerLineAufwaerts, v_.VersionText());
+    const bool produktZeile = firstOfPage && k_.druckAktiv;
+    if (produktZeile) DrawMakerLine(surface, k_.MakerLineX(), -H - 400, kMakerLineAufwaerts, k_.VersionText());
     DrawAxisTitles(surface);
 
-    CDiagrammTexte texte(v_);
+    CDiagrammTexte texte(k_, belegung_, textboxen_, kurven_);
     texte.DrawRangeTexts(surface);
     texte.DrawTextBoxes(surface);
     DrawCurves(surface);
@@ -207,22 +161,22 @@ void CStreifenRenderer::DrawStrip(platform::Surface& surface, long long a, int /
 
 void CStreifenRenderer::DrawPickedDistance(platform::Surface& surface)
 {
-    const CFifo& klick = v_.Doc().klickStationen;
+    const CFifo& klick = k_.klickStationen;
     const std::string e0 = klick.At(0), e1 = klick.At(1);
     if (e0.empty()) return;
     const long long p0 = Atoi(e0);
     const long long p1 = e1.empty() ? p0 : Atoi(e1);
     const long long m = std::min(p0, p1), n = std::max(p0, p1);
-    const long long lo = v_.Lo(), hi = v_.Hi();
-    if (!(v_.InStrip(m) || v_.InStrip(n) || (m <= lo && n >= hi))) return;
-    const int x1 = v_.X(std::clamp(m, lo, hi));
-    int x2 = v_.X(std::clamp(n, lo, hi));
+    const long long lo = k_.Lo(), hi = k_.Hi();
+    if (!(k_.InStrip(m) || k_.InStrip(n) || (m <= lo && n >= hi))) return;
+    const int x1 = k_.X(std::clamp(m, lo, hi));
+    int x2 = k_.X(std::clamp(n, lo, hi));
     if (x1 == x2) x2 = x1 + 10;
 
     platform::SurfaceState keep(surface);
     surface.SetPen(NoPen());
     surface.SetBrush(Fill(kMarkierungFarbe));
-    surface.Rect(x1, -v_.Y(-5.0 + 0.2), x2, -v_.Y(25.0 - 0.2));
+    surface.Rect(x1, -k_.Y(-5.0 + 0.2), x2, -k_.Y(25.0 - 0.2));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,10 +190,10 @@ std::string CStreifenRenderer::StripOverlays(const CBearbeitungsstand& stand, lo
 std::string CStreifenRenderer::SeparatorLabel(long long s) const
 {
     if (s < INT_MIN || s > INT_MAX) return std::string();
-    const SectionHit hit = v_.Doc().bearbeitungsstand.FindSection(static_cast<int>(s));
+    const SectionHit hit = k_.bearbeitungsstand.FindSection(static_cast<int>(s));
     if (!hit.found || !hit.auswerten) return std::string();
-    return Sprintf("%s %.1fmm|%s %dcm", v_.Translated("PLOTPAGE_REQUIREMENT_SECTION_SEPARATOR").c_str(),
-                   hit.grenzwert / 10.0, v_.Translated("PLOTPAGE_LANE_WIDTH_SECTION_SEPARATOR").c_str(),
+    return Sprintf("%s %.1fmm|%s %dcm", k_.Translated("PLOTPAGE_REQUIREMENT_SECTION_SEPARATOR").c_str(),
+                   hit.grenzwert / 10.0, k_.Translated("PLOTPAGE_LANE_WIDTH_SECTION_SEPARATOR").c_str(),
                    hit.breite);
 }
 
@@ -247,8 +201,8 @@ int CStreifenRenderer::SeparatorTopMax(bool twoStripMode, bool firstOfPage) cons
 {
     if (firstOfPage) return INT_MAX;
     // The strip above ends its station labels this far above our top edge; 30 of air.
-    const int abstand = v_.Scaled(twoStripMode ? 6800 : 4600);
-    return abstand - v_.H() - 2 * v_.Scaled(100) - 400 - Lesbar(AxisFont(v_.zoomStufe)).height - 30;
+    const int abstand = k_.Scaled(twoStripMode ? 6800 : 4600);
+    return abstand - k_.H() - 2 * k_.Scaled(100) - 400 - k_.Lesbar(AxisFont(k_.layout.ZoomStufe())).height - 30;
 }
 
 void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
@@ -256,43 +210,43 @@ void CStreifenRenderer::RegisterFixedTexts(platform::Surface& surface)
     // Drawn later in the strip, but placed by the fixed layout: later texts keep clear of them.
     belegung_.Clear();
     platform::SurfaceState keep(surface);
-    const int W = v_.W(), H = v_.H();
-    surface.SetFont(Lesbar(AxisFont(v_.zoomStufe)));
+    const int W = k_.W(), H = k_.H();
+    surface.SetFont(k_.Lesbar(AxisFont(k_.layout.ZoomStufe())));
     const auto rechtsBuendig = [&](const std::string& t, long long rechts, long long top) {
         const platform::Size g = surface.TextExtent(t);
         belegung_.AddText({rechts - g.cx, top, rechts, top - g.cy});
     };
-    const bool speed = SpeedShown();
+    const bool speed = k_.SpeedShown();
     for (int i = 0; i <= 6; ++i) {
-        const int y = -v_.Y(-5.0 + 5 * i);
-        rechtsBuendig(Sprintf("%.1f", -5.0 + 5 * i), -2 * v_.Scaled(100), y + 150);
-        if (speed && i > 0) rechtsBuendig(Sprintf("%.1f", 12.0 - 2 * i), W + 6 * v_.Scaled(100), y + 150);
+        const int y = -k_.Y(-5.0 + 5 * i);
+        rechtsBuendig(Sprintf("%.1f", -5.0 + 5 * i), -2 * k_.Scaled(100), y + 150);
+        if (speed && i > 0) rechtsBuendig(Sprintf("%.1f", 12.0 - 2 * i), W + 6 * k_.Scaled(100), y + 150);
     }
     {
         const platform::Size st = surface.TextExtent("Station [km]");
-        const long long top = -H - 2 * v_.Scaled(100);
+        const long long top = -H - 2 * k_.Scaled(100);
         belegung_.AddText({-800, top, -800 + st.cx, top - st.cy});
         // The station labels: one cell row across the strip.
         const platform::Size z = surface.TextExtent("0,0000");
-        const long long zt = -H - 2 * v_.Scaled(100) - 400;
+        const long long zt = -H - 2 * k_.Scaled(100) - 400;
         belegung_.AddText({-z.cx, zt, W + z.cx, zt - z.cy});
     }
     // Texts over the hatch of an excluded range would be hard to read.
     {
-        const long long lo = v_.Lo(), hi = v_.Hi();
-        const int top = -v_.Y(-5.0 + 0.2), bottom = -v_.Y(25.0 - 0.2);
-        for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : v_.Doc().bereicheOhneErkennung) {
+        const long long lo = k_.Lo(), hi = k_.Hi();
+        const int top = -k_.Y(-5.0 + 0.2), bottom = -k_.Y(25.0 - 0.2);
+        for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : k_.bereicheOhneErkennung) {
             const long long u = std::clamp<long long>(b.von, lo, hi), w = std::clamp<long long>(b.bis, lo, hi);
-            if (u != w) belegung_.linien.push_back({std::min(v_.X(u), v_.X(w)), top, std::max(v_.X(u), v_.X(w)), bottom});
+            if (u != w) belegung_.linien.push_back({std::min(k_.X(u), k_.X(w)), top, std::max(k_.X(u), k_.X(w)), bottom});
         }
     }
-    surface.SetFont(Lesbar(Schrift::V300));
-    const platform::Size t = surface.TextExtent(v_.Translated("PLOTPAGE_Y_AXIS"));
-    const long long xt = 380 - v_.Scaled(1100);
+    surface.SetFont(k_.Lesbar(Schrift::V300));
+    const platform::Size t = surface.TextExtent(k_.Translated("PLOTPAGE_Y_AXIS"));
+    const long long xt = 380 - k_.Scaled(1100);
     belegung_.AddText({xt - t.cy, -H / 2 + t.cx / 2, xt, -H / 2 - t.cx / 2});
     if (speed) {
         const platform::Size g = surface.TextExtent("Geschwindigkeit [km/h]");
-        const long long x = W + v_.Scaled(1000);
+        const long long x = W + k_.Scaled(1000);
         belegung_.AddText({x - g.cy, -H / 2 + g.cx / 2, x, -H / 2 - g.cx / 2});
     }
 }
@@ -301,9 +255,9 @@ void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMo
                                      std::vector<GRENZWERTLINIE>& grenzwertLinien, bool firstOfPage)
 {
     trennerObenMax_ = SeparatorTopMax(twoStripMode, firstOfPage);
-    const int oben = TrennerZeilenFuer(v_.zoomStufe).oben;
-    const std::string text = StripOverlays(v_.Doc().bearbeitungsstand, v_.StripA(), v_.StripE());
-    const bool asc = v_.Ascending();
+    const int oben = TrennerZeilenFuer(k_.layout.ZoomStufe()).oben;
+    const std::string text = StripOverlays(k_.bearbeitungsstand, k_.StripA(), k_.StripE());
+    const bool asc = k_.layout.Ascending();
     int k = 0;          // stagger level of the separator labels (two-strip mode)
     long long q = 0;    // station of the previous separator
     std::vector<Trenner> trenner;
@@ -321,7 +275,7 @@ void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMo
                 grenzwertLinien.push_back({SaturateToInt(f[0]), SaturateToInt(f[1]), SaturateToInt(f[2])});
             break;
         case 'r':
-            if (v_.raster2m && f.size() >= 4) Draw2mBars(surface, f[0], f[1], f[2], f[3], asc);
+            if (k_.raster2m && f.size() >= 4) Draw2mBars(surface, f[0], f[1], f[2], f[3], asc);
             break;
         case 'w': {
             if (f.empty()) break;
@@ -342,12 +296,12 @@ void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMo
             // which names it at its end; on the first strip of a page that is on the page
             // before, so this page lists it with its stations.
             long long linksVon = s;
-            if (s == v_.StripA() && s != v_.ersteStation) {
+            if (s == k_.StripA() && s != k_.layout.ErsteStation()) {
                 if (firstOfPage && !links.empty()) {
-                    const long long len = v_.streifenLaenge;
+                    const long long len = k_.layout.StreifenLaenge();
                     const long long vorA = asc ? s - len : s + len;
                     linksVon = vorA;
-                    const std::string vor = StripOverlays(v_.Doc().bearbeitungsstand, vorA, s);
+                    const std::string vor = StripOverlays(k_.bearbeitungsstand, vorA, s);
                     for (size_t p = vor.find("[g;"); p != std::string::npos; p = vor.find("[g;", p + 1)) {
                         const std::vector<long long> g = EntryNumbers(vor.substr(p + 1, vor.find(']', p) - p - 1));
                         if (g.size() >= 2 && g[0] != g[1] && (g[0] == s || g[1] == s)) linksVon = g[0] == s ? g[1] : g[0];
@@ -365,8 +319,8 @@ void CStreifenRenderer::DrawOverlays(platform::Surface& surface, bool twoStripMo
     // A section that ends with this strip, where the next one starts with a separator, is named
     // at this strip's end.
     {
-        const long long e = v_.StripE();
-        const std::string naechste = StripOverlays(v_.Doc().bearbeitungsstand, e, e + 1);
+        const long long e = k_.StripE();
+        const std::string naechste = StripOverlays(k_.bearbeitungsstand, e, e + 1);
         if (naechste.find("[w;" + std::to_string(e) + "]") != std::string::npos) {
             const std::string links = asc ? SeparatorLabel(e - 1) : SeparatorLabel(e + 1);
             if (!links.empty()) trenner.push_back({e, 500, links, std::string(), false, false, e});
@@ -381,14 +335,14 @@ void CStreifenRenderer::Draw2mBars(platform::Surface& surface, long long p, long
     platform::SurfaceState keep(surface);
     surface.SetPen(NoPen());
     surface.SetBrush(Fill(kRaster2mFarbe));
-    const int top = -v_.Y(-5.0), bottom = -v_.Y(25.0);
+    const int top = -k_.Y(-5.0), bottom = -k_.Y(25.0);
     const long long D = 20 * d;
     if (ascending) {
         for (long long v = p + D - c; v <= q; v += 40)
-            surface.Rect(v_.X(std::max(v, p)), top, v_.X(std::min(v + 20, q)), bottom);
+            surface.Rect(k_.X(std::max(v, p)), top, k_.X(std::min(v + 20, q)), bottom);
     } else {
         for (long long v = q + c - D; v >= p; v -= 40)
-            surface.Rect(v_.X(std::min(v, q)), top, v_.X(std::max(v - 20, p)), bottom);
+            surface.Rect(k_.X(std::min(v, q)), top, k_.X(std::max(v - 20, p)), bottom);
     }
 }
 
@@ -406,13 +360,13 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
     // - a label that finds no place is left out only when the other label of the same section
     //   stands in this strip; otherwise it is drawn once more above the other rows of two-strip
     //   pages, or in the plot area's top band, each time over its section.
-    const TrennerZeilen z = TrennerZeilenFuer(v_.zoomStufe);
-    const int unten = -v_.H() - 100;
+    const TrennerZeilen z = TrennerZeilenFuer(k_.layout.ZoomStufe());
+    const int unten = -k_.H() - 100;
     platform::SurfaceState keep(surface);
     surface.SetPen(platform::Pen{kTrennerFarbe, 50, false});
     for (const Trenner& t : trenner) {
         if (!t.linie) continue;
-        const int x = v_.X(t.s);
+        const int x = k_.X(t.s);
         const int top = std::min(t.o * z.oben / 500, trennerObenMax_);
         surface.Line(x, top, x, unten);
         surface.Line(x - 150, top, x + 150, top);
@@ -421,9 +375,9 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
         belegung_.AddLine(x - 150, top, x + 150, top, 50);
         belegung_.AddLine(x - 150, unten, x + 150, unten, 50);
     }
-    surface.SetFont(Lesbar(z.schrift));
+    surface.SetFont(k_.Lesbar(z.schrift));
     surface.SetTextColor(kTrennerFarbe);
-    const long long xmin = -1000, xmax = static_cast<long long>(v_.W()) + 900;
+    const long long xmin = -1000, xmax = static_cast<long long>(k_.W()) + 900;
     const long long luft = surface.TextExtent(" ").cx + 20;
     const int hoehe = surface.GetFont().height;
     // A font raised to the smallest cell keeps the rows as far apart as its height.
@@ -443,12 +397,12 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
     std::vector<Fehlend> fehlend;
     for (size_t i = 0; i < trenner.size(); ++i) {
         const Trenner& t = trenner[i];
-        const long long x = v_.X(t.s);
+        const long long x = k_.X(t.s);
         const int eigeneReihe = std::min(t.o * z.oben / 500, trennerObenMax_);
         // The section's room on each side: up to the neighbouring separator.
         long long grenzeLinks = xmin, grenzeRechts = xmax;
         for (const Trenner& n : trenner) {
-            const long long xn = v_.X(n.s);
+            const long long xn = k_.X(n.s);
             if (xn < x) grenzeLinks = std::max(grenzeLinks, xn + 100);
             if (xn > x) grenzeRechts = std::min(grenzeRechts, xn - 100);
         }
@@ -478,7 +432,7 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
             double zk = 10;
             // Further rows stay below the header blocks of a printed page above the first strip
             // (they end 400 above the page origin).
-            const long long zusatzMax = std::min<long long>(2 * z.oben, 350 - v_.StripOffset(0).y);
+            const long long zusatzMax = std::min<long long>(2 * z.oben, 350 - k_.layout.StripOffset(0).y);
             for (int top : reihen)
                 if (top != eigeneReihe && top <= zusatzMax) fuerReihe(top, zk++);
             if (band) fuerReihe(-60, 100);
@@ -498,8 +452,8 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
             }
             return false;
         };
-        const long long vorher = i > 0 ? trenner[i - 1].s : v_.StripA();
-        const long long danach = i + 1 < trenner.size() ? trenner[i + 1].s : v_.StripE();
+        const long long vorher = i > 0 ? trenner[i - 1].s : k_.StripA();
+        const long long danach = i + 1 < trenner.size() ? trenner[i + 1].s : k_.StripE();
         if (t.linksListe) {
             fehlend.push_back({t.linksVon, t.s, t.links});
         } else if (!label(t.links, true, false) && !(i > 0 && rechtsDa[i - 1]) && !label(t.links, true, true) &&
@@ -523,7 +477,7 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
         else
             zusammen.push_back(f);
     }
-    const long long zusatzMax = std::min<long long>(2 * z.oben, 350 - v_.StripOffset(0).y);
+    const long long zusatzMax = std::min<long long>(2 * z.oben, 350 - k_.layout.StripOffset(0).y);
     std::vector<int> listenReihen;
     for (int top : reihen)
         if (top <= std::max<long long>(zusatzMax, reihen.front())) listenReihen.push_back(top);
@@ -539,9 +493,9 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
                                           platform::FromCp1252(FieldByChar(f.text, '|', 0)),
                                       platform::FromCp1252(FieldByChar(f.text, '|', 1))};
         const long long breite = std::max<long long>(surface.TextExtent(teile[0]).cx, surface.TextExtent(teile[1]).cx);
-        const long long mitte = (v_.X(f.von) + v_.X(f.bis)) / 2 - breite / 2;
+        const long long mitte = (k_.X(f.von) + k_.X(f.bis)) / 2 - breite / 2;
         bool gesetzt = false;
-        for (long long d = 0; d <= v_.W() + 2000 && !gesetzt; d += 200) {
+        for (long long d = 0; d <= k_.W() + 2000 && !gesetzt; d += 200) {
             for (int top : listenReihen) {
                 for (long long left : {mitte + d, mitte - d}) {
                     const Flaeche fl{left, top, left + breite, static_cast<long long>(top) - r - hoehe};
@@ -557,7 +511,7 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
         }
         // Else the printout names it on its section list (the row under the strip stays free
         // for the marks' labels).
-        if (!gesetzt) v_.ungenannt.push_back({v_.DrawnPage(), f.von, f.bis, f.text});
+        if (!gesetzt) k_.ungenannt.push_back({k_.seite, f.von, f.bis, f.text});
     }
 }
 
@@ -566,37 +520,37 @@ void CStreifenRenderer::DrawSeparators(platform::Surface& surface, const std::ve
 
 void CStreifenRenderer::DrawExcludedRanges(platform::Surface& surface)
 {
-    const long long lo = v_.Lo(), hi = v_.Hi();
+    const long long lo = k_.Lo(), hi = k_.Hi();
     platform::SurfaceState keep(surface);
     surface.SetPen(NoPen());
     surface.SetBrush(Fill(kAusschlussFarbe, platform::Hatch::BDiagonal));
-    const int top = -v_.Y(-5.0 + 0.2), bottom = -v_.Y(25.0 - 0.2);
-    for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : v_.Doc().bereicheOhneErkennung) {
+    const int top = -k_.Y(-5.0 + 0.2), bottom = -k_.Y(25.0 - 0.2);
+    for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : k_.bereicheOhneErkennung) {
         const long long u = std::clamp<long long>(b.von, lo, hi), w = std::clamp<long long>(b.bis, lo, hi);
         if (u == w) continue;
-        surface.Rect(v_.X(u), top, v_.X(w), bottom);
+        surface.Rect(k_.X(u), top, k_.X(w), bottom);
     }
 }
 
 void CStreifenRenderer::DrawDeviationGrid(platform::Surface& surface)
 {
-    const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
-    const int W = v_.W();
-    const bool speed = SpeedShown();
+    const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
+    const int W = k_.W();
+    const bool speed = k_.SpeedShown();
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[0], vg.Dicke[0]));
-    surface.SetFont(Lesbar(AxisFont(v_.zoomStufe)));
+    surface.SetFont(k_.Lesbar(AxisFont(k_.layout.ZoomStufe())));
     surface.SetTextAlign(HAlign::Right, VAlign::Top);
     const platform::Colour textFarbe = surface.GetTextColor();
     for (int i = 0; i <= 6; ++i) {
         const double v = -5.0 + 5 * i;
-        const int y = -v_.Y(v);
-        surface.Line(-v_.Scaled(100), y, W, y);
-        DrawText(surface, -2 * v_.Scaled(100), y + 150, Sprintf("%.1f", v));
+        const int y = -k_.Y(v);
+        surface.Line(-k_.Scaled(100), y, W, y);
+        DrawText(surface, -2 * k_.Scaled(100), y + 150, Sprintf("%.1f", v));
         const double s = 12.0 - 2 * i;
         if (speed && s < 12.0) {
             surface.SetTextColor(static_cast<platform::Colour>(vg.Farbe[8]));
-            DrawText(surface, W + 6 * v_.Scaled(100), y + 150, Sprintf("%.1f", s));
+            DrawText(surface, W + 6 * k_.Scaled(100), y + 150, Sprintf("%.1f", s));
             surface.SetTextColor(textFarbe);
         }
     }
@@ -604,198 +558,106 @@ void CStreifenRenderer::DrawDeviationGrid(platform::Surface& surface)
 
 void CStreifenRenderer::DrawZeroLine(platform::Surface& surface)
 {
-    const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
+    const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[1], vg.Dicke[1]));
-    const int y = -v_.Y(0.0);
-    surface.Line(-v_.Scaled(100), y, v_.W(), y);
+    const int y = -k_.Y(0.0);
+    surface.Line(-k_.Scaled(100), y, k_.W(), y);
 }
 
 void CStreifenRenderer::DrawStationAxis(platform::Surface& surface)
 {
-    CBearbeitungsstand& stand = v_.Doc().bearbeitungsstand;
+    CBearbeitungsstand& stand = k_.bearbeitungsstand;
     int n = stand.Massstab();
-    if (!CDiagrammAnsicht::MassstabUnterstuetzt(n)) {
+    if (!CDiagrammLayout::MassstabUnterstuetzt(n)) {
         n = 400;
         stand.SetMassstab(400);
     }
-    int t = CDiagrammAnsicht::TickIntervall(n);
-    if (!v_.Ascending()) t = -t;
-    const int W = v_.W(), H = v_.H();
+    int t = CDiagrammLayout::TickIntervall(n);
+    if (!k_.layout.Ascending()) t = -t;
+    const int W = k_.W(), H = k_.H();
     const long long delta = Abs64(W / ((n / 4) / t));
 
     const VORGABEN& vg = stand.vorgaben;
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[0], vg.Dicke[0]));
-    surface.SetFont(Lesbar(AxisFont(v_.zoomStufe)));
+    surface.SetFont(k_.Lesbar(AxisFont(k_.layout.ZoomStufe())));
     surface.SetTextAlign(HAlign::Left, VAlign::Top);
-    DrawText(surface, -800, -H - 2 * v_.Scaled(100), "Station [km]");
+    DrawText(surface, -800, -H - 2 * k_.Scaled(100), "Station [km]");
     surface.SetTextAlign(HAlign::Center, VAlign::Top);
     if (delta <= 0) return;
-    const double a = static_cast<double>(v_.StripA());
+    const double a = static_cast<double>(k_.StripA());
     for (long long i = 0; i * delta <= W; ++i) {
         const int x = static_cast<int>(i * delta);
-        surface.Line(x, 0, x, -H - v_.Scaled(100));
+        surface.Line(x, 0, x, -H - k_.Scaled(100));
         std::string label = Sprintf("%.4f", (a / 10.0 + static_cast<double>(i * t)) / 1000.0);
         std::replace(label.begin(), label.end(), '.', ',');
-        DrawText(surface, x, -H - 2 * v_.Scaled(100) - 400, label);
+        DrawText(surface, x, -H - 2 * k_.Scaled(100) - 400, label);
     }
 }
 
 void CStreifenRenderer::DrawLimitLines(platform::Surface& surface, const std::vector<GRENZWERTLINIE>& linien)
 {
-    const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
+    const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[2], vg.Dicke[2]));
     for (const GRENZWERTLINIE& l : linien) {
         if (l.grenzwert == 0) continue;
-        const int y = -v_.Y(l.grenzwert / 10.0);
-        surface.Line(v_.X(l.von), y, v_.X(l.bis), y);
+        const int y = -k_.Y(l.grenzwert / 10.0);
+        surface.Line(k_.X(l.von), y, k_.X(l.bis), y);
     }
 }
 
 void CStreifenRenderer::DrawAxisTitles(platform::Surface& surface)
 {
-    const VORGABEN& vg = v_.Doc().bearbeitungsstand.vorgaben;
-    const int H = v_.H();
+    const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
+    const int H = k_.H();
     platform::SurfaceState keep(surface);
-    surface.SetFont(Lesbar(Schrift::V300));
+    surface.SetFont(k_.Lesbar(Schrift::V300));
     // Reading upward, the text's foot faces the plot: anchored at its foot, the title stays clear
     // of the deviation labels to its right (and the speed title of the product line).
     surface.SetTextAlign(HAlign::Center, VAlign::Bottom);
-    DrawText(surface, 380 - v_.Scaled(1100), (-H) / 2, v_.Translated("PLOTPAGE_Y_AXIS"));
-    if (SpeedShown()) {
+    DrawText(surface, 380 - k_.Scaled(1100), (-H) / 2, k_.Translated("PLOTPAGE_Y_AXIS"));
+    if (k_.SpeedShown()) {
         surface.SetTextColor(static_cast<platform::Colour>(vg.Farbe[8]));
-        DrawText(surface, v_.W() + v_.Scaled(1000), (-H) / 2, "Geschwindigkeit [km/h]");
+        DrawText(surface, k_.W() + k_.Scaled(1000), (-H) / 2, "Geschwindigkeit [km/h]");
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Curves
 
-bool CStreifenRenderer::SpeedShown() const
-{
-    return v_.Doc().messfahrt.HasSpeed() && v_.Doc().bearbeitungsstand.vorgaben.DisplaySpeed != 0;
-}
-
 void CStreifenRenderer::DrawCurves(platform::Surface& surface)
 {
-    CNivoraDoc& doc = v_.Doc();
-    const VORGABEN& vg = doc.bearbeitungsstand.vorgaben;
+    const VORGABEN& vg = k_.bearbeitungsstand.vorgaben;
     const bool clamp = vg.CheckNegativ != 0;
-    const long long a = v_.StripA(), e = v_.StripE();
+    const long long a = k_.StripA(), e = k_.StripE();
     platform::SurfaceState keep(surface);
     surface.SetPen(SolidPen(vg.Farbe[3], vg.Dicke[3]));
-    DrawCurve(surface, doc.messfahrt, a, e, clamp, false);
+    DrawCurve(surface, k_.messfahrt, a, e, clamp, false);
     for (int n = 0; n < 4; ++n) {
-        if (!doc.vergleichsfahrten[n].IsRead()) continue;
+        if (!k_.vergleichsfahrten[n].IsRead()) continue;
         surface.SetPen(SolidPen(vg.Farbe[4 + n], vg.Dicke[4 + n]));
-        DrawCurve(surface, doc.vergleichsfahrten[n], a, e, clamp, false);
+        DrawCurve(surface, k_.vergleichsfahrten[n], a, e, clamp, false);
     }
-    if (SpeedShown()) {
+    if (k_.SpeedShown()) {
         surface.SetPen(SolidPen(vg.Farbe[8], vg.Dicke[8]));
-        DrawCurve(surface, doc.messfahrt, a, e, clamp, true);
+        DrawCurve(surface, k_.messfahrt, a, e, clamp, true);
     }
 }
 
 int CStreifenRenderer::CurveY(const CAuswahl& p, std::size_t i, bool clampNegative, bool speed) const
 {
-    return CurveY(p.Wert(i), p.RawAt(i).geschw, clampNegative, speed);
-}
-
-int CStreifenRenderer::CurveY(const MESSUNG& point, bool clampNegative, bool speed) const
-{
-    return CurveY(point.wert, point.geschw, clampNegative, speed);
-}
-
-int CStreifenRenderer::CurveY(int wert, double geschw, bool clampNegative, bool speed) const
-{
-    if (speed) {
-        double s = geschw;
-        int unter = 0;
-        if (s < v_.vAchse.max) {
-            s = 0.0;
-            unter = 50;
-        }
-        return CDiagrammAnsicht::Clip(static_cast<long long>(v_.vAchse.ToCoord(s)) + unter);
-    }
-    int w = wert;
-    if (clampNegative && w < 0) w = 0;
-    return v_.Y(w / 10.0);
-}
-
-const CStreifenRenderer::KurvenIndex& CStreifenRenderer::IndexFor(const CMessFahrtDaten& run)
-{
-    const CAuswahl& p = run.auswahl;
-    const std::size_t n = p.size();
-    const bool asc = run.IsAscending();
-    const int erste = n ? p.Station(0) : 0, mitte = n ? p.Station(n / 2) : 0, letzte = n ? p.Station(n - 1) : 0;
-    for (KurvenIndex& k : indizes_) {
-        if (k.lauf != &run) continue;
-        if (k.daten == p.Raw().data() && k.anzahl == n && k.aufsteigend == asc && k.erste == erste && k.mitte == mitte &&
-            k.letzte == letzte)
-            return k;
-        k = KurvenIndex{};
-        k.lauf = &run;
-        return BuildIndex(k, run);
-    }
-    indizes_.push_back(KurvenIndex{});
-    indizes_.back().lauf = &run;
-    return BuildIndex(indizes_.back(), run);
-}
-
-const CStreifenRenderer::KurvenIndex& CStreifenRenderer::BuildIndex(KurvenIndex& k, const CMessFahrtDaten& run)
-{
-    const CAuswahl& p = run.auswahl;
-    const std::size_t n = p.size();
-    k.daten = p.Raw().data();
-    k.anzahl = n;
-    k.aufsteigend = run.IsAscending();
-    k.erste = n ? p.Station(0) : 0;
-    k.mitte = n ? p.Station(n / 2) : 0;
-    k.letzte = n ? p.Station(n - 1) : 0;
-    k.monoton = true;
-    for (std::size_t i = 1; i < n && k.monoton; ++i)
-        k.monoton = k.aufsteigend ? p.Station(i - 1) <= p.Station(i) : p.Station(i - 1) >= p.Station(i);
-    k.extrem.clear();
-    if (!k.monoton) {
-        // The running extreme is monotone, and the first point that reaches a is the first
-        // index where the running extreme reaches it.
-        k.extrem.resize(n);
-        int m = p.Station(0);
-        for (std::size_t i = 0; i < n; ++i) {
-            m = k.aufsteigend ? std::max(m, p.Station(i)) : std::min(m, p.Station(i));
-            k.extrem[i] = m;
-        }
-    }
-    return k;
-}
-
-int CStreifenRenderer::FirstPointAtOrBeyond(const CMessFahrtDaten& run, long long a, long long off)
-{
-    const KurvenIndex& k = IndexFor(run);
-    const CAuswahl& p = run.auswahl;
-    const long long ziel = a - off;
-    std::size_t lo = 0, hi = p.size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        const long long s = k.monoton ? p.Station(mid) : k.extrem[mid];
-        const bool erreicht = k.aufsteigend ? s >= ziel : s <= ziel;
-        if (erreicht)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return static_cast<int>(lo);
+    return k_.CurveY(p.Wert(i), p.RawAt(i).geschw, clampNegative, speed);
 }
 
 void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDaten& run, long long a, long long e,
                                   bool clampNegative, bool speed)
 {
-    const long long off = &run == &v_.Doc().messfahrt ? 0 : SaturateToInt(run.vergleichsOffset * 10.0);
+    const long long off = &run == &k_.messfahrt ? 0 : SaturateToInt(run.vergleichsOffset * 10.0);
     const CAuswahl& p = run.auswahl;
     const int n = static_cast<int>(p.size());
-    const int i0 = FirstPointAtOrBeyond(run, a, off);
+    const int i0 = kurven_.FirstPointAtOrBeyond(run, a, off);
     if (i0 >= n) return;
     if (speed && p.RawAt(i0).geschw < 0) return;
     const bool asc = run.IsAscending();
@@ -804,14 +666,14 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
     // points without a speed lie): values far off the scale would otherwise be stroked across
     // the page and beyond, which with a wide pen costs seconds and shows nothing. Stations that
     // jump back still show beside the strip.
-    const int rand = v_.Scaled(100);
-    const int kl = -v_.W(), kt = rand, kr = 2 * v_.W(), kb = -v_.H() - rand;
+    const int rand = k_.Scaled(100);
+    const int kl = -k_.W(), kt = rand, kr = 2 * k_.W(), kb = -k_.H() - rand;
     const auto line = [&](int x1, int y1, int x2, int y2) {
         if (ClipSegment(x1, y1, x2, y2, kl, kt, kr, kb)) surface.Line(x1, y1, x2, y2);
     };
     // Consecutive vertical segments at one x are joined into one line: a run that stays on
     // one station for many points then costs one line instead of one per point.
-    int cx = v_.X(p.Station(i0) + off), cy = -CurveY(p, i0, clampNegative, speed);
+    int cx = k_.X(p.Station(i0) + off), cy = -CurveY(p, i0, clampNegative, speed);
     bool senkrecht = false;   // a vertical line at cx is pending
     int sy1 = 0, sy2 = 0;     // its ends; a joined one runs from its lowest to its highest y
     bool verbunden = false;   // the pending line joins several segments
@@ -822,7 +684,7 @@ void CStreifenRenderer::DrawCurve(platform::Surface& surface, const CMessFahrtDa
     for (int i = i0; i < n; ++i) {
         const long long st = p.Station(i) + off;
         if (asc ? st > e : st < e) break;
-        const int x = v_.X(st), y = -CurveY(p, i, clampNegative, speed);
+        const int x = k_.X(st), y = -CurveY(p, i, clampNegative, speed);
         if (x == cx && y == cy) continue;
         if (x == cx) {
             if (!senkrecht) {

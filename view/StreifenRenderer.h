@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "measurement/Auswahl.h"
-#include "measurement/Messung.h"
 #include "platform/Surface.h"
+#include "view/KurvenIndex.h"
 #include "view/StreifenBelegung.h"
+#include "view/StreifenKontext.h"
+#include "view/StreifenStil.h"
+#include "view/TextboxVerwaltung.h"
 
-class CDiagrammAnsicht;
 class CBearbeitungsstand;
 class CMessFahrtDaten;
 
@@ -23,23 +25,14 @@ struct GRENZWERTLINIE {
     int grenzwert = 0;   // 1/10 mm
 };
 
-// The fonts of the strips, all Arial.
-enum class Schrift { A300, A400, A450, V300, B250, B400, B480, B500 };
-
-// Fixed styles.
-constexpr platform::Colour kTrennerFarbe = platform::Rgb(255, 0, 255);
-constexpr platform::Colour kRaster2mFarbe = platform::Rgb(209, 209, 209);
-constexpr platform::Colour kAusschlussFarbe = platform::Rgb(80, 80, 80);
-constexpr platform::Colour kMarkierungFarbe = platform::Rgb(255, 255, 127);
-constexpr platform::Colour kGrauFarbe = platform::Rgb(127, 127, 127);
-constexpr platform::Colour kWeiss = platform::Rgb(255, 255, 255);
-
 class CStreifenRenderer {
 public:
-    explicit CStreifenRenderer(CDiagrammAnsicht& ansicht) : v_(ansicht) {}
+    // Draws with what the context holds; the context outlives the renderer.
+    explicit CStreifenRenderer(CStreifenKontext& kontext) : k_(kontext) {}
 
     // One strip starting at station a, with the surface origin at the strip origin (the
-    // top-left corner of the plot area). The strip's length and height (H) are the view's.
+    // top-left corner of the plot area). The strip's length and height (H) are the layout's;
+    // the context's strip is set to it.
     void DrawStrip(platform::Surface& surface, long long a, int H, bool firstOfPage,
                    bool twoStripMode);
 
@@ -50,15 +43,6 @@ public:
     // "GW 4.0mm|FSB 350cm" for the section holding s; empty outside evaluated sections.
     std::string SeparatorLabel(long long s) const;
 
-    static platform::Font FontOf(Schrift s);
-    // The font as the strip draws it: never lower than the view's smallest cell (a reduced
-    // printout keeps its texts at 6 pt on paper).
-    platform::Font Lesbar(Schrift s) const;
-    // x of the product line beside the first strip of a printed page: right of the speed title
-    // when that is shown, so the two do not touch.
-    static int MakerLineX(const CDiagrammAnsicht& ansicht);
-    static Schrift AxisFont(int zoomStufe);
-    static Schrift LabelFont(int zoomStufe);       // range labels and text boxes
     static Schrift SeparatorFont(int zoomStufe);
 
     // The single steps, in drawing order.
@@ -99,36 +83,19 @@ public:
     void DrawCurve(platform::Surface& surface, const CMessFahrtDaten& run, long long a, long long e,
                    bool clampNegative, bool speed);
     int CurveY(const CAuswahl& p, std::size_t i, bool clampNegative, bool speed) const;
-    int CurveY(const MESSUNG& point, bool clampNegative, bool speed) const;
-    int CurveY(int wert, double geschw, bool clampNegative, bool speed) const;
-    // The speed is shown: the run has speeds and "DisplaySpeed" is on.
-    bool SpeedShown() const;
 
     // What the strip being drawn holds so far; later texts are placed around it.
     CStreifenBelegung& Belegung() { return belegung_; }
+    // The rows of the strip's text boxes.
+    CTextboxVerwaltung& Textboxen() { return textboxen_; }
 
-    // Index of the first selected point of run whose station + off is at or beyond a in the
-    // run's direction; SelectionCount() when there is none. Binary search, over the stations
-    // themselves when they are monotone, otherwise over their running extreme (built once).
-    int FirstPointAtOrBeyond(const CMessFahrtDaten& run, long long a, long long off);
+    // Where each run's curve starts in a strip.
+    CKurvenIndex& Kurven() { return kurven_; }
 
 private:
-    // Running maximum (ascending) or minimum (descending) of a run's stations, kept while
-    // the run's points stay the same.
-    struct KurvenIndex {
-        const CMessFahrtDaten* lauf = nullptr;
-        const void* daten = nullptr;
-        std::size_t anzahl = 0;
-        int erste = 0, mitte = 0, letzte = 0;
-        bool aufsteigend = true;
-        bool monoton = true;
-        std::vector<int> extrem;   // only for runs that are not monotone
-    };
-    const KurvenIndex& IndexFor(const CMessFahrtDaten& run);
-    static const KurvenIndex& BuildIndex(KurvenIndex& k, const CMessFahrtDaten& run);
-
-    CDiagrammAnsicht& v_;
-    std::vector<KurvenIndex> indizes_;
+    CStreifenKontext& k_;
+    CKurvenIndex kurven_;
     int trennerObenMax_ = 0;
     CStreifenBelegung belegung_;
+    CTextboxVerwaltung textboxen_;
 };

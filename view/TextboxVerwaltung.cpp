@@ -1,6 +1,6 @@
 #include "view/TextboxVerwaltung.h"
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 void CTextboxVerwaltung::Reset(int left, int right, double f)
 {

@@ -23,13 +23,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
 #include "document/ui/Anwendung.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/DateiDlg.h"
 #include "measurement/Switches.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "resources/ui/Symbole.h"

@@ -28,7 +28,7 @@
 #include "evaluation/ui/AuswertungDlg.h"
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "evaluation/ui/BreitenaendernDlg.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/qt/QtSettings.h"
 #include "platform/qt/QtText.h"
 #include "resources/Befehle.h"

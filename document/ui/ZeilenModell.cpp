@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "measurement/ZeilenListe.h"
 #include "platform/qt/QtText.h"
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "evaluation/AbschnittsDialogModell.h"
+#include "document/AbschnittsDialogModell.h"
 
 class CNivoraDoc;
 class CPersListCtrl;

@@ -3,8 +3,8 @@
 // data lines. A data line that repeats the previous point's station is that point's remark.
 
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Scan.h"
-#include "measurement/Util.h"
+#include "base/Scan.h"
+#include "base/Util.h"
 #include "measurement/formats/LineTools.h"
 #include "measurement/formats/Reader.h"
 

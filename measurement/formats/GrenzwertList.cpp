@@ -7,13 +7,13 @@
 #include <unordered_map>
 
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Scan.h"
-#include "measurement/Util.h"
+#include "base/Scan.h"
+#include "base/Util.h"
 #include "measurement/formats/LineTools.h"
 #include "measurement/formats/Reader.h"
 #include "platform/Prompts.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace formats {
 

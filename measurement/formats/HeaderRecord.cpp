@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "measurement/formats/LineTools.h"
 #include "measurement/formats/Reader.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace formats {
 

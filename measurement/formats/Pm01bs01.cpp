@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Scan.h"
-#include "measurement/Util.h"
+#include "base/Scan.h"
+#include "base/Util.h"
 #include "measurement/formats/LineTools.h"
 #include "measurement/formats/Reader.h"
 

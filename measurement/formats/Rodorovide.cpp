@@ -2,8 +2,8 @@
 // points; a "Grenzwert [mm]:" line gives the run's limit. Everything else is skipped.
 
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Scan.h"
-#include "measurement/Util.h"
+#include "base/Scan.h"
+#include "base/Util.h"
 #include "measurement/formats/LineTools.h"
 #include "measurement/formats/Reader.h"
 

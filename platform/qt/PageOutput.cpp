@@ -13,9 +13,9 @@
 #include <cstring>
 #include <system_error>
 
-#include "measurement/Util.h"
-#include "platform/FilePath.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/FilePath.h"
+#include "base/Text.h"
 #include "platform/WriteReplacing.h"
 
 namespace platform::qt {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "platform/qt/QtText.h"
 
 namespace platform::qt {

@@ -16,8 +16,8 @@
 #include <QTransform>
 #include <QVector>
 
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 
 namespace platform::qt {
 

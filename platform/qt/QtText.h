@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace platform::qt {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <set>
 
-#include "document/Bearbeitungsstand.h"
-#include "document/Kennung.h"
-#include "measurement/Util.h"
+#include "state/Bearbeitungsstand.h"
+#include "state/Kennung.h"
+#include "base/Util.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include "document/NivoraDoc.h"
 #include "NivoraDocFixture.h"
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 
 namespace fs = std::filesystem;
 

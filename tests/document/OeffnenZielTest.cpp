@@ -8,7 +8,7 @@
 
 #include "NivoraDocFixture.h"
 #include "document/OeffnenZiel.h"
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 
 namespace {
 

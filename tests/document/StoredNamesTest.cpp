@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "NivoraDocFixture.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "CliRun.h"
 
 using namespace doctest;

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "document/Uebersetzung.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace {
 

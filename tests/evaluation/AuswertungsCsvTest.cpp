@@ -9,7 +9,7 @@
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsCsv.h"
 #include "evaluation/AuswertungsDialogModell.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "AuswertungsDruckModell.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "evaluation/AuswertungsDruck.h"
 #include "evaluation/MapSeite.h"
 #include "evaluation/UeberschreitungsVerwaltung.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 namespace evalprint {
 

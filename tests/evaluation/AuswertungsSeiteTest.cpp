@@ -2,11 +2,11 @@
 
 #include "AuswertungsDruckModell.h"
 #include "document/NivoraDoc.h"
-#include "evaluation/AuswertungsSeite.h"
+#include "print/AuswertungsSeite.h"
 #include "platform/RecordingSurface.h"
-#include "../view/EchteMetrik.h"
-#include "platform/Text.h"
-#include "view/FrameElements.h"
+#include "EchteMetrik.h"
+#include "base/Text.h"
+#include "page/FrameElements.h"
 
 using evalprint::AbschnittDaten;
 using evalprint::Modell;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
-#include "evaluation/AbschnittsDialogModell.h"
+#include "document/AbschnittsDialogModell.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/NivoraDoc.h"
-#include "evaluation/AuswertungsSeite.h"
+#include "print/AuswertungsSeite.h"
 #include "evaluation/MapSeite.h"
 #include "platform/Prompts.h"
 #include "platform/RecordingSurface.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "evaluation/UeberschreitungsVerwaltung.h"
 
 namespace {

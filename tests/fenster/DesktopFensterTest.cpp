@@ -171,12 +171,12 @@ TEST_F(EchteEingaben, TheContextMenuOpensAnExcludedRangeWithAndWithoutAWindowMan
         const int mitte = (b.von + b.bis) / 2;
         QPoint wo;
         bool gefunden = false;
-        for (int k = 0; k < v.Ansicht().trefferFlaechen.Count() && !gefunden; ++k) {
-            const CGetMouseDm::Flaeche& f = v.Ansicht().trefferFlaechen.At(k);
+        for (int k = 0; k < v.Ansicht().TrefferFlaechen().Count() && !gefunden; ++k) {
+            const CGetMouseDm::Flaeche& f = v.Ansicht().TrefferFlaechen().At(k);
             for (int x = std::min(f.left, f.right); x <= std::max(f.left, f.right) && !gefunden; x += 20) {
                 int station = 0;
                 const QPoint p = v.ToViewport({x, (f.top + f.bottom) / 2});
-                if (v.Ansicht().trefferFlaechen.HitTest(v.ToLogical(p), station) && v.ExcludedRangeAt(station) == 0 &&
+                if (v.Ansicht().TrefferFlaechen().HitTest(v.ToLogical(p), station) && v.ExcludedRangeAt(station) == 0 &&
                     std::abs(station - mitte) < 50 && v.viewport()->rect().contains(p)) {
                     wo = p;
                     gefunden = true;
@@ -198,7 +198,7 @@ TEST_F(EchteEingaben, TheContextMenuOpensAnExcludedRangeWithAndWithoutAWindowMan
 
         // From the keyboard, at the station picked last: the menu key and Shift+F10.
         int station = 0;
-        ASSERT_TRUE(v.Ansicht().trefferFlaechen.HitTest(v.ToLogical(wo), station));
+        ASSERT_TRUE(v.Ansicht().TrefferFlaechen().HitTest(v.ToLogical(wo), station));
         v.Doc().klickStationen.Push(std::to_string(station));
         for (const char* taste : {"Menu", "shift+F10"}) {
             SCOPED_TRACE(taste);

@@ -28,8 +28,8 @@
 #include "document/ui/ChildFrame.h"
 #include "document/ui/DateiDlg.h"
 #include "document/ui/MainFrame.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
 #include "view/ui/NivoraView.h"
@@ -94,7 +94,7 @@ TEST_F(Fenster, PageKeysTurnPagesAtEveryZoomWhereverTheFocusIsInTheDocumentWindo
     CChildFrame* kind = Open(Example("f7-lindenallee.txt"));
     ASSERT_NE(kind, nullptr);
     CNivoraView& v = *kind->View();
-    ASSERT_EQ(v.Ansicht().seitenAnzahl, 2);
+    ASSERT_EQ(v.Ansicht().Layout().SeitenAnzahl(), 2);
     QWidget anderes;   // another top-level window that can take the activation away
     anderes.resize(200, 100);
     anderes.show();
@@ -114,7 +114,7 @@ TEST_F(Fenster, PageKeysTurnPagesAtEveryZoomWhereverTheFocusIsInTheDocumentWindo
         SCOPED_TRACE(testing::Message() << "zoom " << f.zoom << (f.aktiv ? " active" : " inactive")
                                         << (f.fokus == Fokus::Rahmen ? " focus on the frame" : ""));
         v.SetZoomLevel(f.zoom);
-        v.Ansicht().aktuelleSeite = 1;
+        v.Ansicht().Layout().GoToPage(1);
         v.verticalScrollBar()->setValue(0);
         Aktivieren(f.aktiv ? static_cast<QWidget&>(F()) : anderes);
         if (f.fokus == Fokus::Ansicht) v.setFocus();
@@ -123,12 +123,12 @@ TEST_F(Fenster, PageKeysTurnPagesAtEveryZoomWhereverTheFocusIsInTheDocumentWindo
         // Through the window system, as a key of the keyboard arrives.
         QTest::keyClick(F().windowHandle(), Qt::Key_PageDown);
         ProcessEvents();
-        EXPECT_EQ(v.Ansicht().aktuelleSeite, 2);
+        EXPECT_EQ(v.Ansicht().Layout().AktuelleSeite(), 2);
         EXPECT_EQ(v.verticalScrollBar()->value(), 0);
         QTest::keyClick(F().windowHandle(), Qt::Key_PageDown);   // the last page stays
         QTest::keyClick(F().windowHandle(), Qt::Key_PageUp);
         ProcessEvents();
-        EXPECT_EQ(v.Ansicht().aktuelleSeite, 1);
+        EXPECT_EQ(v.Ansicht().Layout().AktuelleSeite(), 1);
         EXPECT_EQ(v.verticalScrollBar()->value(), 0);
     }
 
@@ -140,7 +140,7 @@ TEST_F(Fenster, PageKeysTurnPagesAtEveryZoomWhereverTheFocusIsInTheDocumentWindo
     QTest::keyClick(F().windowHandle(), Qt::Key_Down);
     ProcessEvents();
     EXPECT_GT(v.verticalScrollBar()->value(), 0);
-    EXPECT_EQ(v.Ansicht().aktuelleSeite, 1);
+    EXPECT_EQ(v.Ansicht().Layout().AktuelleSeite(), 1);
 }
 
 TEST_F(Fenster, AnOpenedOrActivatedDocumentWindowGivesTheFocusToItsView)
@@ -160,8 +160,8 @@ TEST_F(Fenster, AnOpenedOrActivatedDocumentWindowGivesTheFocusToItsView)
     EXPECT_EQ(QApplication::focusWidget(), erste->View());
     QTest::keyClick(F().windowHandle(), Qt::Key_PageDown);
     ProcessEvents();
-    EXPECT_EQ(erste->View()->Ansicht().aktuelleSeite, 2);
-    EXPECT_EQ(zweite->View()->Ansicht().aktuelleSeite, 1);
+    EXPECT_EQ(erste->View()->Ansicht().Layout().AktuelleSeite(), 2);
+    EXPECT_EQ(zweite->View()->Ansicht().Layout().AktuelleSeite(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,7 +175,7 @@ TEST_F(Fenster, EveryPrintDialogStartsWithAllPagesOfItsKind)
     CNivoraView& v = *kind->View();
     v.Doc().bearbeitungsstand.SetMassstab(200);   // three diagram pages
     Paint(v);
-    ASSERT_EQ(v.Ansicht().seitenAnzahl, 3);
+    ASSERT_EQ(v.Ansicht().Layout().SeitenAnzahl(), 3);
     const QString pdf = TempPath(QStringLiteral("druck.pdf"));
     app_->Drucker().setOutputFileName(pdf);
 

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "LayoutCheck.h"
 #include "SeitenInvarianten.h"
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsDruck.h"
-#include "evaluation/AuswertungsSeite.h"
-#include "evaluation/Gruppen.h"
+#include "print/AuswertungsSeite.h"
+#include "state/Gruppen.h"
 #include "evaluation/MapSeite.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/Prompts.h"
-#include "platform/Text.h"
-#include "view/FrameElements.h"
+#include "base/Text.h"
+#include "page/FrameElements.h"
 
 namespace fs = std::filesystem;
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "LayoutCheck.h"
 #include "SeitenInvarianten.h"
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "platform/Prompts.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "view/DiagrammDruck.h"
-#include "view/FrameElements.h"
+#include "page/FrameElements.h"
 #include "view/PlotPageFrame.h"
 
 namespace fs = std::filesystem;

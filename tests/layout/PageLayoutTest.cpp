@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "LayoutCheck.h"
 #include "document/AnwendungsKontext.h"
-#include "document/Kennung.h"
+#include "state/Kennung.h"
 #include "document/NivoraDoc.h"
-#include "evaluation/AuswertungsSeite.h"
+#include "print/AuswertungsSeite.h"
 #include "platform/Prompts.h"
 #include "view/DiagrammDruck.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace fs = std::filesystem;
 

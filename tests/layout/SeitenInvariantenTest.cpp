@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "SeitenInvarianten.h"
 
 namespace {

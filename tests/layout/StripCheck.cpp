@@ -10,8 +10,8 @@
 
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/PlotPageFrame.h"
 #include "view/StreifenRenderer.h"
@@ -131,17 +131,17 @@ std::vector<std::string> Entries(const std::string& t)
 
 double StripGeometry::X(const CDiagrammAnsicht& v, long long station) const
 {
-    return ox + f * v.X(station);
+    return ox + f * v.Kontext().X(station);
 }
 
 std::vector<StripGeometry> PrintedStrips(CNivoraDoc& doc, const AnwendungsKontext& kontext, int streifenProSeite,
                                          const SeitenRechteck& sheet, platform::Surface* messung)
 {
     CDiagrammAnsicht v(doc, &kontext);
-    v.SetStreifenProSeite(streifenProSeite);
+    v.Layout().SetStreifenProSeite(streifenProSeite);
     v.ComputePages();
-    v.SetZoomForPrint();
-    v.druckAktiv = true;
+    v.Layout().SetZoomForPrint();
+    v.Kontext().druckAktiv = true;
     platform::RecordingSurface ersatz;
     const CPlotPageFrame::Einpassung ein =
         CPlotPageFrame(messung ? *messung : ersatz, doc, kontext).Einpassen(sheet, v);
@@ -155,21 +155,21 @@ std::vector<StripGeometry> PrintedStrips(CNivoraDoc& doc, const AnwendungsKontex
     };
     const platform::Point o = v.PaperPageOrigin(seite.left, seite.top, seite.right, seite.bottom);
     std::vector<StripGeometry> out;
-    for (int p = 1; p <= v.seitenAnzahl; ++p) {
+    for (int p = 1; p <= v.Layout().SeitenAnzahl(); ++p) {
         for (int k = 0; k < 3; ++k) {
-            if (!v.StripDrawn(p, k)) continue;
+            if (!v.Layout().StripDrawn(p, k)) continue;
             StripGeometry g;
             g.page = p;
             g.index = k;
-            g.a = v.StripStart(p, k);
-            g.e = v.Ascending() ? g.a + v.streifenLaenge : g.a - v.streifenLaenge;
-            const platform::Point so = v.StripOffset(k);
+            g.a = v.Layout().StripStart(p, k);
+            g.e = v.Layout().Ascending() ? g.a + v.Layout().StreifenLaenge() : g.a - v.Layout().StreifenLaenge();
+            const platform::Point so = v.Layout().StripOffset(k);
             const platform::Point p = papier({o.x + so.x, o.y + so.y});
             g.ox = p.x;
             g.oy = p.y;
             g.f = f;
-            g.W = static_cast<int>(std::lround(v.W() * f));
-            g.H = static_cast<int>(std::lround(v.H() * f));
+            g.W = static_cast<int>(std::lround(v.Layout().W() * f));
+            g.H = static_cast<int>(std::lround(v.Layout().H() * f));
             out.push_back(g);
         }
     }
@@ -181,7 +181,7 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
 {
     std::vector<std::string> fehler;
     CDiagrammAnsicht v(doc, &kontext);
-    v.SetZoomForPrint();
+    v.Layout().SetZoomForPrint();
     const VORGABEN& vg = doc.bearbeitungsstand.vorgaben;
     const platform::Colour markFarbe = static_cast<platform::Colour>(vg.Farbe[2]);
     UeberschreitungsVerwaltung& marks = doc.ueberschreitungen;
@@ -320,8 +320,8 @@ std::vector<std::string> CheckStrips(LayoutCheck& check, const platform::Recordi
         }
         for (const StripGeometry& g : strips) {
             if (g.page != page) continue;
-            v.SetStrip(g.a, g.e);
-            const long long lo = v.Lo(), hi = v.Hi();
+            v.Kontext().SetStrip(g.a, g.e);
+            const long long lo = v.Kontext().Lo(), hi = v.Kontext().Hi();
             const std::string streifen = seite + "strip " + std::to_string(g.index + 1) + ": ";
             // The band the strip's mark labels stand in: from its top down to its station labels.
             const double bandTop = g.oy, bandBottom = g.oy - g.H - (2 * 100 + 400) * g.f;

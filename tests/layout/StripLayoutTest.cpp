@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "../view/EchteMetrik.h"
+#include "EchteMetrik.h"
 #include "LayoutCheck.h"
 #include "SeitenInvarianten.h"
 #include "StripCheck.h"
 #include "document/AnwendungsKontext.h"
-#include "document/Kennung.h"
+#include "state/Kennung.h"
 #include "document/NivoraDoc.h"
 #include "platform/Prompts.h"
 #include "view/DiagrammAnsicht.h"
@@ -105,7 +105,7 @@ std::string Erzeuge(const Fall& f)
     if (f.dicht)
         for (int k = 0; k < 12; ++k) marken.push_back({st(1200 + k), k % 4 == 1 ? "Riss" : (k == 6 ? "Spurrinne" : "")});
     if (f.enden) {
-        const int laenge = CDiagrammAnsicht::StreifenLaengeFuer(f.massstab);
+        const int laenge = CDiagrammLayout::StreifenLaengeFuer(f.massstab);
         for (int s = 0; s <= ende; s += laenge) marken.push_back({st(s), "Spurrinne"});
         marken.push_back({st(ende), "Flickstelle"});
     }
@@ -257,9 +257,9 @@ TEST(StripLayout, CheckFindsMisplacedMarkLabelsAndSmallTexts)
     const UEBERSCHREITUNG u = doc.ueberschreitungen.Exceedance(0);
     ASSERT_EQ(u.lfdNr, 1);
     CDiagrammAnsicht v(doc, &kontext);
-    v.SetZoomForPrint();
-    v.SetStrip(g.a, g.e);
-    const int x = g.ox + v.X(u.station);
+    v.Layout().SetZoomForPrint();
+    v.Kontext().SetStrip(g.a, g.e);
+    const int x = g.ox + v.Kontext().X(u.station);
     const int oben = g.oy - 1500, zeile = g.oy - 3217;
     const platform::Colour rot = static_cast<platform::Colour>(doc.bearbeitungsstand.vorgaben.Farbe[2]);
 

@@ -8,8 +8,8 @@
 
 #include "TestFiles.h"
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Scan.h"
-#include "measurement/Util.h"
+#include "base/Scan.h"
+#include "base/Util.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "TestFiles.h"
 #include "measurement/MessFahrtDaten.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "measurement/formats/LineTools.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "measurement/Scan.h"
+#include "base/Scan.h"
 
 // Date patterns with widths: the C library is the reference for the count and the values.
 TEST(Scan, IntegerPatternsMatchSscanf)

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "measurement/Messung.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 
 TEST(Sprintf, LocaleFreeBasics)
 {

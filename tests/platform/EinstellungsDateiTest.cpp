@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/AnwendungsEinstellungen.h"
-#include "document/Vorgaben.h"
+#include "state/Vorgaben.h"
 #include "platform/IniSettings.h"
 #include "platform/qt/QtSettings.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "NivoraDocFixture.h"
-#include "platform/FilePath.h"
+#include "base/FilePath.h"
 
 namespace fs = std::filesystem;
 using platform::PathFromUtf8;

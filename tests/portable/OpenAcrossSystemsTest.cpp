@@ -8,8 +8,8 @@
 #include <string>
 
 #include "NivoraDocFixture.h"
-#include "platform/FilePath.h"
-#include "platform/Text.h"
+#include "base/FilePath.h"
+#include "base/Text.h"
 
 namespace fs = std::filesystem;
 using namespace doctest;

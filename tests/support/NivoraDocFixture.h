@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "document/Bearbeitungsstand.h"
+#include "state/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
 #include "platform/Prompts.h"
 #include "TestFiles.h"

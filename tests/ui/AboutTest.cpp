@@ -10,7 +10,7 @@
 #include "UiFixture.h"
 #include "document/ui/AboutDlg.h"
 #include "resources/Hersteller.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace {
 

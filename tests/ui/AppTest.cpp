@@ -12,9 +12,9 @@
 #include "document/RecentVerwaltung.h"
 #include "document/ui/EinzelInstanz.h"
 #include "document/ui/MainFrame.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "resources/Befehle.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "document/ui/MainFrame.h"
 #include "document/ui/MessdatenexportDlg.h"
 #include "document/ui/VorabanpassungenDlg.h"
-#include "evaluation/AbschnittsDialogModell.h"
+#include "document/AbschnittsDialogModell.h"
 #include "evaluation/ui/AuswertungDlg.h"
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "evaluation/ui/BreiteAendernDlg.h"
@@ -48,7 +48,7 @@
 #include "platform/qt/QtSettings.h"
 #include "resources/Befehle.h"
 #include "view/ui/NivoraView.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 using namespace befehl;
 
@@ -302,12 +302,12 @@ TEST_F(Desktop, TheContextMenuOpensTheExcludedRangeAtTheClickOrAtThePickedStatio
     auto& bereiche = v.Doc().bereicheOhneErkennung;
     ASSERT_FALSE(bereiche.empty());
     Paint(v);
-    const CGetMouseDm::Flaeche& f = v.Ansicht().trefferFlaechen.At(0);
+    const CGetMouseDm::Flaeche& f = v.Ansicht().TrefferFlaechen().At(0);
     auto punkt = [&](double anteil) {
         return v.ToViewport({f.left + static_cast<int>((f.right - f.left) * anteil), (f.top + f.bottom) / 2});
     };
     int innen = 0;
-    ASSERT_TRUE(v.Ansicht().trefferFlaechen.HitTest(v.ToLogical(punkt(0.5)), innen));
+    ASSERT_TRUE(v.Ansicht().TrefferFlaechen().HitTest(v.ToLogical(punkt(0.5)), innen));
     // A second range over the same stations after a first one: the first decides.
     bereiche.insert(bereiche.begin(), BEREICH_OHNE_ERKENNUNG_DATEN{innen + 30, innen - 30, 0, "vorne"});
     v.Doc().klickStationen.Push(std::to_string(innen));

@@ -17,7 +17,7 @@
 #include "evaluation/ui/BreiteAendernDlg.h"
 #include "evaluation/ui/BreitenaendernDlg.h"
 #include "evaluation/ui/PersListCtrl.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/MemorySettings.h"
 
 namespace {

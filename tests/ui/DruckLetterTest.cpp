@@ -10,7 +10,7 @@
 #include "UiFixture.h"
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
-#include "evaluation/AuswertungsSeite.h"
+#include "print/AuswertungsSeite.h"
 #include "platform/Prompts.h"
 #include "platform/RecordingSurface.h"
 #include "view/ui/NivoraView.h"

@@ -13,7 +13,7 @@
 #include "UiFixture.h"
 #include "ZweiterStart.h"
 #include "document/ui/EinzelInstanz.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace {
 

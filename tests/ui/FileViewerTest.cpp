@@ -12,8 +12,8 @@
 #include "document/ui/ChildFrame.h"
 #include "document/ui/DateiDlg.h"
 #include "document/ui/MainFrame.h"
-#include "measurement/Util.h"
-#include "platform/Text.h"
+#include "base/Util.h"
+#include "base/Text.h"
 #include "resources/Befehle.h"
 #include "view/ui/NivoraView.h"
 

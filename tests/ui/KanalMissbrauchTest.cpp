@@ -18,7 +18,7 @@
 
 #include "document/UebergabeNachricht.h"
 #include "document/ui/EinzelInstanz.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace {
 

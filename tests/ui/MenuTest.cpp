@@ -9,9 +9,9 @@
 #include "UiFixture.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "resources/Befehle.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 using namespace befehl;
 

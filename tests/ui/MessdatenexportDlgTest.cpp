@@ -20,7 +20,7 @@
 #include "platform/Clipboard.h"
 #include "platform/MemorySettings.h"
 #include "platform/Prompts.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace {
 

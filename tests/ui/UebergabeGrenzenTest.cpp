@@ -17,8 +17,8 @@
 #include "document/NivoraDoc.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
-#include "platform/Text.h"
-#include "resources/Version.h"
+#include "base/Text.h"
+#include "base/Version.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "document/NivoraDoc.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/qt/QtText.h"
 #include "resources/Befehle.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 namespace {
 

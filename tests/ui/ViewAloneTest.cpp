@@ -79,7 +79,7 @@ TEST_F(ViewAlone, TalksUpOnlyThroughItsFrameInterface)
     rahmen_.aufrufe.clear();
     view_->OnCommand(kDruckenDirekt);
     EXPECT_EQ(rahmen_.aufrufe, (std::vector<std::string>{"quer", "vorbereiten", "druck an", "druck aus"}));
-    EXPECT_EQ(PdfPages(rahmen_.pdf), view_->Ansicht().seitenAnzahl);
+    EXPECT_EQ(PdfPages(rahmen_.pdf), view_->Ansicht().Layout().SeitenAnzahl());
     EXPECT_EQ(view_->letzterAuftrag.von, 1);
     EXPECT_EQ(view_->letzterAuftrag.bis, 2);
     EXPECT_TRUE(meldungen_.texte.empty());

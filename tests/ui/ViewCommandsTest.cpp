@@ -20,12 +20,12 @@
 #include "document/NivoraDoc.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
-#include "measurement/Util.h"
+#include "base/Util.h"
 #include "platform/qt/QtSettings.h"
 #include "resources/Befehle.h"
 #include "view/Achse.h"
 #include "view/ui/NivoraView.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 using namespace befehl;
 
@@ -49,7 +49,7 @@ protected:
     QPoint PointOnStrip(int k, double anteil, int& station)
     {
         Paint(*view_);
-        const CGetMouseDm::Flaeche& f = A().trefferFlaechen.At(k);
+        const CGetMouseDm::Flaeche& f = A().TrefferFlaechen().At(k);
         const platform::Point logisch{f.left + static_cast<int>((f.right - f.left) * anteil), (f.top + f.bottom) / 2};
         const QPoint p = view_->ToViewport(logisch);
         const platform::Point zurueck = view_->ToLogical(p);
@@ -72,8 +72,8 @@ protected:
 
 TEST_F(ViewCommands, PagesTurnWithinTheFirstAndLastPage)
 {
-    ASSERT_EQ(A().seitenAnzahl, 2);
-    ASSERT_EQ(A().aktuelleSeite, 1);
+    ASSERT_EQ(A().Layout().SeitenAnzahl(), 2);
+    ASSERT_EQ(A().Layout().AktuelleSeite(), 1);
     struct Schritt {
         int befehl;
         int seite;
@@ -83,7 +83,7 @@ TEST_F(ViewCommands, PagesTurnWithinTheFirstAndLastPage)
     };
     for (const Schritt& s : schritte) {
         Frame().OnCommand(s.befehl);
-        EXPECT_EQ(A().aktuelleSeite, s.seite) << "after command " << s.befehl;
+        EXPECT_EQ(A().Layout().AktuelleSeite(), s.seite) << "after command " << s.befehl;
     }
 }
 
@@ -94,9 +94,9 @@ TEST_F(ViewCommands, PageKeysReachTheView)
     QApplication::setActiveWindow(&Frame());
     view_->setFocus();
     QTest::keyClick(view_, Qt::Key_PageDown);
-    EXPECT_EQ(A().aktuelleSeite, 2);
+    EXPECT_EQ(A().Layout().AktuelleSeite(), 2);
     QTest::keyClick(view_, Qt::Key_PageUp);
-    EXPECT_EQ(A().aktuelleSeite, 1);
+    EXPECT_EQ(A().Layout().AktuelleSeite(), 1);
 }
 
 TEST_F(ViewCommands, ZoomCycleRunsFromFiveDownToMinusTwoAndBackToFive)
@@ -105,11 +105,11 @@ TEST_F(ViewCommands, ZoomCycleRunsFromFiveDownToMinusTwoAndBackToFive)
     const int erwartet[] = {4, 3, 2, 1, 0, -1, -2, 5, 4};
     for (int stufe : erwartet) {
         Frame().OnCommand(kZoom);
-        EXPECT_EQ(A().zoomStufe, stufe);
-        EXPECT_DOUBLE_EQ(A().zoomFaktor, CDiagrammAnsicht::ZoomFaktorFuerStufe(stufe));
+        EXPECT_EQ(A().Layout().ZoomStufe(), stufe);
+        EXPECT_DOUBLE_EQ(A().Layout().ZoomFaktor(), CDiagrammLayout::ZoomFaktorFuerStufe(stufe));
         // The scrollable extent follows the factor.
         const double s = view_->Skala();
-        const int breite = static_cast<int>(std::lround(static_cast<int>(35000 * A().zoomFaktor) * s));
+        const int breite = static_cast<int>(std::lround(static_cast<int>(35000 * A().Layout().ZoomFaktor()) * s));
         EXPECT_EQ(view_->horizontalScrollBar()->maximum(), std::max(0, breite - view_->viewport()->width()));
     }
 }
@@ -129,7 +129,7 @@ TEST_F(ViewCommands, PlusAndMinusKeysZoomWithinTheLimits)
     for (const Fall& f : faelle) {
         view_->SetZoomLevel(f.von);
         QTest::keyClick(view_, f.taste, f.mods);
-        EXPECT_EQ(A().zoomStufe, f.nach) << "from " << f.von;
+        EXPECT_EQ(A().Layout().ZoomStufe(), f.nach) << "from " << f.von;
     }
 }
 
@@ -138,47 +138,47 @@ TEST_F(ViewCommands, StripsPerPageToggleRecomputesThePagesButKeepsThePage)
     // At 1:200 the 320 m of the example make 7 strips of 50 m.
     view_->Doc().bearbeitungsstand.SetMassstab(200);
     Paint(*view_);
-    ASSERT_EQ(A().streifenAnzahl, 7);
-    ASSERT_EQ(A().streifenProSeite, 3);
-    EXPECT_EQ(A().seitenAnzahl, 3);
+    ASSERT_EQ(A().Layout().StreifenAnzahl(), 7);
+    ASSERT_EQ(A().Layout().StreifenProSeite(), 3);
+    EXPECT_EQ(A().Layout().SeitenAnzahl(), 3);
     Frame().OnCommand(kSeiteWeiter);
     Frame().OnCommand(kSeiteWeiter);
     Frame().OnCommand(kStreifenUmschalten);
-    EXPECT_EQ(A().streifenProSeite, 2);
-    EXPECT_EQ(A().seitenAnzahl, 4);
-    EXPECT_EQ(A().aktuelleSeite, 3);
+    EXPECT_EQ(A().Layout().StreifenProSeite(), 2);
+    EXPECT_EQ(A().Layout().SeitenAnzahl(), 4);
+    EXPECT_EQ(A().Layout().AktuelleSeite(), 3);
     Frame().OnCommand(kStreifenUmschalten);
-    EXPECT_EQ(A().streifenProSeite, 3);
-    EXPECT_EQ(A().seitenAnzahl, 3);
-    EXPECT_EQ(A().aktuelleSeite, 3);
+    EXPECT_EQ(A().Layout().StreifenProSeite(), 3);
+    EXPECT_EQ(A().Layout().SeitenAnzahl(), 3);
+    EXPECT_EQ(A().Layout().AktuelleSeite(), 3);
 }
 
 TEST_F(ViewCommands, StripsPerPageAreRememberedForTheNextView)
 {
     Frame().OnCommand(kStreifenUmschalten);
-    ASSERT_EQ(A().streifenProSeite, 2);
+    ASSERT_EQ(A().Layout().StreifenProSeite(), 2);
     Start();   // the views are destroyed and write their choice
     EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value("Sonstiges/DiagrammeProSeite").toInt(), 2);
     CChildFrame* frame = Open(Example("f7-lindenallee.txt"));
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->View()->Ansicht().streifenProSeite, 2);
+    EXPECT_EQ(frame->View()->Ansicht().Layout().StreifenProSeite(), 2);
 
     // A value outside 2..3 opens with three strips.
     Stop();
     QSettings(SettingsFile(), QSettings::IniFormat).setValue("Sonstiges/DiagrammeProSeite", 7);
     Start();
     frame = Open(Example("f7-lindenallee.txt"));
-    EXPECT_EQ(frame->View()->Ansicht().streifenProSeite, 3);
+    EXPECT_EQ(frame->View()->Ansicht().Layout().StreifenProSeite(), 3);
 }
 
 TEST_F(ViewCommands, GridToggleShowsItsCheckMark)
 {
-    EXPECT_FALSE(A().raster2m);
+    EXPECT_FALSE(A().Raster2m());
     Frame().OnCommand(kRaster2m);
-    EXPECT_TRUE(A().raster2m);
+    EXPECT_TRUE(A().Raster2m());
     EXPECT_TRUE(Frame().Aktion(kRaster2m)->isChecked());
     Frame().OnCommand(kRaster2m);
-    EXPECT_FALSE(A().raster2m);
+    EXPECT_FALSE(A().Raster2m());
     EXPECT_FALSE(Frame().Aktion(kRaster2m)->isChecked());
 }
 
@@ -330,8 +330,8 @@ TEST_F(ViewCommands, PrintingPreparesFactorOneAndPrintsThePagesOfItsKind)
     for (const Fall& f : faelle) {
         view_->auswertungsModus = f.auswertung;
         const int anzahl = view_->PreparePrinting();
-        EXPECT_EQ(A().zoomStufe, 5);
-        EXPECT_DOUBLE_EQ(A().zoomFaktor, 1.0);
+        EXPECT_EQ(A().Layout().ZoomStufe(), 5);
+        EXPECT_DOUBLE_EQ(A().Layout().ZoomFaktor(), 1.0);
         const int erwartet = f.seiten < 0 ? view_->Doc().auswertungsDruck.PageCount() : f.seiten;
         ASSERT_GT(anzahl, 0);
         const QString pdf = TempPath(QStringLiteral("druck-%1.pdf").arg(++n));
@@ -349,7 +349,7 @@ TEST_F(ViewCommands, PrintingPreparesFactorOneAndPrintsThePagesOfItsKind)
     }
     // The scrollable extent stays that of the zoom level chosen before.
     Paint(*view_);
-    EXPECT_EQ(A().ScrollExtent().cx, static_cast<int>(35000 * 4.0));
+    EXPECT_EQ(A().Layout().ScrollExtent().cx, static_cast<int>(35000 * 4.0));
     EXPECT_TRUE(meldungen_.empty());
 }
 
@@ -389,8 +389,8 @@ TEST_F(ViewCommands, PreviewOpensAtThePageShownAndLeavesFactorOne)
     EXPECT_EQ(seite, 2);
     EXPECT_FALSE(druckAktivInDerVorschau);   // only while pages are drawn
     EXPECT_FALSE(view_->auswertungsModus);
-    EXPECT_EQ(A().zoomStufe, 5);
-    EXPECT_DOUBLE_EQ(A().zoomFaktor, 1.0);
+    EXPECT_EQ(A().Layout().ZoomStufe(), 5);
+    EXPECT_DOUBLE_EQ(A().Layout().ZoomFaktor(), 1.0);
     EXPECT_EQ(app_->Drucker().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(meldungen_.empty());
 }
@@ -420,8 +420,8 @@ TEST_F(ViewCommands, PrintingThousandsOfPagesAsksFirstAndADeclineDrawsNothing)
         fragen.clear();
         v.OnCommand(befehl);
         ASSERT_EQ(fragen.size(), 1) << "command " << befehl;
-        EXPECT_GT(v.Ansicht().seitenAnzahl, CNivoraView::kSeitenOhneFrage);
-        EXPECT_TRUE(fragen[0].contains(QString::number(v.Ansicht().seitenAnzahl)));
+        EXPECT_GT(v.Ansicht().Layout().SeitenAnzahl(), CNivoraView::kSeitenOhneFrage);
+        EXPECT_TRUE(fragen[0].contains(QString::number(v.Ansicht().Layout().SeitenAnzahl())));
         EXPECT_GT(v.letzterAuftrag.von, v.letzterAuftrag.bis);   // nothing drawn
         EXPECT_FALSE(v.letzterAuftrag.vorschau);
     }

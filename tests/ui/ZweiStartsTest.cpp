@@ -3,7 +3,7 @@
 // shows is read from the window titles with xdotool.
 
 #include "ErsteInstanz.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 #ifdef NIVORA_DESKTOP_EXE
 

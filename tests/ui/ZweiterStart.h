@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "document/ui/EinzelInstanz.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 // grund: where the reason of a refusal goes.
 inline CEinzelInstanz::Ergebnis ZweiterStart(const QString& ordner, const QStringList& dateien, int warteMs = 10000,

@@ -30,10 +30,10 @@ TEST(DiagrammDokument, OpenedRunDrawsItsSectionsTextsAndMarks)
 
     CDiagrammAnsicht v(doc);
     v.ComputePages();
-    EXPECT_EQ(v.streifenAnzahl, 4);
-    EXPECT_EQ(v.seitenAnzahl, 2);
-    v.SetZoomForPrint();
-    v.druckAktiv = true;
+    EXPECT_EQ(v.Layout().StreifenAnzahl(), 4);
+    EXPECT_EQ(v.Layout().SeitenAnzahl(), 2);
+    v.Layout().SetZoomForPrint();
+    v.Kontext().druckAktiv = true;
     platform::RecordingSurface s;
     v.DrawPage(s, 1);
 
@@ -57,7 +57,7 @@ TEST(DiagrammDokument, OpenedRunDrawsItsSectionsTextsAndMarks)
     // Page 2 holds the strip of the last point only.
     s.Clear();
     v.DrawPage(s, 2);
-    EXPECT_EQ(v.trefferFlaechen.Count(), 1);
+    EXPECT_EQ(v.TrefferFlaechen().Count(), 1);
     EXPECT_NE(s.FindText("0,3000"), nullptr);
 
     EXPECT_EQ(Listing(dir), vorher);   // nothing written beside the measurement

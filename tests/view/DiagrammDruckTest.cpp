@@ -9,7 +9,7 @@
 #include "FrameFixture.h"
 #include "view/DiagrammAnsicht.h"
 #include "view/DiagrammDruck.h"
-#include "resources/Version.h"
+#include "base/Version.h"
 
 using platform::RecordingSurface;
 
@@ -139,14 +139,14 @@ TEST_F(DiagrammDruckTest, ViewPrintsAtFactorOneAndStaysThere)
 {
     doc.klickStationen.Push("1234");   // the picked distance is a screen-only mark
     CDiagrammAnsicht ansicht(doc, &kontext);
-    ansicht.SetZoomLevel(-2);
-    ansicht.SetStreifenProSeite(2);
+    ansicht.Layout().SetZoomLevel(-2);
+    ansicht.Layout().SetStreifenProSeite(2);
     RecordingSurface s;
     const DiagrammDruckErgebnis e = CDiagrammDruck(doc, kontext).Print(s, Options(1, 1), ansicht);
     EXPECT_EQ(e.seitenAnzahl, 4);
-    EXPECT_EQ(ansicht.zoomStufe, 5);
-    EXPECT_DOUBLE_EQ(ansicht.zoomFaktor, 1.0);
-    EXPECT_FALSE(ansicht.druckAktiv);
+    EXPECT_EQ(ansicht.Layout().ZoomStufe(), 5);
+    EXPECT_DOUBLE_EQ(ansicht.Layout().ZoomFaktor(), 1.0);
+    EXPECT_FALSE(ansicht.Kontext().druckAktiv);
     const auto lines = PageTexts(s, 1, kProduktZeile);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->x, 27240);

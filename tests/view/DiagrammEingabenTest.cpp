@@ -89,16 +89,16 @@ TEST(DiagrammEingaben, EveryEdgeCaseDrawsItsPages)
         for (int stufe : {-2, 5}) {
             for (int streifen : {3, 2}) {
                 CDiagrammAnsicht v(doc);
-                v.SetZoomLevel(stufe);
-                v.streifenProSeite = streifen;
-                v.raster2m = true;
+                v.Layout().SetZoomLevel(stufe);
+                v.Layout().SetStreifenProSeite(streifen);
+                v.SetRaster2m(true);
                 v.ComputePages();
-                if (streifen == 3) EXPECT_EQ(v.seitenAnzahl, c.seitenAnzahl);
-                EXPECT_TRUE(CDiagrammAnsicht::MassstabUnterstuetzt(doc.bearbeitungsstand.Massstab()));
-                for (int page : {1, std::max(1, v.seitenAnzahl)}) {
+                if (streifen == 3) EXPECT_EQ(v.Layout().SeitenAnzahl(), c.seitenAnzahl);
+                EXPECT_TRUE(CDiagrammLayout::MassstabUnterstuetzt(doc.bearbeitungsstand.Massstab()));
+                for (int page : {1, std::max(1, v.Layout().SeitenAnzahl())}) {
                     platform::RecordingSurface s;
                     v.DrawPage(s, page);
-                    EXPECT_GE(v.trefferFlaechen.Count(), 1);
+                    EXPECT_GE(v.TrefferFlaechen().Count(), 1);
                     EXPECT_EQ(s.SaveDepth(), 0);
                     EXPECT_EQ(s.GetOrigin(), (platform::Point{0, 0}));
                     EXPECT_LT(s.Lines().size(), 200000u);
@@ -116,7 +116,7 @@ TEST(DiagrammEingaben, PageCostDoesNotGrowWithTheRun)
     FillRun(lang.messfahrt, 0, 1000000, 1, [](int s) { return s % 37; });
     CDiagrammAnsicht vk(kurz), vl(lang);
     for (CDiagrammAnsicht* v : {&vk, &vl}) {
-        v->SetZoomLevel(5);
+        v->Layout().SetZoomLevel(5);
         v->ComputePages();
     }
     platform::RecordingSurface sk, sl;

@@ -54,13 +54,13 @@ TEST_F(DiagrammLayout, ComputePagesTable)
         SetStations(d.messfahrt, {c.von, c.bis}, c.von, c.bis == c.von ? c.von + 1 : c.bis);
         d.bearbeitungsstand.SetMassstab(c.massstab);
         CDiagrammAnsicht v(d);
-        v.streifenProSeite = c.streifenProSeite;
+        v.Layout().SetStreifenProSeite(c.streifenProSeite);
         v.ComputePages();
-        EXPECT_EQ(v.ersteStation, c.ersteStation);
-        EXPECT_EQ(v.streifenLaenge, c.streifenLaenge);
-        EXPECT_EQ(v.streifenAnzahl, c.streifenAnzahl);
-        EXPECT_EQ(v.seitenAnzahl, c.seitenAnzahl);
-        EXPECT_TRUE(CDiagrammAnsicht::MassstabUnterstuetzt(d.bearbeitungsstand.Massstab()));
+        EXPECT_EQ(v.Layout().ErsteStation(), c.ersteStation);
+        EXPECT_EQ(v.Layout().StreifenLaenge(), c.streifenLaenge);
+        EXPECT_EQ(v.Layout().StreifenAnzahl(), c.streifenAnzahl);
+        EXPECT_EQ(v.Layout().SeitenAnzahl(), c.seitenAnzahl);
+        EXPECT_TRUE(CDiagrammLayout::MassstabUnterstuetzt(d.bearbeitungsstand.Massstab()));
     }
 }
 
@@ -69,27 +69,27 @@ TEST_F(DiagrammLayout, LastPageShowsOnlyTheRemainingStrips)
     SetStations(doc.messfahrt, {1234, 5678}, 1234, 5678);
     CDiagrammAnsicht v(doc);
     v.ComputePages();
-    EXPECT_EQ(v.StripStart(2, 0), 4200);
-    EXPECT_EQ(v.StripStart(2, 1), 5200);
-    EXPECT_TRUE(v.StripDrawn(2, 1));
-    EXPECT_FALSE(v.StripDrawn(2, 2));
+    EXPECT_EQ(v.Layout().StripStart(2, 0), 4200);
+    EXPECT_EQ(v.Layout().StripStart(2, 1), 5200);
+    EXPECT_TRUE(v.Layout().StripDrawn(2, 1));
+    EXPECT_FALSE(v.Layout().StripDrawn(2, 2));
 
     platform::RecordingSurface s;
     v.DrawPage(s, 2);
-    ASSERT_EQ(v.trefferFlaechen.Count(), 2);
-    EXPECT_EQ(v.trefferFlaechen.At(0).von, 4200);
-    EXPECT_EQ(v.trefferFlaechen.At(0).bis, 5200);
-    EXPECT_EQ(v.trefferFlaechen.At(1).von, 5200);
-    EXPECT_EQ(v.trefferFlaechen.At(1).bis, 6200);
+    ASSERT_EQ(v.TrefferFlaechen().Count(), 2);
+    EXPECT_EQ(v.TrefferFlaechen().At(0).von, 4200);
+    EXPECT_EQ(v.TrefferFlaechen().At(0).bis, 5200);
+    EXPECT_EQ(v.TrefferFlaechen().At(1).von, 5200);
+    EXPECT_EQ(v.TrefferFlaechen().At(1).bis, 6200);
 
     // Four strips: 3 + 1 with three per page, 2 + 2 with two.
     SetStations(doc.messfahrt, {0, 3500}, 0, 3500);
     v.ComputePages();
-    EXPECT_FALSE(v.StripDrawn(2, 1));
-    v.ToggleStreifenProSeite();
-    EXPECT_EQ(v.streifenProSeite, 2);
-    EXPECT_EQ(v.seitenAnzahl, 2);
-    EXPECT_TRUE(v.StripDrawn(2, 1));
+    EXPECT_FALSE(v.Layout().StripDrawn(2, 1));
+    v.Layout().ToggleStreifenProSeite();
+    EXPECT_EQ(v.Layout().StreifenProSeite(), 2);
+    EXPECT_EQ(v.Layout().SeitenAnzahl(), 2);
+    EXPECT_TRUE(v.Layout().StripDrawn(2, 1));
 }
 
 TEST_F(DiagrammLayout, DescendingStripsCountDown)
@@ -97,19 +97,19 @@ TEST_F(DiagrammLayout, DescendingStripsCountDown)
     SetStations(doc.messfahrt, {5678, 1234}, 5678, 1234);
     CDiagrammAnsicht v(doc);
     v.ComputePages();
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(v.StripStart(1, k), 5700 - k * 1000);
-    EXPECT_EQ(v.StripStart(2, 0), 2700);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(v.Layout().StripStart(1, k), 5700 - k * 1000);
+    EXPECT_EQ(v.Layout().StripStart(2, 0), 2700);
 }
 
 TEST_F(DiagrammLayout, EmptyRunDrawsPageOneWithAxesOnly)
 {
     CDiagrammAnsicht v(doc);
-    v.SetZoomLevel(5);
+    v.Layout().SetZoomLevel(5);
     v.ComputePages();
-    EXPECT_EQ(v.seitenAnzahl, 0);
+    EXPECT_EQ(v.Layout().SeitenAnzahl(), 0);
     platform::RecordingSurface s;
     v.DrawPage(s, 1);
-    EXPECT_EQ(v.trefferFlaechen.Count(), 3);
+    EXPECT_EQ(v.TrefferFlaechen().Count(), 3);
     const platform::Colour kurve = static_cast<platform::Colour>(doc.bearbeitungsstand.vorgaben.Farbe[3]);
     for (const auto& l : s.Lines()) EXPECT_NE(l.pen.color, kurve);
     EXPECT_NE(s.FindText("Station [km]"), nullptr);
@@ -135,19 +135,19 @@ TEST_F(DiagrammLayout, StripPositionsOnThePage)
     for (const PositionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.stufe << ", " << c.streifen << " strips");
         CDiagrammAnsicht v(doc);
-        v.SetZoomLevel(c.stufe);
-        v.streifenProSeite = c.streifen;
+        v.Layout().SetZoomLevel(c.stufe);
+        v.Layout().SetStreifenProSeite(c.streifen);
         v.ComputePages();
         platform::RecordingSurface s;
         s.SetOrigin(100, 200);   // the hit areas are in the coordinates before the page origin
         v.DrawPage(s, 1);
-        ASSERT_EQ(v.trefferFlaechen.Count(), c.streifen);
+        ASSERT_EQ(v.TrefferFlaechen().Count(), c.streifen);
         for (int k = 0; k < c.streifen; ++k) {
-            const auto& f = v.trefferFlaechen.At(k);
+            const auto& f = v.TrefferFlaechen().At(k);
             EXPECT_EQ(f.left, 100 + c.x);
             EXPECT_EQ(f.top, 200 + c.y[k]);
-            EXPECT_EQ(f.right, 100 + c.x + v.W());
-            EXPECT_EQ(f.bottom, 200 + c.y[k] - v.H());
+            EXPECT_EQ(f.right, 100 + c.x + v.Layout().W());
+            EXPECT_EQ(f.bottom, 200 + c.y[k] - v.Layout().H());
             EXPECT_EQ(f.von, k * 1000);
         }
         EXPECT_EQ(s.GetOrigin(), (platform::Point{100, 200}));
@@ -158,39 +158,39 @@ TEST_F(DiagrammLayout, StripPositionsOnThePage)
 TEST_F(DiagrammLayout, ZoomTableAndScrollExtent)
 {
     CDiagrammAnsicht v(doc);
-    EXPECT_EQ(v.zoomStufe, 4);
-    EXPECT_DOUBLE_EQ(v.zoomFaktor, 1.2);
+    EXPECT_EQ(v.Layout().ZoomStufe(), 4);
+    EXPECT_DOUBLE_EQ(v.Layout().ZoomFaktor(), 1.2);
     const double faktoren[] = {5.0, 4.0, 3.0, 2.0, 1.7, 1.4, 1.2, 1.0};
     for (int stufe = -2; stufe <= 5; ++stufe)
-        EXPECT_DOUBLE_EQ(CDiagrammAnsicht::ZoomFaktorFuerStufe(stufe), faktoren[stufe + 2]);
-    EXPECT_DOUBLE_EQ(CDiagrammAnsicht::ZoomFaktorFuerStufe(9), 1.0);
-    EXPECT_DOUBLE_EQ(CDiagrammAnsicht::ZoomFaktorFuerStufe(-3), 1.0);
+        EXPECT_DOUBLE_EQ(CDiagrammLayout::ZoomFaktorFuerStufe(stufe), faktoren[stufe + 2]);
+    EXPECT_DOUBLE_EQ(CDiagrammLayout::ZoomFaktorFuerStufe(9), 1.0);
+    EXPECT_DOUBLE_EQ(CDiagrammLayout::ZoomFaktorFuerStufe(-3), 1.0);
 
-    v.SetZoomLevel(-2);
-    EXPECT_EQ(v.ScrollExtent(), (platform::Size{175000, 90000}));
-    EXPECT_EQ(v.PageStep(), (platform::Size{87500, 45000}));
-    EXPECT_EQ(v.LineStep(), (platform::Size{8750, 4500}));
-    EXPECT_EQ(v.W(), 125000);   // 1250 mm x 160 mm plot area
-    EXPECT_EQ(v.H(), 16000);
-    v.SetZoomLevel(2);
-    EXPECT_EQ(v.Scaled(1100), 1870);
-    EXPECT_EQ(v.ScrollExtent(), (platform::Size{59500, 30600}));
+    v.Layout().SetZoomLevel(-2);
+    EXPECT_EQ(v.Layout().ScrollExtent(), (platform::Size{175000, 90000}));
+    EXPECT_EQ(v.Layout().PageStep(), (platform::Size{87500, 45000}));
+    EXPECT_EQ(v.Layout().LineStep(), (platform::Size{8750, 4500}));
+    EXPECT_EQ(v.Layout().W(), 125000);   // 1250 mm x 160 mm plot area
+    EXPECT_EQ(v.Layout().H(), 16000);
+    v.Layout().SetZoomLevel(2);
+    EXPECT_EQ(v.Layout().Scaled(1100), 1870);
+    EXPECT_EQ(v.Layout().ScrollExtent(), (platform::Size{59500, 30600}));
 
     // Printing: factor 1.0, the extent stays.
-    v.SetZoomForPrint();
-    EXPECT_EQ(v.zoomStufe, 5);
-    EXPECT_DOUBLE_EQ(v.zoomFaktor, 1.0);
-    EXPECT_EQ(v.ScrollExtent(), (platform::Size{59500, 30600}));
+    v.Layout().SetZoomForPrint();
+    EXPECT_EQ(v.Layout().ZoomStufe(), 5);
+    EXPECT_DOUBLE_EQ(v.Layout().ZoomFaktor(), 1.0);
+    EXPECT_EQ(v.Layout().ScrollExtent(), (platform::Size{59500, 30600}));
 }
 
 TEST_F(DiagrammLayout, PageOrigins)
 {
-    EXPECT_EQ(CDiagrammAnsicht::ScreenPageOrigin(), (platform::Point{0, -500}));
+    EXPECT_EQ(CDiagrammLayout::ScreenPageOrigin(), (platform::Point{0, -500}));
     // 260 mm printable width and a 5-mm margin: 10 mm left of the printable area.
-    EXPECT_EQ(CDiagrammAnsicht::PaperPageOrigin(0, 21000, 26000, 0, 500), (platform::Point{-1000, 17000}));
-    EXPECT_EQ(CDiagrammAnsicht::PaperPageOrigin(0, 21000, 29700, 0, 500), (platform::Point{500, 17000}));
-    EXPECT_EQ(CDiagrammAnsicht::PaperPageOrigin(300, 20500, 29400, 400, 0), (platform::Point{300, 16500}));
-    EXPECT_EQ(CDiagrammAnsicht::PaperPageOrigin(0, 21000, 29700, 0, INT_MAX), (platform::Point{2700, 17000}));
+    EXPECT_EQ(CDiagrammLayout::PaperPageOrigin(0, 21000, 26000, 0, 500), (platform::Point{-1000, 17000}));
+    EXPECT_EQ(CDiagrammLayout::PaperPageOrigin(0, 21000, 29700, 0, 500), (platform::Point{500, 17000}));
+    EXPECT_EQ(CDiagrammLayout::PaperPageOrigin(300, 20500, 29400, 400, 0), (platform::Point{300, 16500}));
+    EXPECT_EQ(CDiagrammLayout::PaperPageOrigin(0, 21000, 29700, 0, INT_MAX), (platform::Point{2700, 17000}));
 
     doc.bearbeitungsstand.vorgaben.linkerRand = 500;
     CDiagrammAnsicht v(doc);
@@ -217,12 +217,12 @@ TEST_F(DiagrammLayout, HitTestGivesTheStationUnderThePoint)
         SCOPED_TRACE(testing::Message() << c.von << ".." << c.bis << " at " << c.x);
         SetStations(doc.messfahrt, {c.von, c.bis}, c.von, c.bis);
         CDiagrammAnsicht v(doc);
-        v.SetZoomLevel(5);
+        v.Layout().SetZoomLevel(5);
         v.ComputePages();
         platform::RecordingSurface s;
         v.DrawPage(s, 1);
         int station = -1;
-        const bool found = v.trefferFlaechen.HitTest({1100 + c.x, -600 - 1600}, station);
+        const bool found = v.TrefferFlaechen().HitTest({1100 + c.x, -600 - 1600}, station);
         EXPECT_EQ(found, c.found);
         if (c.found) EXPECT_EQ(station, c.station);
     }
@@ -230,14 +230,14 @@ TEST_F(DiagrammLayout, HitTestGivesTheStationUnderThePoint)
     // Second strip of the page, and a point between strips.
     SetStations(doc.messfahrt, {0, 9000}, 0, 9000);
     CDiagrammAnsicht v(doc);
-    v.SetZoomLevel(5);
+    v.Layout().SetZoomLevel(5);
     v.ComputePages();
     platform::RecordingSurface s;
     v.DrawPage(s, 1);
     int station = 0;
-    EXPECT_TRUE(v.trefferFlaechen.HitTest({1100 + 2500, -5200 - 100}, station));
+    EXPECT_TRUE(v.TrefferFlaechen().HitTest({1100 + 2500, -5200 - 100}, station));
     EXPECT_EQ(station, 1100);
-    EXPECT_FALSE(v.trefferFlaechen.HitTest({1100 + 2500, -4500}, station));
+    EXPECT_FALSE(v.TrefferFlaechen().HitTest({1100 + 2500, -4500}, station));
 }
 
 TEST(GetMouseDm, KeepsThreeStripsAndNormalisesRectangles)
@@ -279,6 +279,45 @@ TEST_F(DiagrammLayout, AxisMapping)
     EXPECT_EQ(leer.ToCoord(5.0), 0);
 }
 
+TEST_F(DiagrammLayout, PageMovesStayWithinThePages)
+{
+    // The layout alone, over the run: three pages of three strips, and a run without points.
+    enum Zug { Zurueck, Weiter, Gehe };
+    struct Schritt {
+        Zug zug;
+        int ziel;       // Gehe only
+        bool bewegt;    // Zurueck and Weiter
+        int seite;      // the page shown afterwards
+    };
+    struct Fall {
+        const char* name;
+        std::vector<int> stationen;
+        std::vector<Schritt> schritte;
+    } faelle[] = {
+        {"three pages",
+         {1234, 9678},
+         {{Zurueck, 0, false, 1}, {Weiter, 0, true, 2}, {Weiter, 0, true, 3}, {Weiter, 0, false, 3},
+          {Zurueck, 0, true, 2}, {Gehe, 7, false, 3}, {Gehe, 0, false, 1}, {Gehe, 2, false, 2}}},
+        {"no points", {}, {{Weiter, 0, false, 1}, {Zurueck, 0, false, 1}, {Gehe, 5, false, 1}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CMessFahrtDaten run;
+        SetStations(run, f.stationen, 1234, 9678);
+        CDiagrammLayout layout(run);
+        layout.ComputePages(400);
+        EXPECT_EQ(layout.SeitenAnzahl(), f.stationen.empty() ? 0 : 3);
+        for (const Schritt& s : f.schritte) {
+            bool bewegt = false;
+            if (s.zug == Zurueck) bewegt = layout.PreviousPage();
+            if (s.zug == Weiter) bewegt = layout.NextPage();
+            if (s.zug == Gehe) layout.GoToPage(s.ziel);
+            EXPECT_EQ(bewegt, s.bewegt) << "move " << s.zug << " " << s.ziel;
+            EXPECT_EQ(layout.AktuelleSeite(), s.seite) << "move " << s.zug << " " << s.ziel;
+        }
+    }
+}
+
 TEST_F(DiagrammLayout, TitleText)
 {
     SetStations(doc.messfahrt, {1234, 5678}, 1234, 5678);
@@ -306,15 +345,15 @@ TEST_F(DiagrammLayout, PageEstimateAndMarkPages)
     EXPECT_EQ(doc.ueberschreitungen.Exceedance(2).seite, 3);
 
     // The screen shows page 2: its marks get page 2, and the estimate is armed again.
-    v.aktuelleSeite = 2;
+    ASSERT_TRUE(v.Layout().NextPage());
     doc.ueberschreitungen.SetPage(1, -999);
     v.DrawPage(s, 2);
     EXPECT_TRUE(CDiagrammAnsicht::seitenSchaetzungOffen);
     EXPECT_EQ(doc.ueberschreitungen.Exceedance(1).seite, 2);
 
     // A printout of page 3 while page 1 is shown records page 3 for the marks it draws.
-    v.aktuelleSeite = 1;
-    v.druckAktiv = true;
+    ASSERT_TRUE(v.Layout().PreviousPage());
+    v.Kontext().druckAktiv = true;
     v.DrawPage(s, 3);
     EXPECT_EQ(doc.ueberschreitungen.Exceedance(2).seite, 3);
 }

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/Util.h"
 #include "document/NivoraDoc.h"
-#include "measurement/Util.h"
+#include "document/Uebersetzung.h"
+#include "page/FrameElements.h"
 #include "platform/RecordingSurface.h"
+#include "view/DiagrammLayout.h"
+#include "view/StreifenKontext.h"
+#include "view/StreifenRenderer.h"
 
 namespace diagrammtest {
 
@@ -70,6 +75,27 @@ inline void AddExceedance(CNivoraDoc& doc, int station, int messwert, bool berue
 {
     doc.ueberschreitungen.Add(station, messwert, 3, beruecksichtigen, -1.0);
 }
+
+// One strip drawn alone: the layout of a document's run, the strip context and the renderer,
+// without a view.
+struct StreifenAllein {
+    explicit StreifenAllein(CNivoraDoc& doc)
+        : layout(doc.messfahrt), kontext(doc, layout, uebersetzung, ProgramVersionText()), renderer(kontext)
+    {
+        layout.SetZoomForPrint();
+    }
+    // Strips and pages at the document's length scale.
+    void ComputePages() { layout.ComputePages(kontext.bearbeitungsstand.Massstab()); }
+    void Draw(platform::Surface& s, long long a, bool firstOfPage = false)
+    {
+        renderer.DrawStrip(s, a, layout.H(), firstOfPage, layout.ZweiStreifenModus());
+    }
+
+    CDiagrammLayout layout;
+    CUebersetzung uebersetzung;
+    CStreifenKontext kontext;
+    CStreifenRenderer renderer;
+};
 
 // Texts of a recording, in drawing order.
 inline std::vector<std::string> TextsOf(const platform::RecordingSurface& s)

@@ -5,7 +5,6 @@
 #include "EchteMetrik.h"
 
 #include "DiagrammTestDoc.h"
-#include "view/DiagrammAnsicht.h"
 #include "view/DiagrammTexte.h"
 
 using diagrammtest::AddExceedance;
@@ -25,11 +24,10 @@ class DiagrammTexte : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CDiagrammAnsicht::seitenSchaetzungOffen = true;
         FillRun(doc.messfahrt, 0, 10000, 10);
         doc.ueberschreitungen.SetRunAscending(true);
-        view.SetZoomLevel(5);
-        view.ComputePages();
+        strip.layout.SetZoomLevel(5);
+        strip.ComputePages();
         // A colour no line of the strip uses.
         doc.bearbeitungsstand.vorgaben.TextFarbe[1] = static_cast<int>(platform::Rgb(1, 2, 3));
     }
@@ -42,7 +40,7 @@ protected:
     void Draw(long long a)
     {
         surface.Clear();
-        view.Renderer().DrawStrip(surface, a, view.H(), false, false);
+        strip.renderer.DrawStrip(surface, a, strip.layout.H(), false, false);
     }
 
     std::vector<L> LinesIn(Colour c, int width) const
@@ -64,7 +62,7 @@ protected:
     Colour Gruppe(int g) const { return static_cast<Colour>(doc.bearbeitungsstand.vorgaben.TextFarbe[g]); }
 
     CNivoraDoc doc;
-    CDiagrammAnsicht view{doc};
+    diagrammtest::StreifenAllein strip{doc};
     platform::RecordingSurface surface;
 };
 
@@ -151,7 +149,7 @@ TEST(DiagrammMarkText, Forms)
 TEST_F(DiagrammTexte, ExceedanceMarksStaggerInTwoRows)
 {
     for (int s : {2515, 2500, 2510, 2505}) AddExceedance(doc, s, 80);
-    view.aktuelleSeite = 4;
+    strip.kontext.seite = 4;
     // Measured as on paper: the labels on one row then stand more than a word space apart.
     surface = platform::RecordingSurface(MitEchterMetrik());
     Draw(2000);
@@ -169,7 +167,7 @@ TEST_F(DiagrammTexte, ExceedanceMarksStaggerInTwoRows)
         EXPECT_EQ(t->y, e.y) << e.text;
         EXPECT_EQ(t->halign, platform::HAlign::Center);
         EXPECT_EQ(t->color, rot);
-        EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::A300));
+        EXPECT_EQ(t->font, FontOf(Schrift::A300));
         lines.push_back({e.x, -1493, e.x, e.y});
     }
     EXPECT_EQ(LinesIn(rot, doc.bearbeitungsstand.vorgaben.Dicke[2]), lines);
@@ -196,7 +194,7 @@ TEST_F(DiagrammTexte, UncountedMarkWithRemarkIsGreyAndLeftAligned)
     EXPECT_EQ(ohne->x, 22500);
     EXPECT_EQ(ohne->halign, platform::HAlign::Center);
     EXPECT_NE(surface.FindText("1"), nullptr);   // remark not for the diagram
-    const int y = -view.Y(16.0);   // 1 mm below the measured 15 mm
+    const int y = -strip.kontext.Y(16.0);   // 1 mm below the measured 15 mm
     EXPECT_EQ(LinesIn(grau, 10), (std::vector<L>{{22500, y, 22500, -3216}, {20000, y, 20000, -3216}}));
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "document/Bearbeitungsstand.h"
-#include "evaluation/Abschnitt.h"
+#include "state/Bearbeitungsstand.h"
+#include "state/Abschnitt.h"
 #include "platform/RecordingSurface.h"
-#include "view/FrameElements.h"
-#include "resources/Version.h"
+#include "page/FrameElements.h"
+#include "base/Version.h"
 
 using platform::HAlign;
 using platform::RecordingSurface;

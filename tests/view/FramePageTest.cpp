@@ -59,20 +59,14 @@ std::vector<Cell> Sorted(std::vector<Cell> v)
     return v;
 }
 
-class FrameHeaderBlock : public ::testing::Test {
-protected:
-    FrameHeaderBlock() { frametest::FillHeader(doc, 1); }
-    std::vector<Cell> Draw(int kind, int x0 = 5000, int y0 = 2200)
-    {
-        RecordingSurface s(MitEchterMetrik());
-        CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
-        frame.DrawHeaderBlock(x0, y0, kind);
-        EXPECT_EQ(s.SaveDepth(), 0);
-        return Cells(s);
-    }
-    CNivoraDoc doc;
-    AnwendungsKontext kontext;
-};
+std::vector<Cell> DrawHeaderBlock(CNivoraDoc& doc, AnwendungsKontext& kontext, int kind, int x0, int y0)
+{
+    RecordingSurface s(MitEchterMetrik());
+    CPlotPageFrame frame(s, doc, kontext, "05.06.2024");
+    frame.DrawHeaderBlock(x0, y0, kind);
+    EXPECT_EQ(s.SaveDepth(), 0);
+    return Cells(s);
+}
 
 }  // namespace
 
@@ -114,116 +108,124 @@ TEST(FrameHeadline, TranslatedTitleAndThreeLines)
     }
 }
 
-TEST_F(FrameHeaderBlock, Kind1ControlCheckPrintout)
+// Every text of the block by kind, at offsets from the block's origin; each case starts from
+// the fixture's document and changes only what it names.
+TEST(FrameHeaderBlock, TextsAndPlacesByKind)
 {
-    const int x = 5000, y = 2200;
-    const std::vector<Cell> expected = Sorted({
-        {x, y, "Messungs-Nr. :", true}, {x + 2400, y, "M-17", false},
-        {x + 6200, y, "Str.-Typ :", true}, {x + 8800, y, "B", false},
-        {x + 12600, y, "Bearbeitungsstand :", true}, {x + 15600, y, "05.06.2024", false},
-        {x, y - 370, "Messung vom :", true}, {x + 2400, y - 370, "01.02.2020", false},
-        {x + 6200, y - 370, "Str.-Nr. :", true}, {x + 8800, y - 370, "12", false},
-        {x + 12600, y - 370, "Dateien :", true}, {x + 15600, y - 370, "probe.txt", false},
-        {x, y - 740, "Dienststelle :", true}, {x + 2400, y - 740, "Amt Nord", false},
-        {x + 6200, y - 740, "Grenzwerte :", true}, {x + 8800, y - 740, "4;4.5", false},
-        {x + 15600, y - 740, "probe.txt.zi4", false},
-        {x, y - 1110, "Abteilung :", true}, {x + 2400, y - 1110, "Abt. 3", false},
-        {x + 6200, y - 1110, "Maßstab Höhe :", true}, {x + 8800, y - 1110, "1:1", false},
-        {x, y - 1480, "Prüfer :", true}, {x + 2400, y - 1480, "Müller", false},
-        {x + 6200, y - 1480, "Maßstab Länge :", true}, {x + 8800, y - 1480, "1:400", false},
-    });
-    EXPECT_EQ(Draw(1, x, y), expected);
+    struct Case {
+        const char* what;
+        int kind;
+        int x;
+        const char* kopfdaten = nullptr;      // nullptr: the fixture's
+        const char* abschnitte = nullptr;     // nullptr: the fixture's
+        int massstab = 0;                     // 0: the fixture's
+        const char* uebersetzung = nullptr;   // nullptr: none
+        std::vector<Cell> cells;              // x and y relative to the origin
+    };
+    const Case cases[] = {
+        {"kind 1, the control-check printout", 1, 5000, nullptr, nullptr, 0, nullptr, {
+            {0, 0, "Messungs-Nr. :", true}, {2400, 0, "M-17", false},
+            {6200, 0, "Str.-Typ :", true}, {8800, 0, "B", false},
+            {12600, 0, "Bearbeitungsstand :", true}, {15600, 0, "05.06.2024", false},
+            {0, -370, "Messung vom :", true}, {2400, -370, "01.02.2020", false},
+            {6200, -370, "Str.-Nr. :", true}, {8800, -370, "12", false},
+            {12600, -370, "Dateien :", true}, {15600, -370, "probe.txt", false},
+            {0, -740, "Dienststelle :", true}, {2400, -740, "Amt Nord", false},
+            {6200, -740, "Grenzwerte :", true}, {8800, -740, "4;4.5", false},
+            {15600, -740, "probe.txt.zi4", false},
+            {0, -1110, "Abteilung :", true}, {2400, -1110, "Abt. 3", false},
+            {6200, -1110, "Maßstab Höhe :", true}, {8800, -1110, "1:1", false},
+            {0, -1480, "Prüfer :", true}, {2400, -1480, "Müller", false},
+            {6200, -1480, "Maßstab Länge :", true}, {8800, -1480, "1:400", false},
+        }},
+        {"kind 3, the header text", 3, 5000, nullptr, nullptr, 1000, nullptr, {
+            {0, 0, "Kopfdaten:", true}, {2400, 0, "Datum: 01.02.2020¿Prüfer: X¿", false},
+            {0, -1110, "Grenzwerte:", true}, {2400, -1110, "4;4.5", false},
+            {6200, -1110, "Maßstab Höhe:", true}, {8800, -1110, "1:1", false},
+            {12600, -1110, "Dateien:", true}, {15600, -1110, "probe.txt", false},
+            {6200, -1480, "Maßstab Länge:", true}, {8800, -1480, "1:1000", false},
+            {15600, -1480, "probe.txt.zi4", false},
+        }},
+        {"kind 1001, a labelled header prints its own labels", 1001, 400,
+         "Datum: 12.03.2021\xBFOrt: Nord\xBF" "Abteilung: A2\xBFPr\xFC" "fer: Weber\xBFProjekt: P1\xBFNummer: 7\xBF",
+         "[0|350|40|10|||1||||]", 0, nullptr, {
+            {0, 0, "Datum:", true}, {2600, 0, "12.03.2021", false},
+            {0, -370, "Ort:", true}, {2600, -370, "Nord", false},
+            {0, -740, "Abteilung:", true}, {2600, -740, "A2", false},
+            {0, -1110, "Prüfer:", true}, {2600, -1110, "Weber", false},
+            {10600, 0, "Projekt:", true}, {13200, 0, "P1", false},
+            {10600, -370, "Nummer:", true}, {13200, -370, "7", false},
+            {17400, 0, "Bearbeitungsstand :", true}, {20400, 0, "05.06.2024", false},
+            {17400, -370, "Dateien :", true}, {20400, -370, "probe.txt", false},
+            {10600, -740, "Grenzwert :", true}, {13200, -740, "4", false},
+            {20400, -740, "probe.txt.zi4", false},
+            {10600, -1110, "Maßstab Höhe :", true}, {13200, -1110, "1:1", false},
+            {10600, -1480, "Maßstab Länge :", true}, {13200, -1480, "1:400", false},
+        }},
+        // Starts with a date: the values only, under the table's labels (here partly English).
+        {"kind 1001, an unlabelled header gets translated labels", 1001, 400,
+         "12.03.2021 10:15\xBF" "Amt\xBF\xBF" "Weber\xBF" "B\xBF" "12\xBF", nullptr, 0,
+         "{PLOTPAGE_DATE}{x}{Date}\n{PLOTPAGE_CLIENT}{Dienststelle}\n", {
+            {0, 0, "Date :", true}, {2600, 0, "12.03.2021 10:15", false},
+            // An emptied label stays blank, without " :".
+            {2600, -370, "Amt", false},
+            {0, -740, "Abteilung :", true},
+            {0, -1110, "Prüfer :", true}, {2600, -1110, "Weber", false},
+            {10600, 0, "Str.-Typ :", true}, {13200, 0, "B", false},
+            {10600, -370, "Str.-Nr. :", true}, {13200, -370, "12", false},
+            {17400, 0, "Bearbeitungsstand :", true}, {20400, 0, "05.06.2024", false},
+            {17400, -370, "Dateien :", true}, {20400, -370, "probe.txt", false},
+            {10600, -740, "Grenzwerte :", true}, {13200, -740, "4;4.5", false},
+            {20400, -740, "probe.txt.zi4", false},
+            {10600, -1110, "Maßstab Höhe :", true}, {13200, -1110, "1:1", false},
+            {10600, -1480, "Maßstab Länge :", true}, {13200, -1480, "1:400", false},
+        }},
+        {"kind 5, the short block", 5, 400, nullptr, "[0|350|100|10|||1||||]", 0, nullptr, {
+            {4000, 0, "Grenzwert :", true}, {7400, 0, "10", false},
+            {12900, 0, "Bearbeitungsstand :", true}, {16500, 0, "05.06.2024", false},
+            {4000, -370, "Maßstab Höhe :", true}, {7400, -370, "1:1", false},
+            {12900, -370, "Dateien :", true}, {16500, -370, "probe.txt", false},
+            {4000, -740, "Maßstab Länge :", true}, {7400, -740, "1:400", false},
+            {16500, -740, "probe.txt.zi4", false},
+        }},
+    };
+    const int y = 2200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNivoraDoc doc;
+        AnwendungsKontext kontext;
+        frametest::FillHeader(doc, 1);
+        if (c.kopfdaten) doc.bearbeitungsstand.SetKopfdaten(c.kopfdaten);
+        if (c.abschnitte) doc.bearbeitungsstand.SetAbschnitte(c.abschnitte);
+        if (c.massstab) doc.bearbeitungsstand.SetMassstab(c.massstab);
+        if (c.uebersetzung) kontext.uebersetzung.LoadContent(c.uebersetzung);
+        std::vector<Cell> expected = c.cells;
+        for (Cell& cell : expected) {
+            cell.x += c.x;
+            cell.y += y;
+        }
+        EXPECT_EQ(DrawHeaderBlock(doc, kontext, c.kind, c.x, y), Sorted(expected));
+    }
 }
 
-TEST_F(FrameHeaderBlock, Kind3HeaderText)
+TEST(FrameHeaderBlock, Kind1001EmptyHeaderKeepsTheLabels)
 {
-    doc.bearbeitungsstand.SetMassstab(1000);
-    const int x = 5000, y = 2200;
-    const std::vector<Cell> expected = Sorted({
-        {x, y, "Kopfdaten:", true}, {x + 2400, y, "Datum: 01.02.2020¿Prüfer: X¿", false},
-        {x, y - 1110, "Grenzwerte:", true}, {x + 2400, y - 1110, "4;4.5", false},
-        {x + 6200, y - 1110, "Maßstab Höhe:", true}, {x + 8800, y - 1110, "1:1", false},
-        {x + 12600, y - 1110, "Dateien:", true}, {x + 15600, y - 1110, "probe.txt", false},
-        {x + 6200, y - 1480, "Maßstab Länge:", true}, {x + 8800, y - 1480, "1:1000", false},
-        {x + 15600, y - 1480, "probe.txt.zi4", false},
-    });
-    EXPECT_EQ(Draw(3, x, y), expected);
-}
-
-TEST_F(FrameHeaderBlock, Kind1001LabelledHeaderPrintsItsOwnLabels)
-{
-    doc.bearbeitungsstand.SetKopfdaten(
-        "Datum: 12.03.2021\xBFOrt: Nord\xBF" "Abteilung: A2\xBFPr\xFC" "fer: Weber\xBFProjekt: P1\xBFNummer: 7\xBF");
-    doc.bearbeitungsstand.SetAbschnitte("[0|350|40|10|||1||||]");
-    const int x = 400, y = 2200;
-    const std::vector<Cell> expected = Sorted({
-        {x, y, "Datum:", true}, {x + 2600, y, "12.03.2021", false},
-        {x, y - 370, "Ort:", true}, {x + 2600, y - 370, "Nord", false},
-        {x, y - 740, "Abteilung:", true}, {x + 2600, y - 740, "A2", false},
-        {x, y - 1110, "Prüfer:", true}, {x + 2600, y - 1110, "Weber", false},
-        {x + 10600, y, "Projekt:", true}, {x + 13200, y, "P1", false},
-        {x + 10600, y - 370, "Nummer:", true}, {x + 13200, y - 370, "7", false},
-        {x + 17400, y, "Bearbeitungsstand :", true}, {x + 20400, y, "05.06.2024", false},
-        {x + 17400, y - 370, "Dateien :", true}, {x + 20400, y - 370, "probe.txt", false},
-        {x + 10600, y - 740, "Grenzwert :", true}, {x + 13200, y - 740, "4", false},
-        {x + 20400, y - 740, "probe.txt.zi4", false},
-        {x + 10600, y - 1110, "Maßstab Höhe :", true}, {x + 13200, y - 1110, "1:1", false},
-        {x + 10600, y - 1480, "Maßstab Länge :", true}, {x + 13200, y - 1480, "1:400", false},
-    });
-    EXPECT_EQ(Draw(1001, x, y), expected);
-}
-
-TEST_F(FrameHeaderBlock, Kind1001UnlabelledHeaderGetsTranslatedLabels)
-{
-    // Starts with a date: the values only, under the table's labels (here partly English).
-    doc.bearbeitungsstand.SetKopfdaten("12.03.2021 10:15\xBF" "Amt\xBF\xBF" "Weber\xBF" "B\xBF" "12\xBF");
-    kontext.uebersetzung.LoadContent("{PLOTPAGE_DATE}{x}{Date}\n{PLOTPAGE_CLIENT}{Dienststelle}\n");
-    const int x = 400, y = 2200;
-    const std::vector<Cell> expected = Sorted({
-        {x, y, "Date :", true}, {x + 2600, y, "12.03.2021 10:15", false},
-        // An emptied label stays blank, without " :".
-        {x + 2600, y - 370, "Amt", false},
-        {x, y - 740, "Abteilung :", true},
-        {x, y - 1110, "Prüfer :", true}, {x + 2600, y - 1110, "Weber", false},
-        {x + 10600, y, "Str.-Typ :", true}, {x + 13200, y, "B", false},
-        {x + 10600, y - 370, "Str.-Nr. :", true}, {x + 13200, y - 370, "12", false},
-        {x + 17400, y, "Bearbeitungsstand :", true}, {x + 20400, y, "05.06.2024", false},
-        {x + 17400, y - 370, "Dateien :", true}, {x + 20400, y - 370, "probe.txt", false},
-        {x + 10600, y - 740, "Grenzwerte :", true}, {x + 13200, y - 740, "4;4.5", false},
-        {x + 20400, y - 740, "probe.txt.zi4", false},
-        {x + 10600, y - 1110, "Maßstab Höhe :", true}, {x + 13200, y - 1110, "1:1", false},
-        {x + 10600, y - 1480, "Maßstab Länge :", true}, {x + 13200, y - 1480, "1:400", false},
-    });
-    EXPECT_EQ(Draw(1001, x, y), expected);
-}
-
-TEST_F(FrameHeaderBlock, Kind1001EmptyHeaderKeepsTheLabels)
-{
+    CNivoraDoc doc;
+    AnwendungsKontext kontext;
+    frametest::FillHeader(doc, 1);
     doc.bearbeitungsstand.SetKopfdaten("");
-    const std::vector<Cell> cells = Draw(1001, 400, 2200);
+    const std::vector<Cell> cells = DrawHeaderBlock(doc, kontext, 1001, 400, 2200);
     int labels = 0, values = 0;
     for (const Cell& c : cells) (c.label ? labels : values)++;
     EXPECT_EQ(labels, 11);   // six header labels and five of the block's own
     EXPECT_EQ(values, 6);    // date, file names, limits, the two scales
 }
 
-TEST_F(FrameHeaderBlock, Kind5Short)
+TEST(FrameHeaderBlock, SingularAndPluralLimitLabel)
 {
-    doc.bearbeitungsstand.SetAbschnitte("[0|350|100|10|||1||||]");
-    const int x = 400, y = 2200;
-    const std::vector<Cell> expected = Sorted({
-        {x + 4000, y, "Grenzwert :", true}, {x + 7400, y, "10", false},
-        {x + 12900, y, "Bearbeitungsstand :", true}, {x + 16500, y, "05.06.2024", false},
-        {x + 4000, y - 370, "Maßstab Höhe :", true}, {x + 7400, y - 370, "1:1", false},
-        {x + 12900, y - 370, "Dateien :", true}, {x + 16500, y - 370, "probe.txt", false},
-        {x + 4000, y - 740, "Maßstab Länge :", true}, {x + 7400, y - 740, "1:400", false},
-        {x + 16500, y - 740, "probe.txt.zi4", false},
-    });
-    EXPECT_EQ(Draw(5, x, y), expected);
-}
-
-TEST_F(FrameHeaderBlock, SingularAndPluralLimitLabel)
-{
+    CNivoraDoc doc;
+    AnwendungsKontext kontext;
+    frametest::FillHeader(doc, 1);
     struct Case {
         const char* abschnitte;
         int kind;
@@ -241,7 +243,7 @@ TEST_F(FrameHeaderBlock, SingularAndPluralLimitLabel)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.abschnitte) + " kind " + std::to_string(c.kind));
         doc.bearbeitungsstand.SetAbschnitte(c.abschnitte);
-        const std::vector<Cell> cells = Draw(c.kind);
+        const std::vector<Cell> cells = DrawHeaderBlock(doc, kontext, c.kind, 5000, 2200);
         EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const Cell& x) { return x.text == c.label; }));
     }
 }

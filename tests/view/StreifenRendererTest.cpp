@@ -6,7 +6,6 @@
 #include <random>
 
 #include "DiagrammTestDoc.h"
-#include "view/DiagrammAnsicht.h"
 
 using diagrammtest::FillRun;
 using diagrammtest::Sec;
@@ -22,18 +21,17 @@ class Streifen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CDiagrammAnsicht::seitenSchaetzungOffen = true;
         FillRun(doc.messfahrt, 0, 10000, 10);
     }
 
     // Lays the run out at factor 1.0 and draws the strip that starts at a.
     RecordingSurface& Draw(long long a, bool twoStrips = false, bool first = false)
     {
-        view.SetZoomLevel(5);
-        view.streifenProSeite = twoStrips ? 2 : 3;
-        view.ComputePages();
+        strip.layout.SetZoomLevel(5);
+        strip.layout.SetStreifenProSeite(twoStrips ? 2 : 3);
+        strip.ComputePages();
         surface.Clear();
-        view.Renderer().DrawStrip(surface, a, view.H(), first, twoStrips);
+        strip.renderer.DrawStrip(surface, a, strip.layout.H(), first, twoStrips);
         return surface;
     }
 
@@ -56,7 +54,7 @@ protected:
     Colour Farbe(int i) const { return static_cast<Colour>(doc.bearbeitungsstand.vorgaben.Farbe[i]); }
 
     CNivoraDoc doc;
-    CDiagrammAnsicht view{doc};
+    diagrammtest::StreifenAllein strip{doc};
     RecordingSurface surface;
 };
 
@@ -97,7 +95,7 @@ TEST_F(Streifen, StationAxisLabelsInBothDirections)
         for (const auto* t : ticks) {
             labels.push_back(t->text);
             EXPECT_EQ(t->halign, HAlign::Center);
-            EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::A300));
+            EXPECT_EQ(t->font, FontOf(Schrift::A300));
         }
         EXPECT_EQ(labels, c.labels);
         for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i]->x, static_cast<int>(i) * c.delta);
@@ -116,10 +114,10 @@ TEST_F(Streifen, StationAxisLabelsInBothDirections)
 
 TEST_F(Streifen, UnsupportedScaleIsReplacedWhenTheAxisIsDrawn)
 {
-    view.SetZoomLevel(5);
-    view.ComputePages();
+    strip.layout.SetZoomLevel(5);
+    strip.ComputePages();
     doc.bearbeitungsstand.SetMassstab(7);
-    view.Renderer().DrawStrip(surface, 0, view.H(), false, false);
+    strip.renderer.DrawStrip(surface, 0, strip.layout.H(), false, false);
     EXPECT_EQ(doc.bearbeitungsstand.Massstab(), 400);
     EXPECT_EQ(doc.bearbeitungsstand.Get("MASSSTAB_DER_LAENGE", ""), "400");
     EXPECT_EQ(TextsAtY(-3800).size(), 11u);
@@ -147,7 +145,7 @@ TEST_F(Streifen, DeviationGridZeroLineAndSpeedScale)
     ASSERT_NE(yTitle, nullptr);
     EXPECT_EQ(yTitle->x, -720);
     EXPECT_EQ(yTitle->y, -1600);
-    EXPECT_EQ(yTitle->font, CStreifenRenderer::FontOf(Schrift::V300));
+    EXPECT_EQ(yTitle->font, FontOf(Schrift::V300));
     EXPECT_EQ(surface.FindText("Geschwindigkeit [km/h]"), nullptr);   // the run has no speed
 
     // With speeds: the right-hand scale 10.0 at the 0-mm line down to 0.0 at the 25-mm line.
@@ -186,10 +184,10 @@ TEST_F(Streifen, StripOverlaysOfTheSections)
 TEST_F(Streifen, SeparatorWithLabelsOnBothSides)
 {
     SetSections(doc, 0, 10000, {{0, 350, 40}, {2500, 300, 45}, {2800, 300, 45, false}});
-    EXPECT_EQ(view.Renderer().SeparatorLabel(2499), "GW 4.0mm|FSB 350cm");
-    EXPECT_EQ(view.Renderer().SeparatorLabel(2501), "GW 4.5mm|FSB 300cm");
-    EXPECT_EQ(view.Renderer().SeparatorLabel(2801), "");
-    EXPECT_EQ(view.Renderer().SeparatorLabel(-5), "");
+    EXPECT_EQ(strip.renderer.SeparatorLabel(2499), "GW 4.0mm|FSB 350cm");
+    EXPECT_EQ(strip.renderer.SeparatorLabel(2501), "GW 4.5mm|FSB 300cm");
+    EXPECT_EQ(strip.renderer.SeparatorLabel(2801), "");
+    EXPECT_EQ(strip.renderer.SeparatorLabel(-5), "");
 
     Draw(2000, false, true);
     const Colour magenta = platform::Rgb(255, 0, 255);
@@ -221,7 +219,7 @@ TEST_F(Streifen, SeparatorWithLabelsOnBothSides)
         EXPECT_EQ(t->y, e.y) << e.text;
         EXPECT_EQ(t->halign, e.align) << e.text;
         EXPECT_EQ(t->color, magenta);
-        EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::B250));
+        EXPECT_EQ(t->font, FontOf(Schrift::B250));
     }
     // At 2800 the right side is not evaluated: only the left label, right-aligned.
     int at2800 = 0;
@@ -270,15 +268,15 @@ TEST_F(Streifen, SeparatorLabelsStaggerInTwoStripMode)
     EXPECT_EQ(tops(), std::vector<int>(11, 470));
 
     // Level 4 (factor 1.2): o x 580 / 500 and rows 200 apart.
-    view.SetZoomLevel(4);
-    view.streifenProSeite = 2;
-    view.ComputePages();
+    strip.layout.SetZoomLevel(4);
+    strip.layout.SetStreifenProSeite(2);
+    strip.ComputePages();
     surface.Clear();
-    view.Renderer().DrawStrip(surface, 2000, view.H(), false, true);
+    strip.renderer.DrawStrip(surface, 2000, strip.layout.H(), false, true);
     EXPECT_EQ(tops()[1], 950 * 580 / 500);
     const auto* t = surface.FindText("GW 4.1mm");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::B250));
+    EXPECT_EQ(t->font, FontOf(Schrift::B250));
 }
 
 TEST_F(Streifen, TwoMetreGridBars)
@@ -288,7 +286,7 @@ TEST_F(Streifen, TwoMetreGridBars)
     const Colour grau = platform::Rgb(209, 209, 209);
     for (const auto& r : surface.Rects()) EXPECT_NE(r.brush.color, grau);   // grid off
 
-    view.raster2m = true;
+    strip.kontext.raster2m = true;
     Draw(2000);
     std::vector<std::pair<int, int>> bars;
     for (const auto& r : surface.Rects()) {
@@ -315,7 +313,7 @@ TEST_F(Streifen, TwoMetreBarsOfADescendingRun)
 {
     FillRun(doc.messfahrt, 10000, 0, 10);
     SetSections(doc, 10000, 0, {{10000, 350, 40}, {2990, 350, 40}});
-    view.raster2m = true;
+    strip.kontext.raster2m = true;
     Draw(4000);
     std::vector<std::pair<int, int>> bars;
     for (const auto& r : surface.Rects())
@@ -359,19 +357,18 @@ TEST_F(Streifen, ExcludedRangesAndPickedDistance)
     CNivoraDoc einzeln;
     FillRun(einzeln.messfahrt, 0, 10000, 10);
     einzeln.klickStationen.Push("1234");
-    CDiagrammAnsicht v(einzeln);
-    v.SetZoomLevel(5);
+    diagrammtest::StreifenAllein v(einzeln);
     v.ComputePages();
     RecordingSurface s;
-    v.Renderer().DrawStrip(s, 1200, v.H(), false, false);
+    v.Draw(s, 1200);
     ASSERT_EQ(s.Rects().size(), 1u);
     EXPECT_EQ(s.Rects()[0].left, 850);
     EXPECT_EQ(s.Rects()[0].right, 860);
 
     // Not in print.
-    v.druckAktiv = true;
+    v.kontext.druckAktiv = true;
     s.Clear();
-    v.Renderer().DrawStrip(s, 1200, v.H(), false, false);
+    v.Draw(s, 1200);
     EXPECT_TRUE(s.Rects().empty());
 }
 
@@ -394,7 +391,7 @@ TEST_F(Streifen, LimitLinesAndProductLine)
     };
     Draw(2000, false, true);
     EXPECT_EQ(courier(), 0);
-    view.druckAktiv = true;
+    strip.kontext.druckAktiv = true;
     Draw(2000, false, false);
     EXPECT_EQ(courier(), 0);
     Draw(2000, false, true);
@@ -410,7 +407,7 @@ TEST_F(Streifen, StripLeavesTheSurfaceAsItFoundIt)
     doc.freieTexte.push_back(std::make_unique<TEXTDATEN>(TEXTDATEN{2300, 2300, "F", 2}));
     doc.ueberschreitungen.Add(2400, 60, 2, false, 5.0);
     doc.klickStationen.Push("2050");
-    view.raster2m = true;
+    strip.kontext.raster2m = true;
     const platform::Pen pen{platform::Rgb(1, 2, 3), 77, false};
     const platform::Brush brush{platform::Rgb(4, 5, 6), platform::Hatch::Cross, false};
     platform::Font font;
@@ -423,9 +420,9 @@ TEST_F(Streifen, StripLeavesTheSurfaceAsItFoundIt)
     surface.SetTextAlign(HAlign::Right, platform::VAlign::Baseline);
     surface.SetOrigin(11, 22);
     surface.SetBackgroundOpaque(true);   // texts of the strip are transparent all the same
-    view.SetZoomLevel(5);
-    view.ComputePages();
-    view.Renderer().DrawStrip(surface, 2000, view.H(), true, true);
+    strip.layout.SetZoomLevel(5);
+    strip.ComputePages();
+    strip.renderer.DrawStrip(surface, 2000, strip.layout.H(), true, true);
     EXPECT_GT(surface.Polygons().size(), 2u);
     EXPECT_EQ(surface.SaveDepth(), 0);
     EXPECT_EQ(surface.GetPen(), pen);
@@ -522,7 +519,7 @@ TEST_F(Streifen, SpeedCurve)
 }
 
 // The first point of a strip, found by a plain scan: what the binary search must match.
-std::vector<Seg> NaiveCurve(const CDiagrammAnsicht& v, const CMessFahrtDaten& run, long long a, long long e)
+std::vector<Seg> NaiveCurve(const CStreifenKontext& k, const CMessFahrtDaten& run, long long a, long long e)
 {
     std::vector<Seg> out;
     const auto& p = run.auswahl;
@@ -530,10 +527,10 @@ std::vector<Seg> NaiveCurve(const CDiagrammAnsicht& v, const CMessFahrtDaten& ru
     size_t i0 = 0;
     while (i0 < p.size() && !(asc ? p[i0].station >= a : p[i0].station <= a)) ++i0;
     if (i0 == p.size()) return out;
-    int cx = v.X(p[i0].station), cy = -v.Y(p[i0].wert / 10.0);
+    int cx = k.X(p[i0].station), cy = -k.Y(p[i0].wert / 10.0);
     for (size_t i = i0; i < p.size(); ++i) {
         if (asc ? p[i].station > e : p[i].station < e) break;
-        const int x = v.X(p[i].station), y = -v.Y(p[i].wert / 10.0);
+        const int x = k.X(p[i].station), y = -k.Y(p[i].wert / 10.0);
         if (x != cx || y != cy) out.push_back({cx, cy, x, y});
         cx = x;
         cy = y;
@@ -560,7 +557,7 @@ TEST_F(Streifen, StationsThatJumpBackAndForthMatchAPlainScan)
             SCOPED_TRACE(testing::Message() << (asc ? "ascending" : "descending") << " strip " << a);
             Draw(a);
             const long long e = asc ? a + 1000 : a - 1000;
-            EXPECT_EQ(Segments(surface, Farbe(3)), NaiveCurve(view, doc.messfahrt, a, e));
+            EXPECT_EQ(Segments(surface, Farbe(3)), NaiveCurve(strip.kontext, doc.messfahrt, a, e));
         }
     }
 }
@@ -570,7 +567,7 @@ TEST_F(Streifen, CurveSegmentsStayWithinTheStripHeight)
     // Every point jumps between +-3 m: unclipped, each segment would reach 10 m off the strip.
     FillRun(doc.messfahrt, 0, 10000, 10, [](int s) { return (s / 10) % 2 ? 30000 : -30000; });
     Draw(2000);
-    const int H = view.H();
+    const int H = strip.layout.H();
     const auto segs = Segments(surface, Farbe(3));
     ASSERT_EQ(segs.size(), 100u);   // one per point pair: none dropped, none split
     int anDenRaendern = 0;
@@ -581,13 +578,13 @@ TEST_F(Streifen, CurveSegmentsStayWithinTheStripHeight)
             if (y == -H - 100 || y == 100) ++anDenRaendern;
         }
         EXPECT_GE(std::min(g.x1, g.x2), 0);
-        EXPECT_LE(std::max(g.x1, g.x2), view.W());
+        EXPECT_LE(std::max(g.x1, g.x2), strip.layout.W());
     }
     EXPECT_EQ(anDenRaendern, 200);   // every segment is cut at both edges of the band
     // A curve inside the plot area is drawn unchanged.
     FillRun(doc.messfahrt, 0, 10000, 10, [](int s) { return (s / 10) % 2 ? 240 : -40; });
     Draw(2000);
-    EXPECT_EQ(Segments(surface, Farbe(3)), NaiveCurve(view, doc.messfahrt, 2000, 3000));
+    EXPECT_EQ(Segments(surface, Farbe(3)), NaiveCurve(strip.kontext, doc.messfahrt, 2000, 3000));
 }
 
 TEST_F(Streifen, ManyPointsOnOneStationCostOneLine)
@@ -600,8 +597,8 @@ TEST_F(Streifen, ManyPointsOnOneStationCostOneLine)
     ASSERT_EQ(segs.size(), 1u);
     EXPECT_EQ(segs[0].x1, 12500);
     EXPECT_EQ(segs[0].x2, 12500);
-    EXPECT_EQ(segs[0].y1, -view.Y(129 / 10.0));
-    EXPECT_EQ(segs[0].y2, -view.Y(-20 / 10.0));
+    EXPECT_EQ(segs[0].y1, -strip.kontext.Y(129 / 10.0));
+    EXPECT_EQ(segs[0].y2, -strip.kontext.Y(-20 / 10.0));
 }
 
 }  // namespace

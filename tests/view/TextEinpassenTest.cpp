@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/RecordingSurface.h"
-#include "view/TextEinpassen.h"
+#include "page/TextEinpassen.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ TEST(TextEinpassen, WhereTheLinesAreDrawn)
     platform::RecordingSurface s;
     s.SetFont(Schrift(350));
     // Kept: at its top. Smaller: on the same base line. Wrapped: from the room's top, one cell apart.
-    PutEingepasst(s, "Amt Nord", 1000, 2500, 5000, 5046, 4556, platform::HAlign::Left, true);
-    PutEingepasst(s, "Strassenbau", 1000, 2650, 4000, 4046, 3556, platform::HAlign::Left, true);
-    PutEingepasst(s, "Lindenallee Station bis", 1000, 2500, 3000, 3046, 2556, platform::HAlign::Left, true);
+    PutFittedText(s, "Amt Nord", 1000, 2500, 5000, 5046, 4556, platform::HAlign::Left, true);
+    PutFittedText(s, "Strassenbau", 1000, 2650, 4000, 4046, 3556, platform::HAlign::Left, true);
+    PutFittedText(s, "Lindenallee Station bis", 1000, 2500, 3000, 3046, 2556, platform::HAlign::Left, true);
     const auto& t = s.Texts();
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0].top, 5000);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "DiagrammTestDoc.h"
-#include "view/DiagrammAnsicht.h"
 #include "view/DiagrammTexte.h"
 #include "view/TextboxVerwaltung.h"
 
@@ -50,8 +49,8 @@ protected:
     void SetUp() override
     {
         FillRun(doc.messfahrt, 0, 10000, 10);
-        view.SetZoomLevel(5);
-        view.ComputePages();
+        strip.layout.SetZoomLevel(5);
+        strip.ComputePages();
     }
 
     void Stern(int station, const std::string& text, int gruppe = 0)
@@ -64,14 +63,14 @@ protected:
     }
 
     CNivoraDoc doc;
-    CDiagrammAnsicht view{doc};
+    diagrammtest::StreifenAllein strip{doc};
     platform::RecordingSurface surface;
 };
 
 TEST_F(Textboxen, CalloutPointsUpToTheAnchor)
 {
     Stern(2500, "Abc");
-    view.Renderer().DrawStrip(surface, 2000, view.H(), false, false);
+    strip.renderer.DrawStrip(surface, 2000, strip.layout.H(), false, false);
     ASSERT_EQ(surface.Polygons().size(), 1u);
     // Width 3 x 250 / 2 + 160, height 250 + 50; the box ends at its anchor in row 0.
     EXPECT_EQ(surface.Polygons()[0].points,
@@ -85,15 +84,17 @@ TEST_F(Textboxen, CalloutPointsUpToTheAnchor)
     EXPECT_EQ((std::vector<int>{t->left, t->top, t->right, t->bottom}), (std::vector<int>{11965, -1600, 12500, -1900}));
     EXPECT_EQ(t->halign, platform::HAlign::Center);
     EXPECT_EQ(t->valign, platform::VAlign::Center);
-    EXPECT_EQ(t->font, CStreifenRenderer::FontOf(Schrift::B250));
+    EXPECT_EQ(t->font, FontOf(Schrift::B250));
 }
 
 TEST_F(Textboxen, CalloutBelowTheZeroLinePointsDown)
 {
-    view.SetStrip(2000, 3000);
-    view.textboxen.Reset(0, 30000, 1.0);
-    view.textboxen.zeilenY[0] = -100;   // a row above the zero line
-    CDiagrammTexte(view).DrawTextBox(surface, TEXTBOX{2020, "Abc", 0}, 500);
+    strip.kontext.SetStrip(2000, 3000);
+    strip.renderer.Textboxen().Reset(0, 30000, 1.0);
+    strip.renderer.Textboxen().zeilenY[0] = -100;   // a row above the zero line
+    CStreifenRenderer& r = strip.renderer;
+    CDiagrammTexte texte(strip.kontext, r.Belegung(), r.Textboxen(), r.Kurven());
+    texte.DrawTextBox(surface, TEXTBOX{2020, "Abc", 0}, 500);
     ASSERT_EQ(surface.Polygons().size(), 1u);
     EXPECT_EQ(surface.Polygons()[0].points,
               (std::vector<Point>{{400, -400}, {500, -600}, {535, -400}, {535, -400}, {535, -100}, {0, -100},
@@ -109,7 +110,7 @@ TEST_F(Textboxen, OrderColoursAndSelection)
     Frei(2200, "");         // empty: no box
     Frei(3500, "X");        // outside the strip
     Frei(3000, "E");        // on the strip end: belongs to the next strip
-    view.Renderer().DrawStrip(surface, 2000, view.H(), false, false);
+    strip.renderer.DrawStrip(surface, 2000, strip.layout.H(), false, false);
     std::vector<std::string> order;
     for (const auto& t : surface.Texts())
         if (t.inRect) order.push_back(t.text);
@@ -123,9 +124,9 @@ TEST_F(Textboxen, OrderColoursAndSelection)
 
     // Descending: stations fall to the right and the boxes follow them.
     FillRun(doc.messfahrt, 10000, 0, 10);
-    view.ComputePages();
+    strip.ComputePages();
     surface.Clear();
-    view.Renderer().DrawStrip(surface, 3000, view.H(), false, false);
+    strip.renderer.DrawStrip(surface, 3000, strip.layout.H(), false, false);
     order.clear();
     for (const auto& t : surface.Texts())
         if (t.inRect) order.push_back(t.text);
@@ -136,7 +137,7 @@ TEST_F(Textboxen, TenThousandTextsOnOneStrip)
 {
     for (int i = 0; i < 10000; ++i) Frei(2000 + i % 1000, "Text " + std::to_string(i), i % 7);
     Stern(2500, std::string(5000, 'W'));
-    view.Renderer().DrawStrip(surface, 2000, view.H(), false, false);
+    strip.renderer.DrawStrip(surface, 2000, strip.layout.H(), false, false);
     EXPECT_EQ(surface.Polygons().size(), 10001u);
     EXPECT_EQ(surface.SaveDepth(), 0);
     // Rows stay the three rows below the zero line.

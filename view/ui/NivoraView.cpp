@@ -24,8 +24,8 @@
 #include <cmath>
 
 #include "document/NivoraDoc.h"
-#include "evaluation/AuswertungsSeite.h"
-#include "measurement/Util.h"
+#include "print/AuswertungsSeite.h"
+#include "base/Util.h"
 #include "platform/Prompts.h"
 #include "platform/qt/QtSettings.h"
 #include "platform/qt/QtSurface.h"
@@ -116,7 +116,7 @@ CNivoraView::CNivoraView(const AnsichtUmgebung& umgebung, std::shared_ptr<CNivor
 
 CNivoraView::~CNivoraView()
 {
-    u_.einstellungen.SetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite);
+    u_.einstellungen.SetInt("Sonstiges", "DiagrammeProSeite", ansicht_.Layout().StreifenProSeite());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,7 +150,7 @@ bool CNivoraView::HasHandler(int id) const
 
 bool CNivoraView::IsChecked(int id) const
 {
-    return id == kRaster2m && ansicht_.raster2m;
+    return id == kRaster2m && ansicht_.Raster2m();
 }
 
 bool CNivoraView::OnCommand(int id)
@@ -191,50 +191,48 @@ bool CNivoraView::OnCommand(int id)
 
 void CNivoraView::PreviousPage()
 {
-    if (ansicht_.aktuelleSeite < 2) return;
-    --ansicht_.aktuelleSeite;
+    if (!ansicht_.Layout().PreviousPage()) return;
     Repaint();
 }
 
 void CNivoraView::NextPage()
 {
-    if (ansicht_.aktuelleSeite >= ansicht_.seitenAnzahl) return;
-    ++ansicht_.aktuelleSeite;
+    if (!ansicht_.Layout().NextPage()) return;
     Repaint();
 }
 
 void CNivoraView::ZoomIn()
 {
-    SetZoomLevel(std::max(-2, ansicht_.zoomStufe - 1));
+    SetZoomLevel(std::max(-2, ansicht_.Layout().ZoomStufe() - 1));
 }
 
 void CNivoraView::ZoomOut()
 {
-    SetZoomLevel(std::min(5, ansicht_.zoomStufe + 1));
+    SetZoomLevel(std::min(5, ansicht_.Layout().ZoomStufe() + 1));
 }
 
 void CNivoraView::ZoomCycle()
 {
-    const int stufe = ansicht_.zoomStufe - 1;
+    const int stufe = ansicht_.Layout().ZoomStufe() - 1;
     SetZoomLevel(stufe < -2 ? 5 : stufe);
 }
 
 void CNivoraView::SetZoomLevel(int level)
 {
-    ansicht_.SetZoomLevel(level);
+    ansicht_.Layout().SetZoomLevel(level);
     UpdateScrollBars();
     Repaint();
 }
 
 void CNivoraView::ToggleStreifen()
 {
-    ansicht_.ToggleStreifenProSeite();
+    ansicht_.Layout().ToggleStreifenProSeite();
     Repaint();
 }
 
 void CNivoraView::ToggleRaster2m()
 {
-    ansicht_.raster2m = !ansicht_.raster2m;
+    ansicht_.SetRaster2m(!ansicht_.Raster2m());
     Repaint();
 }
 
@@ -358,9 +356,9 @@ QPoint CNivoraView::ToViewport(const platform::Point& logisch) const
 void CNivoraView::UpdateScrollBars()
 {
     const double s = Skala();
-    const platform::Size ext = ansicht_.ScrollExtent();
-    const platform::Size page = ansicht_.PageStep();
-    const platform::Size line = ansicht_.LineStep();
+    const platform::Size ext = ansicht_.Layout().ScrollExtent();
+    const platform::Size page = ansicht_.Layout().PageStep();
+    const platform::Size line = ansicht_.Layout().LineStep();
     auto setze = [](QScrollBar* bar, double extent, int sichtbar, double pageStep, double lineStep) {
         bar->setRange(0, std::max(0, static_cast<int>(std::lround(extent)) - sichtbar));
         bar->setPageStep(std::max(1, static_cast<int>(std::lround(pageStep))));
@@ -386,9 +384,9 @@ void CNivoraView::paintEvent(QPaintEvent*)
     const double s = Skala();
     const platform::qt::PageMapping mapping{horizontalScrollBar()->value() / s, -verticalScrollBar()->value() / s, s};
     platform::qt::QtSurface surface(painter, mapping);
-    const platform::Point o = CDiagrammAnsicht::ScreenPageOrigin();
+    const platform::Point o = CDiagrammLayout::ScreenPageOrigin();
     surface.SetOrigin(o.x, o.y);
-    ansicht_.DrawPage(surface, ansicht_.aktuelleSeite);
+    ansicht_.DrawPage(surface, ansicht_.Layout().AktuelleSeite());
     surface.Flush();
 }
 
@@ -396,7 +394,7 @@ void CNivoraView::Klick(const QPoint& punkt, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier) return;
     int station = 0;
-    if (!ansicht_.trefferFlaechen.HitTest(ToLogical(punkt), station)) return;
+    if (!ansicht_.TrefferFlaechen().HitTest(ToLogical(punkt), station)) return;
     if (modifiers & Qt::AltModifier) {
         OpenExcludedRange(station);
         return;
@@ -431,7 +429,7 @@ QMenu* CNivoraView::KontextMenue(const QPoint& punkt, bool perTastatur)
         getroffen = !t.empty();
         station = Atoi(t);
     } else {
-        getroffen = ansicht_.trefferFlaechen.HitTest(ToLogical(punkt), station);
+        getroffen = ansicht_.TrefferFlaechen().HitTest(ToLogical(punkt), station);
     }
     const int bereich = getroffen && u_.dialoge.bereichOhneErkennung ? ExcludedRangeAt(station) : -1;
     auto* menue = new QMenu(this);
@@ -528,8 +526,9 @@ void CNivoraView::showEvent(QShowEvent* event)
     QAbstractScrollArea::showEvent(event);
     if (!ersteAnzeige_) return;
     ersteAnzeige_ = false;
-    ansicht_.SetStreifenProSeite(u_.einstellungen.GetInt("Sonstiges", "DiagrammeProSeite", ansicht_.streifenProSeite));
-    SetZoomLevel(ansicht_.zoomStufe);
+    ansicht_.Layout().SetStreifenProSeite(
+        u_.einstellungen.GetInt("Sonstiges", "DiagrammeProSeite", ansicht_.Layout().StreifenProSeite()));
+    SetZoomLevel(ansicht_.Layout().ZoomStufe());
 }
 
 void CNivoraView::resizeEvent(QResizeEvent* event)
@@ -548,7 +547,7 @@ void CNivoraView::scrollContentsBy(int, int)
 
 int CNivoraView::PreparePrinting()
 {
-    ansicht_.SetZoomForPrint();
+    ansicht_.Layout().SetZoomForPrint();
     if (auswertungsModus) {
         if (doc_->ueberschreitungen.SortNeeded()) doc_->ueberschreitungen.SortExceedances();
         doc_->auswertungsDruck.BuildPages(doc_->ueberschreitungen.EvaluationLines());
@@ -556,7 +555,7 @@ int CNivoraView::PreparePrinting()
     }
     ansicht_.ComputePages();
     if (rahmen_) rahmen_->SetDruckerQuer(true);
-    return ansicht_.seitenAnzahl;
+    return ansicht_.Layout().SeitenAnzahl();
 }
 
 platform::qt::LogicalRect CNivoraView::PrintableRect(const QPrinter& printer)
@@ -696,7 +695,7 @@ void CNivoraView::Drucken(DruckWeg weg)
         }
         if (auto* vorschau = dlg.findChild<QPrintPreviewWidget*>()) {
             vorschau->setZoomMode(QPrintPreviewWidget::FitInView);
-            const int seite = std::clamp(ansicht_.aktuelleSeite, 1, seiten);
+            const int seite = std::clamp(ansicht_.Layout().AktuelleSeite(), 1, seiten);
             auto verbindung = std::make_shared<QMetaObject::Connection>();
             *verbindung = connect(vorschau, &QPrintPreviewWidget::previewChanged, vorschau, [vorschau, seite, verbindung] {
                 QObject::disconnect(*verbindung);
