@@ -33,19 +33,38 @@ CZeilenListe::Span CZeilenListe::StoreInNewBlock(std::string_view text)
     return Store(text);
 }
 
+namespace {
+
+// Room for one more, grown by doubling, so that the push after it cannot fail.
+template <typename T>
+void RoomForOne(std::vector<T>& v)
+{
+    if (v.size() == v.capacity()) v.reserve(v.size() < 8 ? 8 : v.size() * 2);
+}
+
+}  // namespace
+
 void CZeilenListe::push_back(std::string_view line)
 {
     const std::size_t i = spans_.size();
-    const Span s = Store(line);
+    const Span s = Store(line);   // bytes stored for nothing, should a push below fail, harm no one
     const std::size_t block = BlockOf(s);
-    if (beginne_.empty() || beginne_.back().block != block) beginne_.push_back({i, block});
-    if ((i & ((std::size_t{1} << kKapitelBits) - 1)) == 0) kapitel_.push_back(static_cast<std::uint32_t>(beginne_.size() - 1));
-    if (SizeOf(s) < kKurzGroesse) {
+    const bool beginn = beginne_.empty() || beginne_.back().block != block;
+    const bool kapitel = (i & ((std::size_t{1} << kKapitelBits) - 1)) == 0;
+    const bool lang = SizeOf(s) >= kKurzGroesse;
+    // Every list gets its room first: a line is in all of them or in none.
+    RoomForOne(spans_);
+    if (beginn) RoomForOne(beginne_);
+    if (kapitel) RoomForOne(kapitel_);
+    if (lang) RoomForOne(lang_);
+    if (beginn) beginne_.push_back({i, block});
+    if (kapitel) kapitel_.push_back(static_cast<std::uint32_t>(beginne_.size() - 1));
+    if (lang) {
+        lang_.push_back({i, s});   // lines are pushed in order, so lang_ stays sorted
+        spans_.push_back(kKurzGroesse);
+    } else {
         spans_.push_back(static_cast<Kurz>(OffsetOf(s) << kKurzBits) | static_cast<Kurz>(SizeOf(s)));
-        return;
     }
-    lang_.push_back({i, s});   // lines are pushed in order, so lang_ stays sorted
-    spans_.push_back(kKurzGroesse);
 }
 
 std::vector<CZeilenListe::Lang>::iterator CZeilenListe::FindLang(std::size_t i)
