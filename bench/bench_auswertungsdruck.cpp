@@ -14,8 +14,10 @@
 #include <random>
 #include <string>
 
+#include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "base/Util.h"
 #include "platform/RecordingSurface.h"
 #include "platform/qt/PageOutput.h"
@@ -72,6 +74,12 @@ void BM_BuildPages(benchmark::State& state)
 }
 BENCHMARK(BM_BuildPages)->Args({2000, 50})->Args({100000, 500})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+const AnwendungsKontext& Kontext()
+{
+    static const AnwendungsKontext kontext;
+    return kontext;
+}
+
 void BM_EvaluationPdf(benchmark::State& state)
 {
     CNivoraDoc doc;
@@ -85,7 +93,7 @@ void BM_EvaluationPdf(benchmark::State& state)
             state.SkipWithError(error.c_str());
             break;
         }
-        const AuswertungsDruckErgebnis e = PrintEvaluation(out.GetSurface(), doc);
+        const DruckErgebnis e = CDruckAuftrag(doc, Kontext(), CDruckAuftrag::Art::Auswertung).Print(out.GetSurface());
         pages = e.bisSeite - e.vonSeite + 1;
         if (!out.Close(error)) {
             state.SkipWithError(error.c_str());
@@ -110,7 +118,7 @@ void BM_EvaluationRecording(benchmark::State& state)
         platform::RecordingSurface::Options o;
         o.keepRecords = false;
         platform::RecordingSurface s(o);
-        const AuswertungsDruckErgebnis e = PrintEvaluation(s, doc);
+        const DruckErgebnis e = CDruckAuftrag(doc, Kontext(), CDruckAuftrag::Art::Auswertung).Print(s);
         pages = e.bisSeite - e.vonSeite + 1;
     }
     state.counters["pages"] = pages;
@@ -164,7 +172,7 @@ int WriteSamplePages(const std::string& path)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    PrintEvaluation(out.GetSurface(), doc);
+    CDruckAuftrag(doc, Kontext(), CDruckAuftrag::Art::Auswertung).Print(out.GetSurface());
     if (!out.Close(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -5,6 +5,7 @@
 
 #include "evaluation/AuswertungsDialogModell.h"
 #include "evaluation/AuswertungsDruck.h"
+#include "evaluation/DruckZeile.h"
 #include "evaluation/MapSeite.h"
 #include "evaluation/UeberschreitungsVerwaltung.h"
 #include "measurement/MessFahrtDaten.h"
@@ -14,30 +15,6 @@
 namespace {
 
 constexpr const char* kBom = "\xEF\xBB\xBF";
-
-// The fields of the first "<<<...>>>" group of a printout line; the second group's after it.
-std::vector<std::string> Group(const std::string& line, size_t& pos)
-{
-    std::vector<std::string> fields;
-    const size_t open = line.find("<<<", pos);
-    if (open == std::string::npos) return fields;
-    const size_t close = line.find(">>>", open + 3);
-    const std::string inner = line.substr(open + 3, close == std::string::npos ? std::string::npos : close - open - 3);
-    pos = close == std::string::npos ? line.size() : close + 3;
-    size_t start = 0;
-    for (;;) {
-        const size_t bar = inner.find('|', start);
-        fields.push_back(inner.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    return fields;
-}
-
-std::string Field(const std::vector<std::string>& f, size_t i)
-{
-    return i < f.size() ? f[i] : std::string();
-}
 
 // A remark's lines ("{{CRLF}}" between them) as one text with line breaks, UTF-8.
 std::string RemarkText(const std::string& eintrag)
@@ -173,18 +150,16 @@ std::string CAuswertungsCsv::Exceedances(const AuswertungsDruck& druck, Uebersch
             ++abschnitt;
             continue;
         }
-        if (line.find("{{BOK}}") != std::string::npos) continue;   // excluded range
-        size_t pos = 0;
-        const std::vector<std::string> f = Group(line, pos);
-        const std::vector<std::string> g = Group(line, pos);
-        const int station = Atoi(Field(f, 0));
-        const int position = Atoi(Field(g, 2));
+        const druckzeile::Zeile zeile(line);
+        if (zeile.Bereich()) continue;
+        const int station = zeile.Station();
+        const int position = Atoi(zeile.Position());
         const UEBERSCHREITUNG u = position >= 1 && position <= verwaltung.Count()
                                       ? verwaltung.Exceedance(position - 1)
                                       : UEBERSCHREITUNG{};
-        const double geschw = ParseDecimal(Field(f, 6));
+        const double geschw = ParseDecimal(zeile.Geschw());
         AppendRecord(out, {FormatInt(position), Number(Km(station)), Number(FormatFixed(u.messwert / 10.0 + 0.0001, 1)),
-                           Field(f, 1), Field(f, 2), Field(f, 4) == "1" ? "ja" : "nein",
+                           zeile.P(), zeile.PQuadrat(), zeile.Beruecksichtigt() ? "ja" : "nein",
                            geschw < 0 ? "" : Number(FormatFixed(geschw, 1)),
                            RemarkText(verwaltung.RemarkEntry(station)), FormatInt(abschnitt), "", "", ""});
     }

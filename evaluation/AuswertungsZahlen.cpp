@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "evaluation/AuswertungsDruck.h"
+#include "evaluation/DruckZeile.h"
 #include "evaluation/MapSeite.h"
 #include "base/Util.h"
 
@@ -16,17 +17,6 @@ long long ParseLong(const std::string& text)
     return v;
 }
 
-// Field i of the first "<<<...>>>" group of a row line.
-std::string FirstGroupField(const std::string& line, int i)
-{
-    const size_t open = line.find("<<<");
-    if (open == std::string::npos) return std::string();
-    const size_t close = line.find(">>>", open + 3);
-    const std::string inner =
-        line.substr(open + 3, close == std::string::npos ? std::string::npos : close - open - 3);
-    return FieldByChar(inner, '|', i);
-}
-
 }  // namespace
 
 AUSWERTUNGSZAHLEN ReadEvaluationFigures(const AuswertungsDruck& druck)
@@ -37,11 +27,12 @@ AUSWERTUNGSZAHLEN ReadEvaluationFigures(const AuswertungsDruck& druck)
         const std::string line = druck.Line(i);
         if (line == "ENDE") break;
         if (line.rfind("FF ", 0) != 0) {
-            if (line.find("{{BOK}}") != std::string::npos) {
+            const druckzeile::Zeile zeile(line);
+            if (zeile.Bereich()) {
                 ++a.bereiche;
             } else {
                 ++a.ueberschreitungen;
-                if (FirstGroupField(line, 4) == "1") ++a.beruecksichtigt;
+                if (zeile.Beruecksichtigt()) ++a.beruecksichtigt;
             }
             continue;
         }

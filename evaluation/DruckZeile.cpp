@@ -1,6 +1,7 @@
 #include "evaluation/DruckZeile.h"
 
 #include "base/Util.h"
+#include "state/Gruppen.h"
 
 namespace druckzeile {
 
@@ -38,6 +39,36 @@ int BemerkungsZeilen(const std::string& zeile)
     for (size_t p = bemerkung.find(kUmbruch); p != std::string::npos; p = bemerkung.find(kUmbruch, p + kUmbruch.size()))
         ++n;
     return n;
+}
+
+Zeile::Zeile(const std::string& zeile)
+    : felder_(SplitFields(Bracketed(zeile, "<<<", ">>>", 0), '|')),
+      felder2_(SplitFields(Bracketed(zeile, "<<<", ">>>", 1), '|'))
+{
+}
+
+const std::string& Zeile::Feld(size_t k) const { return FieldAt(felder_, k); }
+
+const std::string& Zeile::Feld2(size_t k) const { return FieldAt(felder2_, k); }
+
+int Zeile::Station() const { return Atoi(Feld(0)); }
+
+int Zeile::AnderesEnde() const { return Atoi(Feld(5)); }
+
+std::vector<std::string> Zeile::BemerkungsZeilen() const
+{
+    static const std::string kUmbruch = "{{CRLF}}";
+    std::string bemerkung = Feld(3);
+    const size_t trenner = bemerkung.find('\xBF');
+    if (trenner != std::string::npos) bemerkung.resize(trenner);
+    std::vector<std::string> zeilen;
+    size_t start = 0;
+    for (size_t p = bemerkung.find(kUmbruch); p != std::string::npos; p = bemerkung.find(kUmbruch, start)) {
+        zeilen.push_back(bemerkung.substr(start, p - start));
+        start = p + kUmbruch.size();
+    }
+    zeilen.push_back(bemerkung.substr(start));
+    return zeilen;
 }
 
 }  // namespace druckzeile

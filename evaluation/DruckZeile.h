@@ -7,6 +7,7 @@
 // Remarks are masked on the way in (MaskMarkers), so that no text can break a row.
 
 #include <string>
+#include <vector>
 
 namespace druckzeile {
 
@@ -27,5 +28,32 @@ int PQuadrat(const std::string& zeile);
 bool Beruecksichtigt(const std::string& zeile);
 // The lines of the remark (field 3): its "{{CRLF}}" tokens plus one.
 int BemerkungsZeilen(const std::string& zeile);
+
+// A row read whole, for the readers that show it: the page, the CSV export, the summary.
+class Zeile {
+public:
+    explicit Zeile(const std::string& zeile);
+
+    // An excluded range: its marker field, not the mere text (a remark may hold the letters).
+    bool Bereich() const { return Feld(7) == "{{BOK}}"; }
+    int Station() const;                                     // field 0; a range's end met first
+    int AnderesEnde() const;                                 // field 5 of a range
+    const std::string& P() const { return Feld(1); }
+    const std::string& PQuadrat() const { return Feld(2); }
+    // Field 4 exactly "1" counts into the sums, exactly "0" is struck through on the page.
+    bool Beruecksichtigt() const { return Feld(4) == "1"; }
+    bool NichtBeruecksichtigt() const { return Feld(4) == "0"; }
+    const std::string& Geschw() const { return Feld(6); }   // "%.1f"; negative: none recorded
+    // The remark's lines: field 3 up to the separator 0xBF, split at "{{CRLF}}".
+    std::vector<std::string> BemerkungsZeilen() const;
+    // The second group: the section's number, its width and the row's 1-based input position.
+    const std::string& Position() const { return Feld2(2); }
+
+    const std::string& Feld(size_t k) const;
+    const std::string& Feld2(size_t k) const;
+
+private:
+    std::vector<std::string> felder_, felder2_;
+};
 
 }  // namespace druckzeile

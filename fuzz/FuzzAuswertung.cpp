@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "document/AnwendungsKontext.h"
 #include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "fuzz/FuzzDoc.h"
 #include "platform/RecordingSurface.h"
 
@@ -52,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     fuzzdoc::FillDocument(p, doc);
-    AuswertungsDruckOptionen o;
+    const AnwendungsKontext kontext;
+    CDruckAuftrag o(doc, kontext, CDruckAuftrag::Art::Auswertung);
     // A printable rectangle inside the sheet.
     if (p.ConsumeBool()) {
         o.druckbereich.left = p.ConsumeIntegralInRange<int>(0, 5000);
@@ -62,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     o.vonSeite = p.ConsumeIntegralInRange<int>(1, 3);
     o.bisSeite = p.ConsumeBool() ? 0 : o.vonSeite + p.ConsumeIntegralInRange<int>(0, 3);
-    PrintEvaluation(surface, doc, o);
+    o.Print(surface);
     return 0;
 }

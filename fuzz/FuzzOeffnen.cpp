@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
-#include "evaluation/AuswertungsDruck.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Prompts.h"
+#include "print/DruckAuftrag.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!doc.OnOpenDocument(path)) return 0;
 
     // What the evaluation list and printout ask of an opened document.
-    if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
-    doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
+    const AnwendungsKontext kontext;
+    CDruckAuftrag(doc, kontext, CDruckAuftrag::Art::Auswertung).Prepare();
     return 0;
 }

@@ -71,7 +71,7 @@ platform::Font MitHoehe(platform::Font f, int h)
 
 }  // namespace
 
-std::string MitAuslassung(platform::Surface& s, const std::string& utf8, int breite)
+std::string ElideText(platform::Surface& s, const std::string& utf8, int breite)
 {
     if (Breite(s, utf8) <= breite) return utf8;
     const std::vector<size_t> g = Zeichengrenzen(utf8);
@@ -84,7 +84,7 @@ std::string MitAuslassung(platform::Surface& s, const std::string& utf8, int bre
     return OhneEndLeerzeichen(utf8.substr(0, g[lo])) + kAuslassung;
 }
 
-Einpassung Einpassen(platform::Surface& s, const platform::Font& font, const std::string& utf8, int breite,
+Einpassung FitText(platform::Surface& s, const platform::Font& font, const std::string& utf8, int breite,
                      int raumHoehe, int minHoehe)
 {
     platform::SurfaceState keep(s);
@@ -135,13 +135,13 @@ Einpassung Einpassen(platform::Surface& s, const platform::Font& font, const std
     if (e.zeilen.empty()) e.zeilen.push_back(std::string());
     if (!rest.empty()) {
         std::string& letzte = e.zeilen.back();
-        letzte = MitAuslassung(s, letzte + " " + rest + kAuslassung, breite);
+        letzte = ElideText(s, letzte + " " + rest + kAuslassung, breite);
         e.gekuerzt = true;
     }
     return e;
 }
 
-void ZeichneEingepasst(platform::Surface& s, const Einpassung& e, int left, int right, int textTop, int raumTop,
+void DrawFittedText(platform::Surface& s, const Einpassung& e, int left, int right, int textTop, int raumTop,
                        platform::HAlign h, bool imRechteck)
 {
     platform::SurfaceState keep(s);
@@ -168,6 +168,6 @@ void ZeichneEingepasst(platform::Surface& s, const Einpassung& e, int left, int 
 void PutFittedText(platform::Surface& s, const std::string& utf8, int left, int right, int textTop, int raumTop,
                    int raumBottom, platform::HAlign h, bool imRechteck, int minHoehe)
 {
-    const Einpassung e = Einpassen(s, s.GetFont(), utf8, right - left, raumTop - raumBottom, minHoehe);
-    ZeichneEingepasst(s, e, left, right, textTop, raumTop, h, imRechteck);
+    const Einpassung e = FitText(s, s.GetFont(), utf8, right - left, raumTop - raumBottom, minHoehe);
+    DrawFittedText(s, e, left, right, textTop, raumTop, h, imRechteck);
 }

@@ -23,19 +23,19 @@ struct Einpassung {
 // Fits utf8 in font into a room `breite` wide. raumHoehe is the height the lines may fill
 // when the text wraps (below one line's height: no wrapping); minHoehe the smallest font
 // height (0: 70 % of the font's).
-Einpassung Einpassen(platform::Surface& s, const platform::Font& font, const std::string& utf8, int breite,
+Einpassung FitText(platform::Surface& s, const platform::Font& font, const std::string& utf8, int breite,
                      int raumHoehe = 0, int minHoehe = 0);
 
 // The longest start of utf8 that fits `breite` with the ellipsis appended, with the ellipsis;
 // utf8 itself when it fits. Measured in the surface's current font.
-std::string MitAuslassung(platform::Surface& s, const std::string& utf8, int breite);
+std::string ElideText(platform::Surface& s, const std::string& utf8, int breite);
 
 // Draws a fitted text between left and right, aligned by h. A text that kept its font has
 // its top at textTop; a smaller one keeps the base line of the larger one; wrapped lines
 // start at raumTop and follow each other at their cell height. With imRechteck each line is
 // drawn as a TextRect of its cell (clipped), otherwise as a Text at its reference point.
 // The surface's font and alignment are restored.
-void ZeichneEingepasst(platform::Surface& s, const Einpassung& e, int left, int right, int textTop, int raumTop,
+void DrawFittedText(platform::Surface& s, const Einpassung& e, int left, int right, int textTop, int raumTop,
                        platform::HAlign h, bool imRechteck);
 
 // Both in one: fits into right - left and the room from raumTop down to raumBottom, in the

@@ -9,6 +9,7 @@
 #include "state/Bearbeitungsstand.h"
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsDruck.h"
+#include "evaluation/DruckZeile.h"
 #include "state/Gruppen.h"
 #include "evaluation/MapSeite.h"
 #include "base/Util.h"
@@ -76,18 +77,6 @@ long long ParseLong(const std::string& text)
     long long v = 0;
     std::from_chars(t.data(), t.data() + t.size(), v);
     return v;
-}
-
-std::vector<std::string> SplitToken(const std::string& text, const std::string& token)
-{
-    std::vector<std::string> teile;
-    size_t start = 0;
-    for (size_t p = text.find(token); p != std::string::npos; p = text.find(token, start)) {
-        teile.push_back(text.substr(start, p - start));
-        start = p + token.size();
-    }
-    teile.push_back(text.substr(start));
-    return teile;
 }
 
 std::string EditionTitle(int tpEbene)
@@ -174,14 +163,14 @@ private:
     {
         if (cp1252.empty() || right <= left) return;
         const std::string utf8 = platform::FromCp1252(cp1252);
-        Einpassung e = Einpassen(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, Kleinste());
+        Einpassung e = FitText(s_, s_.GetFont(), utf8, right - left, raumTop - raumBottom, Kleinste());
         // A cut text fills its room to the edge; it keeps a word space to the text after it.
         if (e.gekuerzt) {
             const int wort = s_.TextExtent(" ").cx;
-            e = Einpassen(s_, s_.GetFont(), utf8, std::max(1, right - left - wort), raumTop - raumBottom,
+            e = FitText(s_, s_.GetFont(), utf8, std::max(1, right - left - wort), raumTop - raumBottom,
                           Kleinste());
         }
-        ZeichneEingepasst(s_, e, left, right, yy, raumTop, a, true);
+        DrawFittedText(s_, e, left, right, yy, raumTop, a, true);
     }
 
     void PutBox(int left, int top, int right, int bottom, const std::string& cp1252, HAlign a, VAlign v)
@@ -195,7 +184,7 @@ private:
     void PutUtf8(int left, int top, int right, int bottom, const std::string& utf8, HAlign a, VAlign v)
     {
         const platform::Font vorher = s_.GetFont();
-        const Einpassung e = Einpassen(s_, vorher, utf8, right - left, 0, Kleinste());
+        const Einpassung e = FitText(s_, vorher, utf8, right - left, 0, Kleinste());
         s_.SetFont(e.font);
         // A shrunk top-aligned text moves down to keep its base line (the ascent is about
         // four fifths of the cell).
@@ -515,15 +504,9 @@ private:
             return;
         }
         int r = y[23];
-        for (const std::string& zeile : rows) {
-            const std::vector<std::string> f = SplitFields(Bracketed(zeile, "<<<", ">>>", 0), '|');
-            const std::vector<std::string> f2 = SplitFields(Bracketed(zeile, "<<<", ">>>", 1), '|');
-            // The marker field, not the mere text: a remark may contain the marker's letters.
-            const bool bereich = FieldAt(f, 7) == "{{BOK}}";
-            std::string bemerkung = FieldAt(f, 3);
-            const size_t trenner = bemerkung.find('\xBF');
-            if (trenner != std::string::npos) bemerkung.resize(trenner);
-            std::vector<std::string> zeilen = SplitToken(bemerkung, "{{CRLF}}");
+        for (const std::string& text : rows) {
+            const druckzeile::Zeile zeile(text);
+            std::vector<std::string> zeilen = zeile.BemerkungsZeilen();
             if (zeilen.size() > static_cast<size_t>(AuswertungsDruck::kMaxBemerkungsZeilen))
                 zeilen.resize(AuswertungsDruck::kMaxBemerkungsZeilen);
             const int hoehe = AuswertungsDruck::RowHeight(static_cast<int>(zeilen.size()));
@@ -531,18 +514,18 @@ private:
 
             const int t = r - 50;
             Use(Schrift::Wert);
-            if (bereich) {
-                Put(I, I + 1250, t, Km(ParseLong(FieldAt(f, 0))), HAlign::Left, true);
-                Put(I + 1300, G - 50, t, " - " + Km(ParseLong(FieldAt(f, 5))), HAlign::Left, true);
+            if (zeile.Bereich()) {
+                Put(I, I + 1250, t, Km(zeile.Station()), HAlign::Left, true);
+                Put(I + 1300, G - 50, t, " - " + Km(zeile.AnderesEnde()), HAlign::Left, true);
                 for (auto [a, b] : {std::pair{G, J}, std::pair{J, K}, std::pair{K, L}})
                     Put(a + 50, b - 50, t, "----", HAlign::Center, true);
             } else {
-                Put(I, G - 50, t, Km(ParseLong(FieldAt(f, 0))), HAlign::Left, true);
-                if (nummerierung_) Put(xL + 50, xL + 600, t, FieldAt(f2, 2), HAlign::Right, true);
-                const std::string& v = FieldAt(f, 6);
+                Put(I, G - 50, t, Km(zeile.Station()), HAlign::Left, true);
+                if (nummerierung_) Put(xL + 50, xL + 600, t, zeile.Position(), HAlign::Right, true);
+                const std::string& v = zeile.Geschw();
                 const bool unbekannt = Atof(v) < 0 || StartsWith(Trim(v), "-");
-                Put(G + 50, J - 50, t, FieldAt(f, 1), HAlign::Center, true);
-                Put(J + 50, K - 50, t, FieldAt(f, 2), HAlign::Center, true);
+                Put(G + 50, J - 50, t, zeile.P(), HAlign::Center, true);
+                Put(J + 50, K - 50, t, zeile.PQuadrat(), HAlign::Center, true);
                 Put(K + 50, L - 50, t, unbekannt ? std::string() : v, HAlign::Center, true);
             }
             // Only the last line of a remark has room below it to wrap into.
@@ -552,7 +535,7 @@ private:
                 PutRaum(L + 300, xR - 50, top, letzte ? top + 45 : top, letzte ? r - hoehe + 5 : top, zeilen[i],
                         HAlign::Left);
             }
-            if (FieldAt(f, 4) == "0") s_.Line(xL + 200, r - 250, L - 200, r - 250);
+            if (zeile.NichtBeruecksichtigt()) s_.Line(xL + 200, r - 250, L - 200, r - 250);
             r -= hoehe;
         }
     }
@@ -589,7 +572,7 @@ private:
         const std::string utf8 = platform::FromCp1252(v);
         const platform::Font vorher = s_.GetFont();
         PutUtf8(G + 8010, tg, xR - 100, tg - kZelle, utf8, HAlign::Left, VAlign::Top);
-        const Einpassung e = Einpassen(s_, vorher, utf8, xR - 100 - (G + 8010), 0, Kleinste());
+        const Einpassung e = FitText(s_, vorher, utf8, xR - 100 - (G + 8010), 0, Kleinste());
         s_.SetFont(e.font);
         Macron(G + 8010, tg - (vorher.height - e.font.height) * 4 / 5, std::string());
         s_.SetFont(vorher);
@@ -671,29 +654,4 @@ bool DrawEvaluationPage(platform::Surface& surface, const CNivoraDoc& doc, int p
     const AuswertungsSeitenQuelle quelle{doc.auswertungsDruck, doc.bearbeitungsstand,
                                          doc.ueberschreitungen.CurrencyUnit(), doc.messfahrt.HasSpeed()};
     return DrawEvaluationPage(surface, quelle, page, lastPage, r);
-}
-
-AuswertungsDruckErgebnis PrintEvaluation(platform::Surface& surface, CNivoraDoc& doc,
-                                         const AuswertungsDruckOptionen& optionen)
-{
-    if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
-    doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
-
-    AuswertungsDruckErgebnis e;
-    e.seitenAnzahl = doc.auswertungsDruck.PageCount();
-    e.vonSeite = std::max(1, optionen.vonSeite);
-    e.bisSeite = optionen.bisSeite <= 0 ? e.seitenAnzahl : std::min(optionen.bisSeite, e.seitenAnzahl);
-    if (e.vonSeite > e.bisSeite) {
-        e.vonSeite = 0;
-        e.bisSeite = -1;
-        return e;
-    }
-    const AuswertungsSeitenQuelle quelle{doc.auswertungsDruck, doc.bearbeitungsstand,
-                                         doc.ueberschreitungen.CurrencyUnit(), doc.messfahrt.HasSpeed()};
-    for (int p = e.vonSeite; p <= e.bisSeite; ++p) {
-        surface.BeginPage(p);
-        DrawEvaluationPage(surface, quelle, p, e.bisSeite, optionen.druckbereich);
-        surface.EndPage();
-    }
-    return e;
 }

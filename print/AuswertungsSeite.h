@@ -35,21 +35,3 @@ bool DrawEvaluationPage(platform::Surface& surface, const AuswertungsSeitenQuell
                         int lastPage, const SeitenRechteck& r);
 bool DrawEvaluationPage(platform::Surface& surface, const CNivoraDoc& doc, int page, int lastPage,
                         const SeitenRechteck& r);
-
-struct AuswertungsDruckOptionen {
-    SeitenRechteck druckbereich = kAuswertungsBlatt;
-    int vonSeite = 1;   // page range, 1-based and inclusive
-    int bisSeite = 0;   // 0: up to the last page
-};
-
-struct AuswertungsDruckErgebnis {
-    int seitenAnzahl = 0;   // pages of the whole printout
-    int vonSeite = 0;       // pages actually printed (none when vonSeite > bisSeite)
-    int bisSeite = -1;
-};
-
-// Builds the printout from the document's exceedances (sorted first, so that row positions
-// equal the running numbers) and prints the page range, each page between BeginPage and
-// EndPage. The last page of the range is the print job's last page.
-AuswertungsDruckErgebnis PrintEvaluation(platform::Surface& surface, CNivoraDoc& doc,
-                                         const AuswertungsDruckOptionen& optionen = {});

@@ -9,6 +9,7 @@
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "platform/IniSettings.h"
+#include "print/DruckAuftrag.h"
 #include "tools/CliPrompts.h"
 
 namespace cli {
@@ -30,7 +31,7 @@ struct CliOptions {
     std::string kind;       // diagram, evaluation or report; several files: empty for both
     std::string out;
     std::vector<std::string> files;   // render: every FILE as given ("-": paths on stdin)
-    int maxPages = 2000;    // render refuses a printout of more pages
+    int maxPages = CDruckAuftrag::kSeitenGrenze;   // render refuses a printout of more pages
     int jobs = 0;           // several files: workers at once (0: one per core)
     bool quiet = false;
     bool log = false;

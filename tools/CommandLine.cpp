@@ -7,6 +7,7 @@
 #include <getopt.h>
 
 #include "base/Util.h"
+#include "print/DruckAuftrag.h"
 #include "platform/WriteReplacing.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"
@@ -29,6 +30,9 @@ struct Option {
     unsigned group;
     const char* help;    // wrapped to the width of a terminal
 };
+
+// The help of --max-pages names the print job's limit as text.
+static_assert(CDruckAuftrag::kSeitenGrenze == 2000, "say the new default in the --max-pages help");
 
 // In the order the help lists them.
 const Option kOptions[] = {

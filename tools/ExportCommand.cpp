@@ -9,6 +9,7 @@
 
 #include "evaluation/AuswertungsCsv.h"
 #include "platform/WriteReplacing.h"
+#include "print/DruckAuftrag.h"
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 
@@ -26,8 +27,7 @@ int RunExport(int, char**, const CliOptions& options)
     // text. The tables of the evaluation are small and built whole.
     const auto produce = [&](const std::function<bool(std::string_view)>& write) {
         if (what == "points") return csv.WritePoints(doc.messfahrt, write);
-        if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
-        doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
+        CDruckAuftrag(doc, session.kontext, CDruckAuftrag::Art::Auswertung).Prepare();
         const std::string text = what == "exceedances" ? csv.Exceedances(doc.auswertungsDruck, doc.ueberschreitungen)
                                                        : csv.Sections(doc.auswertungsDruck, doc.ueberschreitungen);
         return write(text);

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "platform/RecordingSurface.h"
 #include "platform/TeeSurface.h"
 #include "base/FilePath.h"
@@ -20,26 +20,10 @@
 #include "tools/CliMessages.h"
 #include "tools/CliSession.h"
 #include "view/DiagrammAnsicht.h"
-#include "view/DiagrammDruck.h"
 
 namespace cli {
 
 namespace {
-
-// First and last page of a range over `count` pages; none when from > to.
-struct Bereich {
-    int von = 1;
-    int bis = 0;
-    int Anzahl() const { return bis >= von ? bis - von + 1 : 0; }
-};
-
-Bereich Clamp(const CliOptions& o, int count)
-{
-    Bereich b;
-    b.von = o.pages ? o.pageFrom : 1;
-    b.bis = o.pages ? std::min(o.pageTo, count) : count;
-    return b;
-}
 
 // "page 12 of 3400" on a terminal while a long printout is written.
 class Fortschritt {
@@ -76,54 +60,64 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
 {
     const CliOptions& options = session.options;
     CNivoraDoc& doc = *session.doc;
-    const bool mitDiagramm = auftrag.kind != "evaluation";
-    const bool mitAuswertung = auftrag.kind != "diagram";
 
-    // Count first: a printout far longer than anyone prints is refused before a page is drawn.
-    CDiagrammAnsicht ansicht(doc, &session.kontext);
-    ansicht.Layout().SetStreifenProSeite(session.kontext.diagrammeProSeite);
-    ansicht.SetRaster2m(options.grid2m);
-    Bereich diagramm{1, 0}, auswertung{1, 0};
-    int diagrammSeiten = 0, auswertungsSeiten = 0;
-    if (mitDiagramm) {
-        ansicht.ComputePages();
-        diagrammSeiten = ansicht.Layout().SeitenAnzahl();
-        diagramm = Clamp(options, diagrammSeiten);
+    // The evaluation pages come first; count first: a printout far longer than anyone prints
+    // is refused before a page is drawn.
+    std::vector<std::unique_ptr<CDruckAuftrag>> auftraege;
+    if (auftrag.kind != "diagram")
+        auftraege.push_back(std::make_unique<CDruckAuftrag>(doc, session.kontext, CDruckAuftrag::Art::Auswertung));
+    if (auftrag.kind != "evaluation") {
+        auftraege.push_back(std::make_unique<CDruckAuftrag>(doc, session.kontext, CDruckAuftrag::Art::Diagramm));
+        auftraege.back()->Ansicht()->SetRaster2m(options.grid2m);
     }
-    if (mitAuswertung) {
-        if (doc.ueberschreitungen.SortNeeded()) doc.ueberschreitungen.SortExceedances();
-        doc.auswertungsDruck.BuildPages(doc.ueberschreitungen.EvaluationLines());
-        auswertungsSeiten = doc.auswertungsDruck.PageCount();
-        auswertung = Clamp(options, auswertungsSeiten);
+    int seiten = 0, alle = 0;
+    for (auto& a : auftraege) {
+        if (options.pages) {
+            a->vonSeite = options.pageFrom;
+            a->bisSeite = options.pageTo;
+        }
+        a->seitenGrenze = options.maxPages;
+        a->datum = options.date;
+        if (options.printable)
+            a->druckbereich = SeitenRechteck{options.printableRect[0], options.printableRect[1],
+                                             options.printableRect[2], options.printableRect[3]};
+        for (const std::string& s : auftrag.schutz) a->Protect(s);
+        alle += a->Prepare();
+        seiten += a->RangePageCount();
     }
-    const int seiten = diagramm.Anzahl() + auswertung.Anzahl();
-    if (seiten > options.maxPages) {
+    // The pages of both kinds go into one output: the limit holds for them together.
+    if (const CDruckAuftrag& erster = *auftraege.front(); erster.OverLimit(seiten - erster.RangePageCount())) {
         PrintError(options.file + ": the printout would have " + std::to_string(seiten) + " pages, more than " +
                    std::to_string(options.maxPages) +
                    "; choose pages with --pages A-B or raise the limit with --max-pages N");
         return 1;
     }
     if (seiten == 0) {
-        const int alle = diagrammSeiten + auswertungsSeiten;
         PrintError("the printout has " + std::to_string(alle) + (alle == 1 ? " page" : " pages") +
                    ", none in the range asked for");
         return 1;
     }
 
-    const auto landscape = platform::qt::Orientation::Landscape;
-    const auto portrait = platform::qt::Orientation::Portrait;
+    const auto orientation = [](const CDruckAuftrag& a) {
+        return a.GetArt() == CDruckAuftrag::Art::Auswertung ? platform::qt::Orientation::Portrait
+                                                       : platform::qt::Orientation::Landscape;
+    };
     std::string error;
     std::unique_ptr<platform::qt::PageOutput> output;
+    int begonnen = 0;
     if (!auftrag.out.empty()) {
         output = std::make_unique<platform::qt::PageOutput>();
-        platform::FilesRead schutz = doc.geleseneDateien;
-        for (const std::string& s : auftrag.schutz) schutz.Add(s);
-        output->Protect(schutz);
-        if (auftrag.seite) output->OnPage([&auftrag, seiten](int n) { auftrag.seite(n, seiten); });
-        if (!output->Open(auftrag.out, mitAuswertung ? portrait : landscape, error)) {
+        output->Protect(auftraege.front()->Inputs());
+        if (!output->Open(auftrag.out, orientation(*auftraege.front()), error)) {
             PrintError(platform::FromCp1252(error));
             return 1;
         }
+        if (auftrag.seite)
+            for (auto& a : auftraege)
+                a->seitenBeobachter = [&auftrag, &begonnen, seiten](int) {
+                    auftrag.seite(++begonnen, seiten);
+                    return true;
+                };
     }
     // The log measures texts like the real pages do.
     platform::qt::QtSurface metrics;
@@ -146,28 +140,9 @@ int RenderDocument(CliSession& session, const RenderAuftrag& auftrag, std::vecto
         surface = recorder.get();
     }
 
-    auto bereich = [&](bool quer) {
-        if (options.printable)
-            return SeitenRechteck{options.printableRect[0], options.printableRect[1], options.printableRect[2],
-                                  options.printableRect[3]};
-        return quer ? SeitenRechteck{} : kAuswertungsBlatt;
-    };
-
-    if (mitAuswertung) {
-        AuswertungsDruckOptionen o;
-        o.druckbereich = bereich(false);
-        o.vonSeite = auswertung.von;
-        o.bisSeite = auswertung.bis;
-        PrintEvaluation(*surface, doc, o);
-    }
-    if (mitDiagramm) {
-        if (output) output->SetOrientation(landscape);
-        DiagrammDruckOptionen o;
-        o.datum = options.date;
-        o.druckbereich = bereich(true);
-        o.vonSeite = diagramm.von;
-        o.bisSeite = diagramm.bis;
-        CDiagrammDruck(doc, session.kontext).Print(*surface, o, ansicht);
+    for (auto& a : auftraege) {
+        if (output) output->SetOrientation(orientation(*a));
+        a->Print(*surface);
     }
     if (recorder) recorder->Flush();
     std::cout.flush();

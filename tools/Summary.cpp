@@ -1,5 +1,6 @@
 #include "tools/Summary.h"
 
+#include "print/DruckAuftrag.h"
 #include "tools/CliSession.h"
 #include "tools/Json.h"
 #include "view/DiagrammAnsicht.h"
@@ -10,9 +11,9 @@ void WriteDerivedMembers(JsonWriter& json, CliSession& session)
 {
     CNivoraDoc& doc = *session.doc;
 
-    CDiagrammAnsicht ansicht(doc, &session.kontext);
-    ansicht.Layout().SetStreifenProSeite(session.kontext.diagrammeProSeite);
-    ansicht.ComputePages();
+    CDruckAuftrag diagramm(doc, session.kontext, CDruckAuftrag::Art::Diagramm);
+    diagramm.Prepare();
+    const CDiagrammAnsicht& ansicht = *diagramm.Ansicht();
     json.Key("layout");
     json.BeginObject();
     json.Int("streifenLaenge", ansicht.Layout().StreifenLaenge());
@@ -22,10 +23,8 @@ void WriteDerivedMembers(JsonWriter& json, CliSession& session)
     json.Int("streifenProSeite", ansicht.Layout().StreifenProSeite());
     json.EndObject();
 
-    // The printout is built from the sorted exceedances, as before every print.
-    UeberschreitungsVerwaltung& uv = doc.ueberschreitungen;
-    if (uv.SortNeeded()) uv.SortExceedances();
-    doc.auswertungsDruck.BuildPages(uv.EvaluationLines());
+    // The printout as every print builds it.
+    CDruckAuftrag(doc, session.kontext, CDruckAuftrag::Art::Auswertung).Prepare();
     json.Key("auswertungsDruck");
     json.BeginObject();
     json.Key("zeilen");

@@ -7,6 +7,7 @@
 #include "evaluation/AuswertungsZahlen.h"
 #include "base/Util.h"
 #include "base/Text.h"
+#include "print/DruckAuftrag.h"
 #include "tools/CliSession.h"
 #include "view/DiagrammAnsicht.h"
 
@@ -50,16 +51,13 @@ void PrintSummary(const std::string& name, CliSession& session)
     const CBearbeitungsstand& stand = doc.bearbeitungsstand;
 
     // The figures come from the printout the evaluation pages are drawn from.
-    UeberschreitungsVerwaltung& uv = doc.ueberschreitungen;
-    if (uv.SortNeeded()) uv.SortExceedances();
-    doc.auswertungsDruck.BuildPages(uv.EvaluationLines());
+    CDruckAuftrag(doc, session.kontext, CDruckAuftrag::Art::Auswertung).Prepare();
     const AUSWERTUNGSZAHLEN z = ReadEvaluationFigures(doc.auswertungsDruck);
-    const std::string waehrung = platform::FromCp1252(uv.CurrencyUnit());
+    const std::string waehrung = platform::FromCp1252(doc.ueberschreitungen.CurrencyUnit());
 
-    CDiagrammAnsicht ansicht(doc, &session.kontext);
-    ansicht.Layout().SetStreifenProSeite(session.kontext.diagrammeProSeite);
-    ansicht.SetRaster2m(session.options.grid2m);
-    ansicht.ComputePages();
+    CDruckAuftrag diagramm(doc, session.kontext, CDruckAuftrag::Art::Diagramm);
+    diagramm.Ansicht()->SetRaster2m(session.options.grid2m);
+    const int diagrammSeiten = diagramm.Prepare();
 
     std::printf("%s\n", name.c_str());
     std::printf("  format       %d, %s\n", run.dateiformat, FormatName(run.dateiformat).c_str());
@@ -95,7 +93,7 @@ void PrintSummary(const std::string& name, CliSession& session)
     std::printf("  total        \xE2\x88\x91 p\xC2\xB2 %lld mm\xC2\xB2, \xE2\x88\x91 deductions %s\n", z.summePQGes,
                 z.abzugGes.empty() ? "none" : (z.abzugGes + " " + waehrung).c_str());
     std::printf("  printout     %s, %s\n", Plural(z.seiten, "evaluation page", "evaluation pages").c_str(),
-                Plural(ansicht.Layout().SeitenAnzahl(), "diagram page", "diagram pages").c_str());
+                Plural(diagrammSeiten, "diagram page", "diagram pages").c_str());
 }
 
 }  // namespace

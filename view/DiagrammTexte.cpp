@@ -97,7 +97,7 @@ void CDiagrammTexte::DrawRangeLabel(platform::Surface& surface, int m, int y, co
     surface.SetFont(k_.Lesbar(LabelFont(k_.layout.ZoomStufe())));
     const long long rand = static_cast<long long>(k_.W()) + 300;
     std::string utf8 = platform::FromCp1252(text);
-    utf8 = MitAuslassung(surface, utf8, static_cast<int>(std::max<long long>(0, rand - k_.Scaled(160))));
+    utf8 = ElideText(surface, utf8, static_cast<int>(std::max<long long>(0, rand - k_.Scaled(160))));
     const platform::Size ext = surface.TextExtent(utf8);
     const long long bw = static_cast<long long>(ext.cx) + k_.Scaled(160);
     const long long bh = static_cast<long long>(ext.cy) + k_.Scaled(50);
@@ -369,7 +369,7 @@ void CDiagrammTexte::DrawExceedanceMarks(platform::Surface& surface, bool produk
         else if (++stufe > 1) stufe = 0;
         vorigesX = static_cast<int>(m.x);
         m.stufe = stufe;
-        m.text = MitAuslassung(surface, m.text, static_cast<int>(xmax - xmin));
+        m.text = ElideText(surface, m.text, static_cast<int>(xmax - xmin));
         const platform::Size g = surface.TextExtent(m.text);
         m.w = g.cx;
         m.hoehe = g.cy;

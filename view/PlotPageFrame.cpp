@@ -116,7 +116,7 @@ CPlotPageFrame::Anordnung CPlotPageFrame::Anordnen(int page, const SeitenRechtec
     return a;
 }
 
-bool CPlotPageFrame::Passt(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht)
+bool CPlotPageFrame::Fits(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht)
 {
     // Across: the strips' texts start right of the page origin; the product line beside the
     // first strip is the rightmost text (a 200 font centred 60 left of its x).
@@ -132,11 +132,11 @@ bool CPlotPageFrame::Passt(const SeitenRechteck& r, const CDiagrammAnsicht& ansi
     return r.bottom + (zeilen - 1) * kZeilenabstand + 350 - unterStationen <= kObenFrei;
 }
 
-CPlotPageFrame::Einpassung CPlotPageFrame::Einpassen(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht)
+CPlotPageFrame::Einpassung CPlotPageFrame::FitText(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht)
 {
     Einpassung e;
     e.seite = r;
-    if (Passt(r, ansicht)) return e;
+    if (Fits(r, ansicht)) return e;
     const long long breite = static_cast<long long>(r.right) - r.left, hoehe = static_cast<long long>(r.top) - r.bottom;
     if (breite <= 0 || hoehe <= 0) return e;
     // Whole percents, so that the length scale stays a whole number and the height scale has
@@ -147,13 +147,13 @@ CPlotPageFrame::Einpassung CPlotPageFrame::Einpassen(const SeitenRechteck& r, co
     };
     kappen_ = false;
     for (int p = 101; p <= 130 && !e.ganzeListe; ++p) {
-        if (!Passt(flaeche(p), ansicht)) continue;
+        if (!Fits(flaeche(p), ansicht)) continue;
         e.prozent = p;
         e.ganzeListe = true;
     }
     kappen_ = true;
     for (int p = 101; p <= 400 && !e.ganzeListe; ++p) {
-        if (!Passt(flaeche(p), ansicht) && p < 400) continue;
+        if (!Fits(flaeche(p), ansicht) && p < 400) continue;
         e.prozent = p;
         break;
     }
@@ -164,7 +164,7 @@ CPlotPageFrame::Einpassung CPlotPageFrame::Einpassen(const SeitenRechteck& r, co
 void CPlotPageFrame::PrintDiagramPage(int page, int lastPage, const SeitenRechteck& r,
                                       CDiagrammAnsicht& ansicht)
 {
-    const Einpassung e = Einpassen(r, ansicht);
+    const Einpassung e = FitText(r, ansicht);
     if (e.prozent == 100) {
         PrintDiagramPageAt(page, lastPage, r, ansicht);
         return;

@@ -64,9 +64,9 @@ public:
         bool ganzeListe = false;   // the limit list stands whole at this reduction
         double Faktor() const { return 100.0 / prozent; }
     };
-    Einpassung Einpassen(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
+    Einpassung FitText(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
     // The page as laid out fits r without reduction.
-    bool Passt(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
+    bool Fits(const SeitenRechteck& r, const CDiagrammAnsicht& ansicht);
     void DrawEnclosure(int page, int lastPage, int right, int bottom);
 
     // The section list after a diagram printout: the sections whose limit and lane width found

@@ -117,14 +117,6 @@ TrennerZeilen TrennerZeilenFuer(int stufe)
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Fonts
-
-Schrift CStreifenRenderer::SeparatorFont(int stufe)
-{
-    return TrennerZeilenFuer(stufe).schrift;
-}
-
-// ---------------------------------------------------------------------------------------------
 // The strip
 
 void CStreifenRenderer::DrawStrip(platform::Surface& surface, long long a, int /*H*/, bool firstOfPage,

@@ -43,8 +43,6 @@ public:
     // "GW 4.0mm|FSB 350cm" for the section holding s; empty outside evaluated sections.
     std::string SeparatorLabel(long long s) const;
 
-    static Schrift SeparatorFont(int zoomStufe);
-
     // The single steps, in drawing order.
     void DrawPickedDistance(platform::Surface& surface);
     // firstOfPage: no strip above whose station labels the separator labels must clear.

@@ -9,6 +9,7 @@
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsCsv.h"
 #include "evaluation/AuswertungsDialogModell.h"
+#include "evaluation/AuswertungsZahlen.h"
 #include "base/Text.h"
 #include "AuswertungsDruckModell.h"
 
@@ -126,6 +127,31 @@ TEST(AuswertungsCsv, QuotingAndTheTwoConventions)
     EXPECT_EQ(s[0], CAuswertungsCsv::SectionColumns());
     EXPECT_EQ(s[1], (std::vector<std::string>{"1", "0,0000", "0,3000", "0,3000", "3,50", "AC 11 D S", "4,0", "1,25",
                                               "2,5", "ja", "10", "109,38", "EUR"}));
+}
+
+// An excluded range is known by its marker field: a remark that holds the marker's letters
+// keeps its exceedance in the export and in the figures of the summary.
+TEST(AuswertungsCsv, ARemarkWithTheRangeMarkerKeepsItsRow)
+{
+    evalprint::Modell d(0, 3000);
+    d.Abschnitt(evalprint::AbschnittDaten{0, 350, 40, "1.25", "2,5"});
+    d.Add(120, 3, true, 45.0, "siehe {{BOK}}");
+    d.Add(900, 2);
+    d.Bereich(1500, 1650, "Baustelle");
+    d.Build();
+    const Tabelle t = Lies(CAuswertungsCsv().Exceedances(d.druck, d.verwaltung), ';');
+    ASSERT_EQ(t.size(), 5u);   // head, two rows, the section, the route
+    EXPECT_EQ(t[1][1], "0,0120");
+    EXPECT_EQ(t[1][7], "siehe {{BOK}}");
+    EXPECT_EQ(t[2][1], "0,0900");
+    EXPECT_EQ(t[3][8], "1");
+    EXPECT_EQ(t[3][9], "13");
+
+    const AUSWERTUNGSZAHLEN z = ReadEvaluationFigures(d.druck);
+    ASSERT_EQ(z.abschnitte.size(), 1u);
+    EXPECT_EQ(z.abschnitte[0].ueberschreitungen, 2);
+    EXPECT_EQ(z.abschnitte[0].beruecksichtigt, 2);
+    EXPECT_EQ(z.abschnitte[0].bereiche, 1);
 }
 
 TEST(AuswertungsCsv, DialogRowsAsTabSeparatedText)

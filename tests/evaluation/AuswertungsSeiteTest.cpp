@@ -2,7 +2,9 @@
 
 #include "AuswertungsDruckModell.h"
 #include "document/NivoraDoc.h"
+#include "document/AnwendungsKontext.h"
 #include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "platform/RecordingSurface.h"
 #include "EchteMetrik.h"
 #include "base/Text.h"
@@ -607,7 +609,7 @@ TEST(AuswertungsSeite, SurfaceStateIsRestored)
 }
 
 // The document path: sorting, building and a page range with its own last page.
-TEST(AuswertungsSeite, PrintEvaluationOfADocument)
+TEST(AuswertungsSeite, PrintJobOfADocument)
 {
     CNivoraDoc doc;
     doc.bearbeitungsstand.Set("MANUVONBIS", "0;3000");
@@ -621,8 +623,9 @@ TEST(AuswertungsSeite, PrintEvaluationOfADocument)
     doc.ueberschreitungen.ReadParameters("", 1);
     doc.ueberschreitungen.ReadRemarks("[900\xBFnull\xBF" "1]");
 
+    const AnwendungsKontext kontext;
     RecordingSurface alle;
-    const AuswertungsDruckErgebnis e = PrintEvaluation(alle, doc);
+    const DruckErgebnis e = CDruckAuftrag(doc, kontext, CDruckAuftrag::Art::Auswertung).Print(alle);
     EXPECT_EQ(e.seitenAnzahl, 3);
     EXPECT_EQ(e.vonSeite, 1);
     EXPECT_EQ(e.bisSeite, 3);
@@ -635,10 +638,10 @@ TEST(AuswertungsSeite, PrintEvaluationOfADocument)
     EXPECT_FALSE(alle.FindTexts(U("Abz\xFCge [CHF]")).empty());
 
     RecordingSurface teil;
-    AuswertungsDruckOptionen o;
+    CDruckAuftrag o(doc, kontext, CDruckAuftrag::Art::Auswertung);
     o.vonSeite = 2;
     o.bisSeite = 2;
-    const AuswertungsDruckErgebnis e2 = PrintEvaluation(teil, doc, o);
+    const DruckErgebnis e2 = o.Print(teil);
     EXPECT_EQ(e2.vonSeite, 2);
     EXPECT_EQ(e2.bisSeite, 2);
     EXPECT_EQ(teil.Pages(), std::vector<int>{2});
@@ -648,7 +651,7 @@ TEST(AuswertungsSeite, PrintEvaluationOfADocument)
     RecordingSurface keine;
     o.vonSeite = 5;
     o.bisSeite = 0;
-    const AuswertungsDruckErgebnis e3 = PrintEvaluation(keine, doc, o);
+    const DruckErgebnis e3 = o.Print(keine);
     EXPECT_EQ(e3.seitenAnzahl, 3);
     EXPECT_TRUE(keine.Pages().empty());
 }

@@ -38,4 +38,40 @@ TEST(DruckZeile, RowsAreWrittenAndReadBack)
     EXPECT_EQ(druckzeile::Station("FF ABSCH_ENDE |"), 0);
 }
 
+TEST(DruckZeile, ARowReadWholeGivesItsFieldsBack)
+{
+    using druckzeile::Zeile;
+    const Zeile u(druckzeile::ImAbschnitt(
+        druckzeile::Ueberschreitung(811, 2, 4, "Riss{{CRLF}}quer\xBF" "1", false, 52.25), 3, 375, 12));
+    EXPECT_FALSE(u.Bereich());
+    EXPECT_EQ(u.Station(), 811);
+    EXPECT_EQ(u.P(), "2");
+    EXPECT_EQ(u.PQuadrat(), "4");
+    EXPECT_FALSE(u.Beruecksichtigt());
+    EXPECT_TRUE(u.NichtBeruecksichtigt());
+    EXPECT_EQ(u.Geschw(), "52.2");
+    // The diagram flag after the separator is not part of the remark's lines.
+    EXPECT_EQ(u.BemerkungsZeilen(), (std::vector<std::string>{"Riss", "quer"}));
+    EXPECT_EQ(u.Position(), "12");
+
+    const Zeile b(druckzeile::BereichOhneErkennung(1650, "Baustelle", 1500));
+    EXPECT_TRUE(b.Bereich());
+    EXPECT_EQ(b.Station(), 1650);
+    EXPECT_EQ(b.AnderesEnde(), 1500);
+    EXPECT_TRUE(b.Beruecksichtigt());
+    EXPECT_EQ(b.BemerkungsZeilen(), std::vector<std::string>{"Baustelle"});
+
+    // The marker's letters in a remark make no range of an exceedance.
+    const Zeile m(druckzeile::Ueberschreitung(5, 1, 1, "siehe {{BOK}}", true, -1.0));
+    EXPECT_FALSE(m.Bereich());
+    EXPECT_EQ(m.BemerkungsZeilen(), std::vector<std::string>{"siehe {{BOK}}"});
+    EXPECT_EQ(m.Position(), "");   // not placed in a section yet
+
+    // No row at all: empty fields, nothing thrown.
+    const Zeile leer("FF ABSCH_ENDE |");
+    EXPECT_EQ(leer.Station(), 0);
+    EXPECT_EQ(leer.Feld(9), "");
+    EXPECT_EQ(leer.BemerkungsZeilen(), std::vector<std::string>{""});
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "document/NivoraDoc.h"
+#include "document/AnwendungsKontext.h"
 #include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "evaluation/MapSeite.h"
 #include "platform/Prompts.h"
 #include "platform/RecordingSurface.h"
@@ -36,7 +38,8 @@ TEST(GespeicherteAbschnitte, ASectionBeyondTheRangeEndCountsNothingTwice)
     EXPECT_EQ(doc.bearbeitungsstand.Get("ABSCHNITTE", "").find("[250|"), std::string::npos);
 
     platform::RecordingSurface s;
-    const AuswertungsDruckErgebnis e = PrintEvaluation(s, doc);
+    const AnwendungsKontext kontext;
+    const DruckErgebnis e = CDruckAuftrag(doc, kontext, CDruckAuftrag::Art::Auswertung).Print(s);
     EXPECT_EQ(e.seitenAnzahl, 1);
     int zeilenBei200 = 0;
     std::string letzteSeite;

@@ -19,6 +19,7 @@
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsDruck.h"
 #include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "state/Gruppen.h"
 #include "evaluation/MapSeite.h"
 #include "base/Util.h"
@@ -213,9 +214,9 @@ std::vector<std::string> PruefeAuswertung(layout::LayoutCheck& check, const Fall
     platform::RecordingSurface::Options o;
     o.metrics = &check.Metrics();
     platform::RecordingSurface s(o);
-    AuswertungsDruckOptionen optionen;
-    optionen.druckbereich = r;
-    const AuswertungsDruckErgebnis e = PrintEvaluation(s, doc, optionen);
+    CDruckAuftrag auftrag(doc, kontext, CDruckAuftrag::Art::Auswertung);
+    auftrag.druckbereich = r;
+    const DruckErgebnis e = auftrag.Print(s);
     seiten = e.bisSeite >= e.vonSeite ? e.bisSeite - e.vonSeite + 1 : 0;
     const std::string produkt = MakerLineText(ProgramVersionText());
     auto sammle = [&](const std::vector<std::string>& f) { fehler.insert(fehler.end(), f.begin(), f.end()); };
@@ -280,10 +281,10 @@ TEST(EvaluationLayout, ReducedAsAWholeOnlyWhereTheLayoutDoesNotFit)
         platform::RecordingSurface::Options o;
         o.metrics = &check.Metrics();
         auto s = std::make_unique<platform::RecordingSurface>(o);
-        AuswertungsDruckOptionen optionen;
-        optionen.druckbereich = r;
-        optionen.bisSeite = 1;
-        PrintEvaluation(*s, doc, optionen);
+        CDruckAuftrag auftrag(doc, kontext, CDruckAuftrag::Art::Auswertung);
+        auftrag.druckbereich = r;
+        auftrag.bisSeite = 1;
+        auftrag.Print(*s);
         return s;
     };
     const auto ganz = zeichne(kAuswertungsBlatt);

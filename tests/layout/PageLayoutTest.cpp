@@ -15,6 +15,7 @@
 #include "state/Kennung.h"
 #include "document/NivoraDoc.h"
 #include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "platform/Prompts.h"
 #include "view/DiagrammDruck.h"
 #include "base/Version.h"
@@ -70,9 +71,9 @@ public:
             }
             if (streifen == 3) {
                 platform::RecordingSurface s(o);
-                AuswertungsDruckOptionen e;
+                CDruckAuftrag e(doc, kontext, CDruckAuftrag::Art::Auswertung);
                 e.druckbereich = hoch;
-                const AuswertungsDruckErgebnis r = PrintEvaluation(s, doc, e);
+                const DruckErgebnis r = e.Print(s);
                 a.auswertungsSeiten = r.bisSeite >= r.vonSeite ? r.bisSeite - r.vonSeite + 1 : 0;
                 Sammle(a, s, hoch, "evaluation, ");
             }

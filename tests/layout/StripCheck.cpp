@@ -144,7 +144,7 @@ std::vector<StripGeometry> PrintedStrips(CNivoraDoc& doc, const AnwendungsKontex
     v.Kontext().druckAktiv = true;
     platform::RecordingSurface ersatz;
     const CPlotPageFrame::Einpassung ein =
-        CPlotPageFrame(messung ? *messung : ersatz, doc, kontext).Einpassen(sheet, v);
+        CPlotPageFrame(messung ? *messung : ersatz, doc, kontext).FitText(sheet, v);
     const SeitenRechteck& seite = ein.seite;
     const double f = ein.Faktor();
     // A point of the page as laid out, on paper.

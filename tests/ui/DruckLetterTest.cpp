@@ -11,6 +11,7 @@
 #include "document/AnwendungsKontext.h"
 #include "document/NivoraDoc.h"
 #include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "platform/Prompts.h"
 #include "platform/RecordingSurface.h"
 #include "view/ui/NivoraView.h"
@@ -37,9 +38,9 @@ TEST(PrintableRect, LetterSheetReachesTheEvaluationPageInItsOwnSize)
         CNivoraDoc doc(kontext.vorgabenNeueFahrten, &prompts);
         ASSERT_TRUE(doc.OnOpenDocument(Example("f7-lindenallee.txt").toStdString()));
         platform::RecordingSurface s;
-        AuswertungsDruckOptionen o;
-        o.druckbereich = SeitenRechteck{r.left, r.top, r.right, r.bottom};
-        ASSERT_GT(PrintEvaluation(s, doc, o).seitenAnzahl, 0);
+        CDruckAuftrag auftrag(doc, kontext, CDruckAuftrag::Art::Auswertung);
+        auftrag.druckbereich = SeitenRechteck{r.left, r.top, r.right, r.bottom};
+        ASSERT_GT(auftrag.Print(s).seitenAnzahl, 0);
         // The frame, 255 mm high as laid out, stays on the shorter sheet.
         for (const platform::RectRecord& f : s.Rects()) {
             EXPECT_GE(f.left, r.left);

@@ -420,7 +420,7 @@ TEST_F(ViewCommands, PrintingThousandsOfPagesAsksFirstAndADeclineDrawsNothing)
         fragen.clear();
         v.OnCommand(befehl);
         ASSERT_EQ(fragen.size(), 1) << "command " << befehl;
-        EXPECT_GT(v.Ansicht().Layout().SeitenAnzahl(), CNivoraView::kSeitenOhneFrage);
+        EXPECT_GT(v.Ansicht().Layout().SeitenAnzahl(), CDruckAuftrag::kSeitenGrenze);
         EXPECT_TRUE(fragen[0].contains(QString::number(v.Ansicht().Layout().SeitenAnzahl())));
         EXPECT_GT(v.letzterAuftrag.von, v.letzterAuftrag.bis);   // nothing drawn
         EXPECT_FALSE(v.letzterAuftrag.vorschau);

@@ -44,7 +44,7 @@ TEST(TextEinpassen, ShrinkThenWrapThenCut)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         platform::RecordingSurface s;
-        const Einpassung e = Einpassen(s, Schrift(350), f.text, f.breite, f.raum, f.minHoehe);
+        const Einpassung e = FitText(s, Schrift(350), f.text, f.breite, f.raum, f.minHoehe);
         EXPECT_EQ(e.font.height, f.hoehe);
         EXPECT_EQ(e.gekuerzt, f.gekuerzt);
         if (!f.zeilen.empty()) EXPECT_EQ(e.zeilen, f.zeilen);
@@ -83,7 +83,7 @@ TEST(TextEinpassen, EllipsisKeepsTheLongestStartThatFits)
 {
     platform::RecordingSurface s;
     s.SetFont(Schrift(200));   // 100 per character
-    EXPECT_EQ(MitAuslassung(s, "AC 16 TD SP LW", 1400), "AC 16 TD SP LW");
-    EXPECT_EQ(MitAuslassung(s, "AC 16 TD SP LW", 1000), "AC 16 TD\xE2\x80\xA6");   // the blank before it goes
-    EXPECT_EQ(MitAuslassung(s, "\xC3\x9C" "berschreitung", 600), "\xC3\x9C" "bers\xE2\x80\xA6");
+    EXPECT_EQ(ElideText(s, "AC 16 TD SP LW", 1400), "AC 16 TD SP LW");
+    EXPECT_EQ(ElideText(s, "AC 16 TD SP LW", 1000), "AC 16 TD\xE2\x80\xA6");   // the blank before it goes
+    EXPECT_EQ(ElideText(s, "\xC3\x9C" "berschreitung", 600), "\xC3\x9C" "bers\xE2\x80\xA6");
 }

@@ -24,75 +24,17 @@
 #include <cmath>
 
 #include "document/NivoraDoc.h"
-#include "print/AuswertungsSeite.h"
+#include "print/DruckAuftrag.h"
 #include "base/Util.h"
 #include "platform/Prompts.h"
 #include "platform/qt/QtSettings.h"
 #include "platform/qt/QtSurface.h"
 #include "resources/Befehle.h"
-#include "view/DiagrammDruck.h"
 #include "view/ui/AnsichtRahmen.h"
 
 using namespace befehl;
 
 namespace {
-
-// Passes a printout through to its device and tells when a page begins (its progress). Once
-// the job is cancelled, the page being drawn is finished and nothing after it reaches the device.
-class AbbrechbareSeiten : public platform::Surface {
-public:
-    AbbrechbareSeiten(platform::Surface& ziel, std::function<void(int)> seite, std::function<bool()> abgebrochen)
-        : z_(ziel), seite_(std::move(seite)), abgebrochen_(std::move(abgebrochen))
-    {
-    }
-    bool Angehalten() const { return aus_; }
-    int LetzteSeite() const { return letzte_; }
-
-    void BeginPage(int number) override
-    {
-        if (!aus_ && abgebrochen_ && abgebrochen_()) aus_ = true;
-        if (aus_) return;
-        z_.BeginPage(number);
-        letzte_ = number;
-        if (seite_) seite_(number);
-    }
-    void EndPage() override { if (!aus_) z_.EndPage(); }
-    void SetPen(const platform::Pen& pen) override { z_.SetPen(pen); }
-    void SetBrush(const platform::Brush& brush) override { z_.SetBrush(brush); }
-    void SetFont(const platform::Font& font) override { z_.SetFont(font); }
-    void SetTextColor(platform::Colour c) override { z_.SetTextColor(c); }
-    void SetTextAlign(platform::HAlign h, platform::VAlign v) override { z_.SetTextAlign(h, v); }
-    void GetTextAlign(platform::HAlign& h, platform::VAlign& v) const override { z_.GetTextAlign(h, v); }
-    void SetBackgroundOpaque(bool opaque) override { z_.SetBackgroundOpaque(opaque); }
-    void SetBackgroundColor(platform::Colour c) override { z_.SetBackgroundColor(c); }
-    bool GetBackgroundOpaque() const override { return z_.GetBackgroundOpaque(); }
-    platform::Colour GetBackgroundColor() const override { return z_.GetBackgroundColor(); }
-    platform::Pen GetPen() const override { return z_.GetPen(); }
-    platform::Brush GetBrush() const override { return z_.GetBrush(); }
-    platform::Font GetFont() const override { return z_.GetFont(); }
-    platform::Colour GetTextColor() const override { return z_.GetTextColor(); }
-    void SetOrigin(int x, int y) override { z_.SetOrigin(x, y); }
-    platform::Point GetOrigin() const override { return z_.GetOrigin(); }
-    void Save() override { z_.Save(); }
-    void Restore() override { z_.Restore(); }
-    void Line(int x1, int y1, int x2, int y2) override { if (!aus_) z_.Line(x1, y1, x2, y2); }
-    void Rect(int l, int t, int r, int b) override { if (!aus_) z_.Rect(l, t, r, b); }
-    void Polygon(const std::vector<platform::Point>& points) override { if (!aus_) z_.Polygon(points); }
-    void Text(int x, int y, const std::string& utf8) override { if (!aus_) z_.Text(x, y, utf8); }
-    void TextRect(int l, int t, int r, int b, const std::string& utf8, platform::HAlign h,
-                  platform::VAlign v) override
-    {
-        if (!aus_) z_.TextRect(l, t, r, b, utf8, h, v);
-    }
-    platform::Size TextExtent(const std::string& utf8) override { return z_.TextExtent(utf8); }
-
-private:
-    platform::Surface& z_;
-    std::function<void(int)> seite_;
-    std::function<bool()> abgebrochen_;
-    bool aus_ = false;
-    int letzte_ = 0;
-};
 
 using platform::qt::PfadText;
 
@@ -545,17 +487,19 @@ void CNivoraView::scrollContentsBy(int, int)
 // ---------------------------------------------------------------------------------------------
 // Printing and preview
 
+std::unique_ptr<CDruckAuftrag> CNivoraView::MakePrintJob()
+{
+    const auto art = auswertungsModus ? CDruckAuftrag::Art::Auswertung : CDruckAuftrag::Art::Diagramm;
+    return std::make_unique<CDruckAuftrag>(*doc_, u_.kontext, art, ansicht_);
+}
+
 int CNivoraView::PreparePrinting()
 {
     ansicht_.Layout().SetZoomForPrint();
-    if (auswertungsModus) {
-        if (doc_->ueberschreitungen.SortNeeded()) doc_->ueberschreitungen.SortExceedances();
-        doc_->auswertungsDruck.BuildPages(doc_->ueberschreitungen.EvaluationLines());
-        return doc_->auswertungsDruck.PageCount();
-    }
-    ansicht_.ComputePages();
-    if (rahmen_) rahmen_->SetDruckerQuer(true);
-    return ansicht_.Layout().SeitenAnzahl();
+    auftrag_ = MakePrintJob();
+    const int seiten = auftrag_->Prepare();
+    if (!auswertungsModus && rahmen_) rahmen_->SetDruckerQuer(true);
+    return seiten;
 }
 
 platform::qt::LogicalRect CNivoraView::PrintableRect(const QPrinter& printer)
@@ -575,7 +519,7 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
     if (const auto* drucker = dynamic_cast<const QPrinter*>(&device);
         drucker && drucker->outputFormat() == QPrinter::PdfFormat && !drucker->outputFileName().isEmpty()) {
         const std::string pfad = QFile::encodeName(drucker->outputFileName()).toStdString();
-        if (doc_->geleseneDateien.Contains(pfad)) {
+        if (MakePrintJob()->IsInput(pfad)) {
             u_.prompts.Message(platform::MessageKind::Error, platform::qt::PageOutput::InputRefused(pfad));
             return false;
         }
@@ -587,6 +531,7 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
 
     // Long printouts show how far they are; the pages are drawn in one go.
     std::unique_ptr<QProgressDialog> fortschritt;
+    std::function<bool(int)> beobachter;
     const int anzahl = bis - von + 1;
     if (anzahl > seitenOhneFortschritt) {
         // Above a preview that asked for the pages.
@@ -601,36 +546,21 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
         fortschritt->setWindowModality(Qt::WindowModal);
         fortschritt->setAutoClose(false);
         fortschritt->setValue(0);
+        beobachter = [&](int seite) {
+            if (fortschritt->wasCanceled()) return false;
+            fortschritt->setLabelText(QStringLiteral("Seite %1 von %2").arg(seite).arg(bis));
+            fortschritt->setValue(std::clamp(seite - von, 0, anzahl));
+            return true;
+        };
     }
     platform::qt::PageOutput output;
     std::string fehler;
     bool ok = output.Open(device, r, fehler);
     if (ok) {
-        AbbrechbareSeiten surface(
-            output.GetSurface(),
-            [&](int seite) {
-                if (!fortschritt) return;
-                fortschritt->setLabelText(QStringLiteral("Seite %1 von %2").arg(seite).arg(bis));
-                fortschritt->setValue(std::clamp(seite - von, 0, anzahl));
-            },
-            [&] { return fortschritt && fortschritt->wasCanceled(); });
-        const SeitenRechteck bereich{r.left, r.top, r.right, r.bottom};
-        if (auswertungsModus) {
-            AuswertungsDruckOptionen o;
-            o.druckbereich = bereich;
-            o.vonSeite = von;
-            o.bisSeite = bis;
-            PrintEvaluation(surface, *doc_, o);
-        } else {
-            DiagrammDruckOptionen o;
-            o.druckbereich = bereich;
-            o.vonSeite = von;
-            o.bisSeite = bis;
-            CDiagrammDruck(*doc_, u_.kontext).Print(surface, o, ansicht_);
-        }
+        const DruckErgebnis e = PrintPages(output.GetSurface(), {r.left, r.top, r.right, r.bottom}, von, bis, beobachter);
         ok = output.Close(fehler);
-        if (surface.Angehalten()) {
-            letzterAuftrag.bis = surface.LetzteSeite();
+        if (e.abgebrochen) {
+            letzterAuftrag.bis = e.letzteSeite;
             letzterAuftrag.abgebrochen = true;
         }
     }
@@ -641,6 +571,17 @@ bool CNivoraView::PrintPages(QPagedPaintDevice& device, const platform::qt::Logi
         u_.prompts.Message(platform::MessageKind::Error, fehler);
     }
     return ok;
+}
+
+DruckErgebnis CNivoraView::PrintPages(platform::Surface& surface, const SeitenRechteck& bereich, int von, int bis,
+                                      const std::function<bool(int)>& beobachter)
+{
+    std::unique_ptr<CDruckAuftrag> auftrag = MakePrintJob();
+    auftrag->vonSeite = von;
+    auftrag->bisSeite = bis;
+    auftrag->druckbereich = bereich;
+    auftrag->seitenBeobachter = beobachter;
+    return auftrag->Print(surface);
 }
 
 bool CNivoraView::Fragen(const QString& text)
@@ -672,7 +613,7 @@ void CNivoraView::Drucken(DruckWeg weg)
     printer.setFromTo(1, seiten);
 
     if (weg == DruckWeg::Vorschau) {
-        if (seiten > kSeitenOhneFrage &&
+        if (auftrag_->OverLimit() &&
             !Fragen(QStringLiteral("Die Seitenansicht umfasst %1 Seiten.\nSoll sie trotzdem ge\u00f6ffnet werden?").arg(seiten))) {
             fertig();
             return;
@@ -723,12 +664,18 @@ void CNivoraView::Drucken(DruckWeg weg)
         }
         if (rahmen_) rahmen_->DruckerMerken(printer);
     }
-    const int anzahl = bis - von + 1;
-    if (anzahl > kSeitenOhneFrage &&
-        !Fragen(QStringLiteral("Der Ausdruck umfasst %1 Seiten.\nSollen wirklich alle gedruckt werden?").arg(anzahl))) {
+    if (von > bis) {
         fertig();
         return;
     }
-    if (anzahl > 0) PrintPages(printer, PrintableRect(printer), von, bis);
+    auftrag_->vonSeite = von;
+    auftrag_->bisSeite = bis;
+    if (auftrag_->OverLimit() &&
+        !Fragen(QStringLiteral("Der Ausdruck umfasst %1 Seiten.\nSollen wirklich alle gedruckt werden?")
+                    .arg(auftrag_->RangePageCount()))) {
+        fertig();
+        return;
+    }
+    PrintPages(printer, PrintableRect(printer), von, bis);
     fertig();
 }

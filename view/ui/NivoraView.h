@@ -13,6 +13,7 @@
 
 #include "platform/Surface.h"
 #include "platform/qt/PageOutput.h"
+#include "print/DruckAuftrag.h"
 #include "view/DiagrammAnsicht.h"
 
 class CAnsichtRahmen;
@@ -97,9 +98,8 @@ public:
     enum class DruckWeg { Dialog, Direkt, Vorschau };
     // Print or preview in the current kind. Every job starts from a printer of its own with
     // all pages of the kind; a document without pages prints and previews nothing.
+    // Jobs of more pages than CDruckAuftrag::kSeitenGrenze ask first.
     void Drucken(DruckWeg weg);
-    // Jobs of more pages than this ask first.
-    static constexpr int kSeitenOhneFrage = 2000;
     // Jobs of more pages than this show their progress, once they take longer than the delay.
     int seitenOhneFortschritt = 20;
     int fortschrittNachMs = 300;
@@ -120,6 +120,9 @@ public:
     // rectangle `bereich` (0.01 mm, top above bottom). False with a message when the device
     // refused to print.
     bool PrintPages(QPagedPaintDevice& device, const platform::qt::LogicalRect& bereich, int von, int bis);
+    // The same pages onto a surface, as the device gets them; beobachter as the job's page observer.
+    DruckErgebnis PrintPages(platform::Surface& surface, const SeitenRechteck& bereich, int von, int bis,
+                             const std::function<bool(int)>& beobachter = {});
     // The paint area of a printer in logical units of its sheet.
     static platform::qt::LogicalRect PrintableRect(const QPrinter& printer);
 
@@ -167,10 +170,13 @@ private:
 
     bool Fragen(const QString& text);
     void ZurueckZumFenster();
+    // A job of the current kind with the view's layout.
+    std::unique_ptr<CDruckAuftrag> MakePrintJob();
 
     AnsichtUmgebung u_;
     CAnsichtRahmen* rahmen_;
     std::shared_ptr<CNivoraDoc> doc_;
     CDiagrammAnsicht ansicht_;
+    std::unique_ptr<CDruckAuftrag> auftrag_;   // the job prepared before the dialog or preview
     bool ersteAnzeige_ = true;
 };
