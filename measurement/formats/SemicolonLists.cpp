@@ -60,7 +60,7 @@ bool ReadSemicolonList(CMessFahrtDaten& run, const ListLayout& layout)
         m.station = station;
         m.wert = wert;
         m.breite = breite;
-        m.hatKommentar = flag == "1";
+        m.SetHatKommentar(flag == "1");
         if (!remark.empty()) m.kommentar = CommaToPoint(remark);
     };
     run.messungen.reserve(z.size());
