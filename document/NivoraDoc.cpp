@@ -176,10 +176,8 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
         bs.SetStatges(abgeleitet.gesamt.mittlereGeschw, abgeleitet.gesamt.standardabweichung,
                       abgeleitet.gesamt.varK);
     } else {
-        AbschnittListe liste;
-        liste.Parse(bs.Abschnitte(), bs.ManuVon(), bs.ManuBis());
-        liste.ComputeStatistics(messfahrt.auswahl.Raw());
-        bs.SetAbschnitte(liste.Text());
+        bs.SetAbschnitte(AbschnittListe::StoredTextWithStatistics(bs.Abschnitte(), bs.ManuVon(), bs.ManuBis(),
+                                                                  messfahrt.auswahl.Raw()));
     }
 
     // Shifting by 0 and re-applying the calibration the selection already has change nothing;

@@ -1,6 +1,7 @@
 #include "evaluation/AbschnittListe.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -56,6 +57,10 @@ void AbschnittListe::Parse(const std::string& text, int rangeStart, int rangeEnd
 {
     SetRange(rangeStart, rangeEnd);
     // Each group's own part, as for the stored table; a group that begins with "[" has none.
+    std::size_t gruppen = 0;
+    for (GruppenLeser zaehler(text, '|', 1, true); zaehler.Next();)
+        if (!zaehler.Overlap()) ++gruppen;
+    abschnitte.reserve(abschnitte.size() + gruppen);
     GruppenLeser f(text, '|', 11, true);
     while (f.Next())
         if (!f.Overlap()) abschnitte.push_back(ParseAbschnitt(f));
@@ -73,7 +78,12 @@ std::string AbschnittListe::Text() const
     return out;
 }
 
-void AbschnittListe::Normalize()
+namespace {
+
+// Ends every section where the next one starts and the last at the range end, then keeps
+// each within the range (see Normalize). T has von and bis.
+template <typename T>
+void NormalizeSpans(std::vector<T>& abschnitte, int von, int bis, bool aufsteigend)
 {
     const size_t n = abschnitte.size();
     if (n == 0) return;
@@ -84,9 +94,11 @@ void AbschnittListe::Normalize()
     const int richtung = aufsteigend ? 1 : -1;
     const auto entlang = [&](int station) { return (static_cast<long long>(station) - von) * richtung; };
     const long long laenge = entlang(bis);
-    std::vector<Abschnitt> kept;
-    kept.reserve(n);
-    for (Abschnitt& a : abschnitte) {
+    // Kept sections move up in place: a second list of them would double the room a long
+    // list takes.
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        T& a = abschnitte[i];
         if (a.von == a.bis) continue;
         // Only the part inside the range is evaluated. A section starting before the range
         // start begins at it; one starting beyond the range end ends there, so sections never
@@ -95,9 +107,17 @@ void AbschnittListe::Normalize()
         if (entlang(a.von) > laenge) a.von = bis;
         if (entlang(a.bis) > laenge) a.bis = bis;
         if (entlang(a.bis) <= entlang(a.von)) continue;
-        kept.push_back(std::move(a));
+        if (kept != i) abschnitte[kept] = std::move(a);
+        ++kept;
     }
-    abschnitte = std::move(kept);
+    abschnitte.erase(abschnitte.begin() + static_cast<std::ptrdiff_t>(kept), abschnitte.end());
+}
+
+}  // namespace
+
+void AbschnittListe::Normalize()
+{
+    NormalizeSpans(abschnitte, von, bis, aufsteigend);
 }
 
 void AbschnittListe::ComputeStatistics(std::span<const MESSUNG> points)
@@ -116,6 +136,59 @@ void AbschnittListe::ComputeStatistics(std::span<const MESSUNG> points)
         a.standardabweichung = s.standardabweichung;
         a.varK = s.varK;
     }
+}
+
+std::string AbschnittListe::StoredTextWithStatistics(const std::string& text, int rangeStart, int rangeEnd,
+                                                     std::span<const MESSUNG> points)
+{
+    // Parse, ComputeStatistics and Text, with each section held as its two stations while
+    // the list is normalised; its other fields are read again from the text as it is written.
+    struct Lage {
+        int von = 0;
+        int bis = 0;
+        std::uint32_t gruppe = 0;   // its place among the groups that have fields of their own
+    };
+    std::vector<Lage> lagen;
+    {
+        std::size_t gruppen = 0;
+        for (GruppenLeser zaehler(text, '|', 1, true); zaehler.Next();)
+            if (!zaehler.Overlap()) ++gruppen;
+        lagen.reserve(gruppen);
+        std::uint32_t g = 0;
+        for (GruppenLeser f(text, '|', 1, true); f.Next();)
+            if (!f.Overlap()) lagen.push_back({AtoiView(f.Field(0)), 0, g++});
+    }
+    const bool aufsteigend = rangeStart < rangeEnd;
+    NormalizeSpans(lagen, rangeStart, rangeEnd, aufsteigend);   // as Parse does
+    NormalizeSpans(lagen, rangeStart, rangeEnd, aufsteigend);   // as ComputeStatistics does
+    std::vector<IndexRange> ranges;
+    {
+        std::vector<SpeedStatistics::VonBis> ends;
+        ends.reserve(lagen.size());
+        for (const Lage& l : lagen) ends.push_back({l.von, l.bis});
+        ranges = SpeedStatistics::SectionIndexRanges(points, ends);
+    }
+
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    std::size_t k = 0;
+    std::uint32_t g = 0;
+    for (GruppenLeser f(text, '|', 11, true); k < lagen.size() && f.Next();) {
+        if (f.Overlap()) continue;
+        if (g++ != lagen[k].gruppe) continue;
+        Abschnitt a = ParseAbschnitt(f);
+        a.von = lagen[k].von;
+        a.bis = lagen[k].bis;
+        const SpeedStatistics st = SpeedStatistics::ForSection(points, ranges[k]);
+        a.mittlereGeschw = st.mittlereGeschw;
+        a.standardabweichung = st.standardabweichung;
+        a.varK = st.varK;
+        out += '[';
+        out += GroupText(a);
+        out += ']';
+        ++k;
+    }
+    return out;
 }
 
 bool AbschnittListe::Admits(int station) const

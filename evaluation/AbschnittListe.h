@@ -35,6 +35,11 @@ public:
     // Normalises, then gives every section its index range and speed statistics.
     void ComputeStatistics(std::span<const MESSUNG> points);
 
+    // The text that Parse, ComputeStatistics and Text give for a stored text, without holding
+    // every section as a record: a ".zi4" of 400,000 sections would take 90 MB that way.
+    static std::string StoredTextWithStatistics(const std::string& text, int rangeStart, int rangeEnd,
+                                                std::span<const MESSUNG> points);
+
     // Route filter: a station is admitted unless it lies in a section that is not evaluated
     // (von <= station < bis or bis <= station < von).
     bool Admits(int station) const;

@@ -196,8 +196,20 @@ std::string CAuswertungsCsv::Sections(const AuswertungsDruck& druck, const Ueber
 
 std::string CAuswertungsCsv::Points(const CMessFahrtDaten& run) const
 {
+    std::string out;
+    out.reserve(run.auswahl.size() * 24 + 64);
+    WritePoints(run, [&](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
+    return out;
+}
+
+bool CAuswertungsCsv::WritePoints(const CMessFahrtDaten& run, const std::function<bool(std::string_view)>& write) const
+{
+    constexpr size_t kStueck = size_t{1} << 16;
     std::string out = Begin(PointColumns());
-    out.reserve(out.size() + run.auswahl.size() * 24);
+    out.reserve(kStueck + 4096);
     const char sep = Trenner();
     const bool komma = Dezimalkomma();
     char buf[3 * kFixedIntChars + 8];
@@ -216,8 +228,12 @@ std::string CAuswertungsCsv::Points(const CMessFahrtDaten& run) const
         out += sep;
         if (!m.kommentar.empty()) AppendField(out, Text(std::string(m.kommentar.view())));
         out += "\r\n";
+        if (out.size() >= kStueck) {
+            if (!write(out)) return false;
+            out.clear();
+        }
     }
-    return out;
+    return out.empty() || write(out);
 }
 
 std::string CAuswertungsCsv::DialogRows(const CAuswertungsDialogModell& modell,

@@ -11,6 +11,7 @@
 // printout's lines (built by AuswertungsDruck::BuildPages), so a row sits in the section whose
 // sum it counts in.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     std::string Sections(const AuswertungsDruck& druck, const UeberschreitungsVerwaltung& verwaltung) const;
     // The points of the selected range: station, deviation, speed, remark.
     std::string Points(const CMessFahrtDaten& run) const;
+    // The same text in pieces of about 64 KiB, each handed to write as it is ready, so that a
+    // long run is never held as text; stops and gives false at the first piece write refuses.
+    bool WritePoints(const CMessFahrtDaten& run, const std::function<bool(std::string_view)>& write) const;
     // Rows of the evaluation dialog (all when rows is empty), with the header line.
     std::string DialogRows(const CAuswertungsDialogModell& modell, const UeberschreitungsVerwaltung& verwaltung,
                            const std::vector<int>& rows) const;

@@ -83,8 +83,8 @@ int AuswertungsDruck::RowHeight(const std::string& line)
 
 std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::string>& input) const
 {
-    // Copied: the store rebuilds its section table on every lookup.
-    const std::vector<ABSCHNITT> abschnitte = stand_.Sections();
+    // The store's own table: the lookups below leave it as it is.
+    const std::vector<ABSCHNITT>& abschnitte = stand_.Sections();
 
     // Input positions by station, equal stations in input order. The rows of a section are one
     // run of this order, already as a stable sort of the section's rows would leave them.
@@ -179,7 +179,7 @@ void AuswertungsDruck::InsertPageBreaks(std::vector<std::string>& lines)
 
 int AuswertungsDruck::AppendKeys(std::vector<std::string>& lines) const
 {
-    const std::vector<ABSCHNITT> abschnitte = stand_.Sections();
+    const std::vector<ABSCHNITT>& abschnitte = stand_.Sections();
     const int anzahl = static_cast<int>(abschnitte.size());
     lines.push_back("ENDE");
 

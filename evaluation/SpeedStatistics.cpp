@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <cstdint>
 #include <utility>
 
 #include "base/Util.h"
@@ -53,23 +53,47 @@ std::vector<IndexRange> SpeedStatistics::SectionIndexRanges(std::span<const MESS
     // whose closed station interval holds it; walking the pairs once and taking every open
     // query inside the pair's interval out of an ordered set finds the same first pair for
     // all queries without a walk per section.
+    // The open queries are a sorted array; an answered one is skipped through `weiter`, which
+    // leads to the next open one (with path halving), so a list of 400,000 sections needs
+    // 12 bytes per query instead of a tree node of 48.
     const size_t q = sections.size() * 2;
     std::vector<int> answer(q, -1);
-    std::set<std::pair<int, size_t>> open;
+    struct Frage {
+        int station;
+        std::uint32_t nummer;
+    };
+    std::vector<Frage> fragen;
+    fragen.reserve(q);
     for (size_t s = 0; s < sections.size(); ++s) {
-        open.emplace(sections[s].von, 2 * s);
-        open.emplace(sections[s].bis, 2 * s + 1);
+        fragen.push_back({sections[s].von, static_cast<std::uint32_t>(2 * s)});
+        fragen.push_back({sections[s].bis, static_cast<std::uint32_t>(2 * s + 1)});
     }
-    for (size_t i = 0; i + 1 < points.size() && !open.empty(); ++i) {
+    std::sort(fragen.begin(), fragen.end(), [](const Frage& x, const Frage& y) {
+        return x.station != y.station ? x.station < y.station : x.nummer < y.nummer;
+    });
+    std::vector<std::uint32_t> weiter(q + 1);
+    for (size_t k = 0; k <= q; ++k) weiter[k] = static_cast<std::uint32_t>(k);
+    const auto offen = [&](size_t k) {
+        while (weiter[k] != k) {
+            weiter[k] = weiter[weiter[k]];
+            k = weiter[k];
+        }
+        return k;
+    };
+    size_t uebrig = q;
+    for (size_t i = 0; i + 1 < points.size() && uebrig > 0; ++i) {
         const int a = points[i].station;
         const int b = points[i + 1].station;
         const int lo = std::min(a, b);
         const int hi = std::max(a, b);
-        auto it = open.lower_bound({lo, 0});
-        while (it != open.end() && it->first <= hi) {
-            const int x = it->first;
-            answer[it->second] = (x == a || (lo < x && x < hi)) ? static_cast<int>(i) : static_cast<int>(i + 1);
-            it = open.erase(it);
+        const size_t ab = static_cast<size_t>(
+            std::lower_bound(fragen.begin(), fragen.end(), lo, [](const Frage& f, int x) { return f.station < x; }) -
+            fragen.begin());
+        for (size_t k = offen(ab); k < q && fragen[k].station <= hi; k = offen(k + 1)) {
+            const int x = fragen[k].station;
+            answer[fragen[k].nummer] = (x == a || (lo < x && x < hi)) ? static_cast<int>(i) : static_cast<int>(i + 1);
+            weiter[k] = static_cast<std::uint32_t>(k + 1);
+            --uebrig;
         }
     }
 

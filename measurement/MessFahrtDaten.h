@@ -65,7 +65,7 @@ public:
     // Inline: the document asks it for every point.
     bool HasCommentAt(int i) const
     {
-        return i >= 0 && static_cast<size_t>(i) < auswahl.size() && auswahl.RawAt(static_cast<size_t>(i)).hatKommentar;
+        return i >= 0 && static_cast<size_t>(i) < auswahl.size() && auswahl.RawAt(static_cast<size_t>(i)).hatKommentar();
     }
     std::string CommentAt(int i) const;
     // Station, unshifted station (station + verschiebung) and remark of point i of auswahl.

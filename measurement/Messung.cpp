@@ -13,5 +13,5 @@ void MESSUNG::SetComment(std::string_view text)
         return;
     }
     kommentar = FoldUtf8Umlauts(std::string(text.substr(b, e - b)));
-    hatKommentar = true;
+    SetHatKommentar(true);
 }

@@ -14,7 +14,8 @@ inline int RoundHalfAway(double x)
     return SaturateToInt(x < 0 ? x - 0.5 : x + 0.5);
 }
 
-// 40 bytes, without padding: a run holds two arrays of them, a million points each.
+// 32 bytes without padding: a run holds millions of them. The flag hatKommentar lives in
+// kommentar's spare bit; it is read and set here.
 struct MESSUNG {
     int wert = 0;
     int station = 0;
@@ -22,10 +23,14 @@ struct MESSUNG {
     int grenzwert = -1;
     double geschw = -1.0;
     CKommentar kommentar;
-    bool hatKommentar = false;
+
+    // The point carries a remark; set on its own, it may stand with an empty text.
+    bool hatKommentar() const { return kommentar.Flag(); }
+    void SetHatKommentar(bool on) { kommentar.SetFlag(on); }
 
     void SetValueMm(double mm) { wert = RoundHalfAway(mm * 10.0); }
     double ValueMm() const { return wert / 10.0; }
     // Trims, folds UTF-8 umlauts and flags the point; an empty result leaves the flag alone.
     void SetComment(std::string_view text);
 };
+static_assert(sizeof(MESSUNG) <= 32, "a point is 32 bytes");

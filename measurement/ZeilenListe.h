@@ -4,6 +4,10 @@
 // allocations instead of a million, and the list never moves bytes to grow. A line is read
 // as a std::string_view, which stays valid until the list is next changed. A line holds
 // less than 4 MiB; a longer one throws std::length_error.
+//
+// A line costs 4 bytes beside its own: its offset in its block and its size. The block
+// follows from the line's number, since lines are stored in order; a line of 1023 bytes or
+// more, or one replaced by a longer text, keeps its whole span in a short side list.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,15 +70,16 @@ public:
     // const: assigning to a line's view would compile and change nothing; Replace changes it.
     const std::string_view operator[](std::size_t i) const
     {
-        const Span s = spans_[i];
-        return {blocks_[BlockOf(s)].bytes.get() + OffsetOf(s), SizeOf(s)};
+        const Kurz k = spans_[i];
+        if ((k & kKurzGroesse) == kKurzGroesse) return LangeZeile(i);
+        return {blocks_[BlockOfLine(i)].bytes.get() + (k >> kKurzBits), k & kKurzGroesse};
     }
     const std::string_view front() const { return (*this)[0]; }
     const std::string_view back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    void push_back(std::string_view line) { spans_.push_back(Store(line)); }
+    void push_back(std::string_view line);
     // Line i becomes text, which may be a view of this list's own bytes. A text no longer
     // than the line takes its place; a longer one goes behind all bytes.
     void Replace(std::size_t i, std::string_view text);
@@ -99,11 +104,39 @@ private:
     static std::size_t OffsetOf(Span s) { return static_cast<std::size_t>(s >> kSizeBits) & (kBlockBytes - 1); }
     static std::size_t SizeOf(Span s) { return static_cast<std::size_t>(s) & ((std::size_t{1} << kSizeBits) - 1); }
 
+    // A line's entry: offset in its block in the upper 22 bits, size in the lower 10; the
+    // size 1023 says that the span is in lang_.
+    using Kurz = std::uint32_t;
+    static constexpr int kKurzBits = 10;
+    static constexpr Kurz kKurzGroesse = (Kurz{1} << kKurzBits) - 1;
+
     struct Block {
         std::unique_ptr<char[]> bytes;
         std::size_t capacity = 0;
         std::size_t used = 0;
     };
+    // From line `zeile` on, the lines pushed are in block `block` (until the next entry).
+    struct Beginn {
+        std::size_t zeile;
+        std::size_t block;
+    };
+    struct Lang {
+        std::size_t zeile;
+        Span span;
+    };
+    // Every 4096th line's entry in beginne_, from where the block of a line is a step or
+    // two away.
+    static constexpr int kKapitelBits = 12;
+
+    std::size_t BlockOfLine(std::size_t i) const
+    {
+        std::size_t p = kapitel_[i >> kKapitelBits];
+        while (p + 1 < beginne_.size() && beginne_[p + 1].zeile <= i) ++p;
+        return beginne_[p].block;
+    }
+    std::string_view LangeZeile(std::size_t i) const;
+    std::vector<Lang>::iterator FindLang(std::size_t i);
+
     // Copies the bytes behind all others and gives their span; inline while the last block
     // has room (strictly more than the text, so that size and offset fit their bits).
     Span Store(std::string_view text)
@@ -123,6 +156,9 @@ private:
     Span StoreInNewBlock(std::string_view text);
 
     std::vector<Block> blocks_;
-    std::vector<Span> spans_;
+    std::vector<Kurz> spans_;
+    std::vector<Beginn> beginne_;
+    std::vector<std::uint32_t> kapitel_;
+    std::vector<Lang> lang_;   // by line
     std::size_t nextBlock_ = 4096;   // the size of the next block, doubling up to kBlockBytes
 };

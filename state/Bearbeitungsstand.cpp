@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "state/Kennung.h"
 #include "state/Gruppen.h"
@@ -202,8 +203,15 @@ int CBearbeitungsstand::GetInt(const std::string& key, int def) const
 
 void CBearbeitungsstand::Set(const std::string& key, const std::string& text)
 {
-    werte[key] = text;
-    ++revision_;
+    Set(key, std::string(text));
+}
+
+void CBearbeitungsstand::Set(const std::string& key, std::string&& text)
+{
+    auto [it, neu] = werte.try_emplace(key);
+    // Only a changed section text or range makes the section table stale.
+    if ((key == "ABSCHNITTE" || key == "MANUVONBIS") && (neu || it->second != text)) ++revision_;
+    it->second = std::move(text);
 }
 
 std::string CBearbeitungsstand::Headline(int n) const
@@ -229,8 +237,12 @@ std::string CBearbeitungsstand::Bereichstexte() const { return Get("BEREICHSTEXT
 void CBearbeitungsstand::SetBereichstexte(const std::string& t) { Set("BEREICHSTEXTE", t); }
 std::string CBearbeitungsstand::BereicheOhneErkennung() const { return Get("BEREICHOHNEERKENNUNGDATEN", kLeer); }
 void CBearbeitungsstand::SetBereicheOhneErkennung(const std::string& t) { Set("BEREICHOHNEERKENNUNGDATEN", t); }
-std::string CBearbeitungsstand::Abschnitte() const { return Get("ABSCHNITTE", kLeer); }
-void CBearbeitungsstand::SetAbschnitte(const std::string& t) { Set("ABSCHNITTE", t); }
+const std::string& CBearbeitungsstand::Abschnitte() const
+{
+    auto it = werte.find("ABSCHNITTE");
+    return it == werte.end() ? kLeer : it->second;
+}
+void CBearbeitungsstand::SetAbschnitte(std::string t) { Set("ABSCHNITTE", std::move(t)); }
 std::string CBearbeitungsstand::Statges() const { return Get("STATGES", "-||-"); }
 
 void CBearbeitungsstand::SetStatges(const std::string& mittel, const std::string& stdabw, const std::string& vark)
@@ -344,25 +356,28 @@ void CBearbeitungsstand::WriteVorgaben(const VORGABEN& source, std::map<std::str
 
 void CBearbeitungsstand::EnsureSections() const
 {
-    if (gebaut_ && gebautRevision_ == revision_) return;
+    if (gebautRevision_ == revision_) return;
     gebautRevision_ = revision_;
     auto itA = werte.find("ABSCHNITTE");
     auto itM = werte.find("MANUVONBIS");
     const std::string& text = itA == werte.end() ? kLeer : itA->second;
     static const std::string kManuAbsent = "-1;-1";
     const std::string& manu = itM == werte.end() ? kManuAbsent : itM->second;
-    if (gebaut_ && text == gebautAbschnitte_ && manu == gebautManu_) return;
-    gebaut_ = true;
-    gebautAbschnitte_ = text;
-    gebautManu_ = manu;
 
     const int manuVon = Atoi(FieldByChar(manu, ';', 0));
     const int manuBis = Atoi(FieldByChar(manu, ';', 1));
     aufsteigend_ = manuVon < manuBis;
 
-    abschnitte.clear();
+    // Sized to the groups, so that a long list is not held with the room of its last doubling.
+    std::size_t gruppen = 0;
+    for (GruppenLeser zaehler(text, '|', 1, true); zaehler.Next();)
+        if (!zaehler.Overlap()) ++gruppen;
+    std::vector<ABSCHNITT>().swap(abschnitte);
+    abschnitte.reserve(gruppen);
     gruppenVon_.clear();
+    gruppenVon_.reserve(gruppen);
     gruppenBreite_.clear();
+    gruppenBreite_.reserve(gruppen);
     // Each group's own part: a damaged list's nested groups do not copy each other's fields,
     // and a group that begins with "[" has none.
     GruppenLeser leser(text, '|', 11, true);

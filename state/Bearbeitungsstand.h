@@ -62,6 +62,7 @@ public:
     std::string Get(const std::string& key, const std::string& def) const;
     int GetInt(const std::string& key, int def) const;
     void Set(const std::string& key, const std::string& text);
+    void Set(const std::string& key, std::string&& text);
     bool Has(const std::string& key) const { return werte.count(key) != 0; }
 
     // Typed accessors with the absent values of the key table.
@@ -78,8 +79,9 @@ public:
     void SetBereichstexte(const std::string& t);
     std::string BereicheOhneErkennung() const;
     void SetBereicheOhneErkennung(const std::string& t);
-    std::string Abschnitte() const;
-    void SetAbschnitte(const std::string& t);
+    // The stored text itself, valid until the next Set or Open: it can be many megabytes.
+    const std::string& Abschnitte() const;
+    void SetAbschnitte(std::string t);
     std::string Statges() const;                   // absent: "-||-"
     void SetStatges(const std::string& mittel, const std::string& stdabw, const std::string& vark);
     std::string UeberschreitungsDaten(int n) const;   // n = 1, 2 or 4
@@ -110,7 +112,8 @@ public:
 
     // Sections. Every lookup works on `abschnitte` as built from the current "ABSCHNITTE" and
     // "MANUVONBIS" texts; the table is rebuilt only when one of them changed through Set or
-    // Open, so a document doing thousands of lookups parses the text once.
+    // Open, so a document doing thousands of lookups parses the text once (and no copy of
+    // the text is kept to tell).
     int SectionCount() const;
     const std::vector<ABSCHNITT>& Sections() const;   // built on the call
     SectionHit FindSection(int station) const;
@@ -141,12 +144,9 @@ private:
     void Reset();
     void EnsureSections() const;
 
-    // Section cache: what `abschnitte` and the stored starts were built from.
-    unsigned long long revision_ = 1;                 // counts Set and Open
-    mutable unsigned long long gebautRevision_ = 0;   // revision the cache was checked at
-    mutable bool gebaut_ = false;
-    mutable std::string gebautAbschnitte_;
-    mutable std::string gebautManu_;
+    // Section cache: `abschnitte` and the stored starts are those of revision gebautRevision_.
+    unsigned long long revision_ = 1;                 // counts Open and changes of the two texts
+    mutable unsigned long long gebautRevision_ = 0;
     mutable std::vector<int> gruppenVon_;             // field 0 of every stored group
     mutable std::vector<int> gruppenBreite_;          // field 1 of every stored group
     mutable bool aufsteigend_ = false;                // "MANUVONBIS" start below its end

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "evaluation/AuswertungsCsv.h"
 #include "platform/WriteReplacing.h"
@@ -13,21 +15,6 @@
 
 namespace cli {
 
-namespace {
-
-// An output that is one of the files read is refused; the rest is the checked replacing write.
-bool WriteFile(const std::string& path, const std::string& data, const platform::FilesRead& inputs,
-               std::string& error)
-{
-    if (inputs.Contains(path)) {
-        error = path + " is one of the files read and is not replaced";
-        return false;
-    }
-    return platform::WriteReplacing(path, data, error);
-}
-
-}  // namespace
-
 int RunExport(int, char**, const CliOptions& options)
 {
     const std::string& what = options.what;
@@ -36,23 +23,36 @@ int RunExport(int, char**, const CliOptions& options)
     if (int rc = session.Open(); rc != 0) return rc;
     CNivoraDoc& doc = *session.doc;
     const CAuswertungsCsv csv(options.decimal == "comma" ? CAuswertungsCsv::Art::Semikolon : CAuswertungsCsv::Art::Komma);
-    std::string text;
-    if (what == "points") {
-        text = csv.Points(doc.messfahrt);
-    } else {
+    // The points go out in pieces as they are formatted: a run of millions is never held as
+    // text. The tables of the evaluation are small and built whole.
+    const auto produce = [&](const std::function<bool(std::string_view)>& write) {
+        if (what == "points") return csv.WritePoints(doc.messfahrt, write);
         CDruckAuftrag(doc, session.kontext, CDruckAuftrag::Art::Auswertung).Prepare();
-        text = what == "exceedances" ? csv.Exceedances(doc.auswertungsDruck, doc.ueberschreitungen)
-                                     : csv.Sections(doc.auswertungsDruck, doc.ueberschreitungen);
-    }
+        const std::string text = what == "exceedances" ? csv.Exceedances(doc.auswertungsDruck, doc.ueberschreitungen)
+                                                       : csv.Sections(doc.auswertungsDruck, doc.ueberschreitungen);
+        return write(text);
+    };
 
     if (out.empty() || platform::IsStandardOutput(out)) {
-        const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+        const bool ok = produce([](std::string_view piece) {
+                            return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+                        }) &&
+                        std::fflush(stdout) == 0;
         if (!ok) PrintError(StdoutFault(errno));
         return ok ? 0 : 1;
     }
-    std::string error;
-    if (!WriteFile(out, text, doc.geleseneDateien, error)) {
-        PrintError(error);
+    // An output that is one of the files read is refused; the rest is the checked replacing write.
+    if (doc.geleseneDateien.Contains(out)) {
+        PrintError(out + " is one of the files read and is not replaced");
+        return 1;
+    }
+    platform::ReplacingFile file;
+    const bool ok = file.Open(out) &&
+                    produce([&](std::string_view piece) { return file.Write(piece.data(), piece.size()); }) &&
+                    file.Commit();
+    if (!ok) {
+        PrintError("cannot write " + out + ": " + file.Reason());
+        file.Cancel();
         return 1;
     }
     PrintNote("wrote " + out);

@@ -33,7 +33,7 @@ void WritePoint(JsonWriter& json, const MESSUNG& m)
     json.Int("breite", m.breite);
     json.Double("geschw", m.geschw);
     json.Int("grenzwert", m.grenzwert);
-    json.Bool("hatKommentar", m.hatKommentar);
+    json.Bool("hatKommentar", m.hatKommentar());
     json.Cp1252("kommentar", m.kommentar);
     json.EndObject();
 }

@@ -49,7 +49,7 @@ bool ReadMeasuredLine(std::string line, MESSUNG& m)
     m = MESSUNG{};
     m.wert = wert;
     m.station = station;
-    m.hatKommentar = flag;
+    m.SetHatKommentar(flag);
     m.kommentar = Trim(p);
     m.breite = 0;
     return true;
@@ -107,7 +107,7 @@ bool ReadControlCheck(CMessFahrtDaten& run)
         if (out > 0 && pts[out - 1].station == pts[i].station) {
             MESSUNG& keep = pts[out - 1];
             if (pts[i].wert > keep.wert) keep.wert = pts[i].wert;
-            if (pts[i].hatKommentar) keep.SetComment(pts[i].kommentar);
+            if (pts[i].hatKommentar()) keep.SetComment(pts[i].kommentar);
             continue;
         }
         if (out != i) pts[out] = std::move(pts[i]);

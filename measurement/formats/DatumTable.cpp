@@ -87,7 +87,7 @@ bool ReadDatumTable(CMessFahrtDaten& run)
             if (!run.messungen.empty()) {
                 MESSUNG& last = run.messungen.back();
                 last.kommentar = Trim(std::string(f[1]));
-                last.hatKommentar = true;
+                last.SetHatKommentar(true);
             }
             continue;
         }

@@ -252,7 +252,7 @@ bool ReadImexport(CMessFahrtDaten& run)
         point.station = RoundHalfAway(r.numbers[1] * 10000);
         point.breite = RoundHalfAway(r.numbers[2] * 100);
         point.kommentar = r.remark;
-        point.hatKommentar = !r.remark.empty();
+        point.SetHatKommentar(!r.remark.empty());
     };
     auto header = [](const std::string& line) { return line; };
     HeaderAndRecords reading(run, record, header, true);

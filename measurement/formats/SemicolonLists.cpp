@@ -86,7 +86,7 @@ bool ReadRecord(CMessFahrtDaten& run, std::string_view line, int fields)
     m.station = station;
     m.wert = wert;
     m.breite = breite;
-    m.hatKommentar = flag == "1";
+    m.SetHatKommentar(flag == "1");
     if (!remark.empty()) m.kommentar = CommaToPoint(remark);
     return true;
 }

@@ -65,7 +65,7 @@ struct Wecker {
 int Bemerkte(const CMessFahrtDaten& run)
 {
     int n = 0;
-    for (const MESSUNG& m : run.messungen) n += m.hatKommentar;
+    for (const MESSUNG& m : run.messungen) n += m.hatKommentar();
     return n;
 }
 

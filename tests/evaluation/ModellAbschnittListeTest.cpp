@@ -210,4 +210,85 @@ TEST(ModellAbschnittListe, TenThousandSections)
     EXPECT_FALSE(l.RouteStatistics(pts).Empty());
 }
 
+// The open flow's one-pass form gives what the list gives, for lists a user's file may hold:
+// both directions, sections outside the range, without length, repeated, damaged groups.
+TEST(ModellAbschnittListe, StoredTextWithStatisticsIsTheListsText)
+{
+    const std::vector<MESSUNG> hin = SpeedRun(41, 10, [](int i) { return i % 5 == 0 ? -1.0 : 30.0 + i % 7; });
+    std::vector<MESSUNG> rueck = hin;
+    for (size_t i = 0; i < rueck.size(); ++i) rueck[i].station = 400 - hin[i].station;
+    struct Fall {
+        const char* text;
+        int von, bis;
+    } const faelle[] = {
+        {"", 0, 401},
+        {"[0|350|40|10|1.0|2.50|1|AC 11 D S|old|old|old]", 0, 401},
+        {"[0|350|40|10|||1||||][100|325||10|1,5|3|0|Beton|||][250|300|45|10|||1||||]", 0, 401},
+        {"[-50|350|40|10|||1||||][100|350|40|10|||1||||][100|350|40|10|||1||||][900|1|||||1||||]", 0, 401},
+        {"[401|350|40|10|||1||||][0|350|40|10|||1||||]", 0, 401},
+        {"[400|350|40|10|||1||||][200|325|40|10|||1||||][50|300|40|10|||0||||]", 401, 0},
+        {"[0|350|40|10|||1||||][[150|1|2|3|||1||||][300|x|y|||1|", 0, 401},
+        {"[[[0|350|40|10|||1||||]][120|350]", 0, 401},
+        {"junk[10|350|40|10|||1||||]junk[20|1]", 0, 401},
+    };
+    for (const Fall& f : faelle) {
+        for (const std::vector<MESSUNG>* pts : {&hin, static_cast<const std::vector<MESSUNG>*>(&rueck)}) {
+            SCOPED_TRACE(std::string(f.text) + (pts == &hin ? " ascending" : " descending"));
+            AbschnittListe l;
+            l.Parse(f.text, f.von, f.bis);
+            l.ComputeStatistics(*pts);
+            EXPECT_EQ(AbschnittListe::StoredTextWithStatistics(f.text, f.von, f.bis, *pts), l.Text());
+        }
+    }
+    std::string lang;
+    for (int i = 0; i < 5000; ++i) lang += "[" + std::to_string((i * 7919) % 401) + "|350|40|10|1.0|0.6|" + (i % 3 ? "1" : "0") + "|x|||]";
+    AbschnittListe l;
+    l.Parse(lang, 0, 401);
+    l.ComputeStatistics(hin);
+    EXPECT_EQ(AbschnittListe::StoredTextWithStatistics(lang, 0, 401, hin), l.Text());
+}
+
+// The section record's texts: in place up to 15 bytes, in a block beyond; every way of
+// copying and assigning keeps the bytes, also from a part of the text itself.
+TEST(ModellAbschnitt, TextsInPlaceAndInABlock)
+{
+    EXPECT_EQ(sizeof(CAbschnittsText), 16u);
+    for (const size_t n : {0, 1, 14, 15, 16, 17, 300}) {
+        SCOPED_TRACE(n);
+        std::string t;
+        for (size_t i = 0; i < n; ++i) t += static_cast<char>(i % 3 == 2 ? '\0' : 'a' + i % 26);
+        CAbschnittsText a(t);
+        EXPECT_EQ(a.size(), n);
+        EXPECT_EQ(a.view(), t);
+        EXPECT_EQ(a.c_str()[n], '\0');
+        EXPECT_EQ(a.empty(), n == 0);
+        CAbschnittsText b = a;
+        EXPECT_EQ(b.view(), t);
+        CAbschnittsText c = std::move(b);
+        EXPECT_EQ(c.view(), t);
+        EXPECT_TRUE(b.empty());
+        for (const char* anders : {"", "kurz", "ein Text von mehr als sechzehn Bytes"}) {
+            CAbschnittsText d(anders);
+            d = a;
+            EXPECT_EQ(d.view(), t);
+            d = anders;
+            EXPECT_EQ(d, anders);
+            d = std::move(c);
+            EXPECT_EQ(d.view(), t);
+            c = d;
+        }
+        c = c.view().substr(n / 2);   // from its own bytes
+        EXPECT_EQ(c.view(), t.substr(n / 2));
+        const std::string s = a;
+        EXPECT_EQ(s, t);
+    }
+    std::vector<ABSCHNITT> v(3);
+    v[1].fahrbahnoberflaeche = "Pflaster mit Rinne und Bord";
+    v[2].varK = "5.2";
+    v.resize(1000);   // moves the records
+    EXPECT_EQ(v[1].fahrbahnoberflaeche, "Pflaster mit Rinne und Bord");
+    EXPECT_EQ(v[2].varK, "5.2");
+    EXPECT_TRUE(v[999].mittlereGeschw.empty());
+}
+
 }  // namespace

@@ -149,7 +149,7 @@ TEST(Pm01bs02, ReadWhileSplitEqualsReadAfterSplitting)
                 ASSERT_EQ(a.station, b.station);
                 ASSERT_EQ(a.wert, b.wert);
                 ASSERT_EQ(a.breite, b.breite);
-                ASSERT_EQ(a.hatKommentar, b.hatKommentar);
+                ASSERT_EQ(a.hatKommentar(), b.hatKommentar());
                 ASSERT_EQ(a.kommentar, b.kommentar);
             }
         }

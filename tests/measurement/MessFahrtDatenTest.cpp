@@ -302,11 +302,11 @@ TEST(Run, SetComment)
     };
     for (const Case& c : cases) {
         MESSUNG m;
-        m.hatKommentar = c.before;
+        m.SetHatKommentar(c.before);
         m.kommentar = "alt";
         m.SetComment(c.text);
         EXPECT_EQ(m.kommentar, c.kommentar) << c.text;
-        EXPECT_EQ(m.hatKommentar, c.after) << c.text;
+        EXPECT_EQ(m.hatKommentar(), c.after) << c.text;
     }
     MESSUNG m;
     m.SetValueMm(-0.25);

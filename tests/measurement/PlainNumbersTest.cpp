@@ -82,7 +82,7 @@ void ExpectSameRun(const CMessFahrtDaten& got, const CMessFahrtDaten& want)
         const MESSUNG& g = got.messungen[i];
         const MESSUNG& w = want.messungen[i];
         ASSERT_TRUE(g.station == w.station && g.wert == w.wert && g.breite == w.breite && g.grenzwert == w.grenzwert &&
-                    SameDouble(g.geschw, w.geschw) && g.hatKommentar == w.hatKommentar && g.kommentar == w.kommentar)
+                    SameDouble(g.geschw, w.geschw) && g.hatKommentar() == w.hatKommentar() && g.kommentar == w.kommentar)
             << "point " << i;
     }
 }

@@ -133,7 +133,7 @@ TEST(Format5, CompanionFileMissingEmptyOrBinaryIsHarmless)
         ASSERT_TRUE(ReadPath(run, dat)) << c.name;
         ASSERT_EQ(run.messungen.size(), 4u) << c.name;
         EXPECT_EQ(run.messungen[0].kommentar, c.remarkAt0) << c.name;
-        for (const MESSUNG& m : run.messungen) EXPECT_FALSE(m.hatKommentar && m.kommentar.empty()) << c.name;
+        for (const MESSUNG& m : run.messungen) EXPECT_FALSE(m.hatKommentar() && m.kommentar.empty()) << c.name;
     }
     fs::remove_all(dir);
 }
@@ -143,7 +143,7 @@ TEST(Format5, RunWithoutPathLooksForNoCompanion)
     CMessFahrtDaten run;
     run.ReadContent(testfiles::Slurp(FixturePath("f5-grenzwert.dat")));
     ASSERT_TRUE(run.IsRead());
-    for (const MESSUNG& m : run.messungen) EXPECT_FALSE(m.hatKommentar);
+    for (const MESSUNG& m : run.messungen) EXPECT_FALSE(m.hatKommentar());
 }
 
 TEST(Format7, FiveFieldRecordsAndHeaderText)

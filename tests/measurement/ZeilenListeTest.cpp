@@ -117,6 +117,40 @@ TEST(ZeilenListe, ManyBlocksAndOverlongLines)
     EXPECT_EQ(list[0].size(), (size_t{4} << 20) - 1);
 }
 
+TEST(ZeilenListe, HundredsOfThousandsOfShortLinesOverManyBlocks)
+{
+    // A line's block follows from its number; lines of every length around the 1023 bytes a
+    // short entry holds, replaced shorter, longer and back, in any order.
+    Rng rng{7};
+    for (size_t firstBlock : {size_t{0}, size_t{5000}, size_t{3} << 20}) {
+        CZeilenListe list;
+        std::vector<std::string> model;
+        list.reserve(1000, firstBlock);
+        for (int i = 0; i < 300000; ++i) {
+            const std::uint64_t r = rng() % 1000;
+            const size_t n = r < 990 ? rng() % 30 : r < 995 ? 1020 + rng() % 6 : rng() % 3000;
+            std::string t(n, static_cast<char>('a' + i % 26));
+            if (n) t[n / 2] = static_cast<char>(rng() % 256);
+            list.push_back(t);
+            model.push_back(std::move(t));
+            if (i % 97 == 0) {
+                const size_t k = rng() % model.size();
+                const size_t m = rng() % 4 == 0 ? 1030 + rng() % 10 : rng() % 40;
+                model[k] = std::string(m, static_cast<char>('A' + k % 26));
+                list.Replace(k, model[k]);
+            }
+        }
+        for (int j = 0; j < 2000; ++j) {
+            const size_t k = rng() % model.size();
+            model[k] = model[k].substr(0, model[k].size() / 2);
+            list.Replace(k, list[k].substr(0, list[k].size() / 2));
+        }
+        ExpectSame(list, model);
+        ExpectSame(CZeilenListe(list), model);
+        for (size_t k = model.size(); k-- > 0;) ASSERT_EQ(list[k], model[k]) << k;   // backwards too
+    }
+}
+
 TEST(ZeilenListe, FrontBackAndEquality)
 {
     CZeilenListe a;
@@ -135,11 +169,11 @@ TEST(ZeilenListe, FrontBackAndEquality)
     EXPECT_TRUE(a == b);   // the same lines, though stored differently
 }
 
-// A point is 40 bytes on 64-bit systems; a run holds two arrays of them.
-TEST(Messung, FortyBytesAndRemarksLikeStrings)
+// A point is 32 bytes on 64-bit systems; a run holds millions of them.
+TEST(Messung, ThirtyTwoBytesAndRemarksLikeStrings)
 {
     if (sizeof(void*) == 8) {
-        EXPECT_EQ(sizeof(MESSUNG), 40u);
+        EXPECT_EQ(sizeof(MESSUNG), 32u);
     }
     MESSUNG m;
     EXPECT_TRUE(m.kommentar.empty());
@@ -162,4 +196,68 @@ TEST(Messung, FortyBytesAndRemarksLikeStrings)
     v.resize(1000);   // moves the points
     EXPECT_EQ(v[2].kommentar, std::string("Riss\0quer", 9));
     EXPECT_TRUE(v[999].kommentar.empty());
+}
+
+// The flag shares the remark's pointer; text and flag are still two values that every
+// copy, move, assignment and clearing keeps apart.
+TEST(Messung, RemarkAndFlagTravelTogetherAndStayApart)
+{
+    struct Fall {
+        const char* text;
+        bool flag;
+    } const faelle[] = {{"", false}, {"", true}, {"Riss", false}, {"Riss", true},
+                        {"Schachtdeckel in der Fahrspur, lang genug f\xFCr den Heap", true}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.text) + (f.flag ? " flagged" : ""));
+        MESSUNG m;
+        m.station = 17;
+        m.kommentar = f.text;
+        m.SetHatKommentar(f.flag);
+        EXPECT_EQ(m.kommentar, f.text);
+        EXPECT_EQ(m.hatKommentar(), f.flag);
+
+        const MESSUNG copy = m;
+        EXPECT_EQ(copy.kommentar, f.text);
+        EXPECT_EQ(copy.hatKommentar(), f.flag);
+        MESSUNG assigned;
+        assigned.SetHatKommentar(!f.flag);
+        assigned.kommentar = "alt";
+        assigned = copy;
+        EXPECT_EQ(assigned.kommentar, f.text);
+        EXPECT_EQ(assigned.hatKommentar(), f.flag);
+        MESSUNG moved = std::move(assigned);
+        EXPECT_EQ(moved.kommentar, f.text);
+        EXPECT_EQ(moved.hatKommentar(), f.flag);
+        EXPECT_EQ(moved.station, 17);
+
+        // A new text, its own bytes or none leave the flag; the flag leaves the text.
+        moved.kommentar = "neu";
+        EXPECT_EQ(moved.hatKommentar(), f.flag);
+        moved.kommentar = moved.kommentar.view().substr(1);
+        EXPECT_EQ(moved.kommentar, "eu");
+        EXPECT_EQ(moved.hatKommentar(), f.flag);
+        moved.kommentar.clear();
+        EXPECT_TRUE(moved.kommentar.empty());
+        EXPECT_EQ(moved.hatKommentar(), f.flag);
+        moved.kommentar = f.text;
+        moved.SetHatKommentar(!f.flag);
+        EXPECT_EQ(moved.kommentar, f.text);
+        moved.SetHatKommentar(f.flag);
+        EXPECT_EQ(moved.hatKommentar(), f.flag);
+
+        // Blanks only leave the flag as it was; a text sets it.
+        MESSUNG blank = copy;
+        blank.SetComment(" \t ");
+        EXPECT_EQ(blank.hatKommentar(), f.flag);
+        blank.SetComment(" x ");
+        EXPECT_TRUE(blank.hatKommentar());
+        EXPECT_EQ(blank.kommentar, "x");
+
+        // Moved within a growing array, as the readers' lists are.
+        std::vector<MESSUNG> v(3, copy);
+        v.resize(1000);
+        EXPECT_EQ(v[2].kommentar, f.text);
+        EXPECT_EQ(v[2].hatKommentar(), f.flag);
+        EXPECT_FALSE(v[999].hatKommentar());
+    }
 }

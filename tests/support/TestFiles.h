@@ -95,7 +95,7 @@ inline void ExpectPoints(const std::vector<MESSUNG>& got, const std::vector<Poin
         EXPECT_EQ(g.breite, w.breite) << "point " << i;
         EXPECT_DOUBLE_EQ(g.geschw, w.geschw) << "point " << i;
         EXPECT_EQ(g.grenzwert, w.grenzwert) << "point " << i;
-        EXPECT_EQ(g.hatKommentar, w.hatKommentar) << "point " << i;
+        EXPECT_EQ(g.hatKommentar(), w.hatKommentar) << "point " << i;
         EXPECT_EQ(g.kommentar, w.kommentar) << "point " << i;
     }
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <fstream>
 
 #include "CliRun.h"
@@ -120,6 +123,42 @@ TEST(ToolsExport, SectionsAndPoints)
     size_t records = 0;
     for (size_t at = p.out.find("\r\n"); at != std::string::npos; at = p.out.find("\r\n", at + 2)) ++records;
     EXPECT_EQ(records, 202u);   // head and 201 points
+}
+
+TEST(ToolsExport, ALongRunsPointsAreWholeInTheFileAndOnStdout)
+{
+    // 40,000 points give about 560 KB of text, written in many pieces; every row must come
+    // once, in order, with its remark, and the file replaced must end up exactly that text.
+    Ordner dir("lang");
+    const std::string path = dir / "lang.txt";
+    {
+        std::ofstream m(path, std::ios::binary);
+        m << "14.05.2024 09:32:10\r\nMessstelle: Test\r\nPosition;Abweichung;Breite;Bemerkung\r\n";
+        for (int i = 0; i < 40000; ++i)
+            m << i / 10 << "." << i % 10 << ";" << (i % 7) - 3 << ".5;3.50;"
+              << (i % 997 == 5 ? "1;Riss \"" + std::to_string(i) + "\" quer" : std::string("0;")) << "\r\n";
+    }
+    const std::string csv = dir / "punkte.csv";
+    std::ofstream(csv, std::ios::binary) << "alter Inhalt, der ersetzt wird\n";
+    Result f = RunCli("export " + Quote(path) + " --what points --out " + Quote(csv) + " --kilometrage '0;1'");
+    ASSERT_EQ(f.status, 0) << f.err;
+    Result o = RunCli("export " + Quote(path) + " --what points --kilometrage '0;1'");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::ifstream in(csv, std::ios::binary);
+    const std::string datei((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(datei.size(), size_t{500000});
+    EXPECT_TRUE(datei == o.out) << "the file and stdout differ";
+
+    const std::string rows = Python(csv, ";");
+    std::string erwartet = "Station [m] | Abweichung [mm] | Geschwindigkeit [km/h] | Bemerkung\n";
+    for (int i = 0; i < 40000; ++i) {
+        erwartet += std::to_string(i / 10) + "," + std::to_string(i % 10) + " | " + std::to_string((i % 7) - 3) + ",5 |  | ";
+        if (i % 997 == 5) erwartet += "Riss \"" + std::to_string(i) + "\" quer";
+        erwartet += "\n";
+    }
+    EXPECT_TRUE(rows == erwartet) << "first difference at byte "
+                                  << std::mismatch(rows.begin(), rows.end(), erwartet.begin(), erwartet.end()).first -
+                                         rows.begin();
 }
 
 TEST(ToolsExport, TheBundledExampleOpensWithItsUmlauts)
