@@ -8,44 +8,6 @@
 #include "state/Gruppen.h"
 #include "base/Util.h"
 
-namespace {
-
-Abschnitt ParseAbschnitt(const GruppenLeser& f)
-{
-    Abschnitt a;
-    a.von = AtoiView(f.Field(0));
-    a.breite = AtoiView(f.Field(1));
-    a.grenzwert = AtoiView(f.Field(2));
-    a.hilfswert = AtoiView(f.Field(3));
-    a.faktorK = f.Field(4);
-    a.einheitspreis = f.Field(5);
-    a.auswerten = AtoiView(f.Field(6)) != 0;
-    a.fahrbahnoberflaeche = f.Field(7);
-    a.mittlereGeschw = f.Field(8);
-    a.standardabweichung = f.Field(9);
-    a.varK = f.Field(10);
-    return a;
-}
-
-}  // namespace
-
-Abschnitt ParseAbschnitt(const std::string& group)
-{
-    const std::string list = "[" + group + "]";
-    GruppenLeser f(list, '|', 11);
-    f.Next();
-    return ParseAbschnitt(f);
-}
-
-std::string GroupText(const Abschnitt& a)
-{
-    const std::string grenzwert = a.grenzwert > 0 ? Sprintf("%d", a.grenzwert) : std::string();
-    return Sprintf("%d|%d|%s|%d|%s|%s|%d|%s|%s|%s|%s", a.von, a.breite, grenzwert.c_str(), a.hilfswert,
-                   a.faktorK.c_str(), a.einheitspreis.c_str(), a.auswerten ? 1 : 0,
-                   a.fahrbahnoberflaeche.c_str(), a.mittlereGeschw.c_str(), a.standardabweichung.c_str(),
-                   a.varK.c_str());
-}
-
 void AbschnittListe::SetRange(int rangeStart, int rangeEnd)
 {
     von = rangeStart;

@@ -10,11 +10,6 @@
 #include "evaluation/SpeedStatistics.h"
 #include "measurement/Messung.h"
 
-// One stored group "von|breite|grenzwert|hilfswert|faktorK|einheitspreis|auswerten|
-// fahrbahnoberflaeche|mittlereGeschw|standardabweichung|varK" and back.
-Abschnitt ParseAbschnitt(const std::string& group);
-std::string GroupText(const Abschnitt& a);
-
 class AbschnittListe {
 public:
     AbschnittListe() = default;

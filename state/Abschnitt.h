@@ -149,3 +149,16 @@ struct Abschnitt {
     std::string standardabweichung;
     std::string varK;
 };
+
+class GruppenLeser;
+
+// The one reader and writer of a stored "ABSCHNITTE" group, "von|breite|grenzwert|hilfswert|
+// faktorK|einheitspreis|auswerten|fahrbahnoberflaeche|mittlereGeschw|standardabweichung|varK".
+// A section is evaluated when its field 6 reads as a number other than 0: the open flow writes
+// every list back in this form, so a stored "2" means the same before and after.
+Abschnitt ParseAbschnitt(const GruppenLeser& f);   // the reader's current group
+Abschnitt ParseAbschnitt(const std::string& group);
+std::string GroupText(const Abschnitt& a);
+// The section as the lookups see it: factor k and unit price read from their texts, no limit
+// when it is not evaluated.
+ABSCHNITT LookupRecord(Abschnitt&& a);

@@ -383,19 +383,7 @@ void CBearbeitungsstand::EnsureSections() const
     GruppenLeser leser(text, '|', 11, true);
     while (leser.Next()) {
         if (leser.Overlap()) continue;
-        ABSCHNITT a;
-        a.von = AtoiView(leser.Field(0));
-        a.breite = AtoiView(leser.Field(1));
-        a.grenzwert = AtoiView(leser.Field(2));
-        a.hilfswert = AtoiView(leser.Field(3));
-        a.faktorK = AtofView(leser.Field(4));
-        a.einheitspreis = ParseDecimal(leser.Field(5));
-        a.auswerten = leser.Field(6) == "1";
-        a.fahrbahnoberflaeche = leser.Field(7);
-        a.mittlereGeschw = leser.Field(8);
-        a.standardabweichung = leser.Field(9);
-        a.varK = leser.Field(10);
-        if (!a.auswerten) a.grenzwert = 0;
+        ABSCHNITT a = LookupRecord(ParseAbschnitt(leser));
         gruppenVon_.push_back(a.von);
         gruppenBreite_.push_back(a.breite);
         abschnitte.push_back(std::move(a));

@@ -432,6 +432,31 @@ TEST(Bearbeitungsstand, SectionLookupsAtBoundaries)
     EXPECT_FALSE(leer.FindSection(10).found);
 }
 
+// The stored table and the section list read a group's fields through one reader, so a
+// hand-edited evaluation flag means the same to the printout and to the section list.
+TEST(Bearbeitungsstand, SectionTableAndSectionListReadAGroupAlike)
+{
+    const struct {
+        const char* feld6;
+        bool ausgewertet;
+    } faelle[] = {{"1", true}, {"0", false}, {"", false}, {"2", true}, {"-1", true}, {"x", false}, {"01", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string("auswerten \"") + f.feld6 + "\"");
+        const std::string gruppe = std::string("0|350|40|10|0.5|12,5|") + f.feld6 + "|AC 11 D S|61.5|2.0|3.3";
+        const CBearbeitungsstand s = FromContent("MANUVONBIS=0;3000\nABSCHNITTE=[" + gruppe + "]\n");
+        ASSERT_EQ(s.SectionCount(), 1);
+        const ABSCHNITT& a = s.Sections().front();
+        const Abschnitt liste = ParseAbschnitt(gruppe);
+        EXPECT_EQ(a.auswerten, f.ausgewertet);
+        EXPECT_EQ(liste.auswerten, f.ausgewertet);
+        EXPECT_EQ(a.grenzwert, f.ausgewertet ? 40 : 0);
+        EXPECT_DOUBLE_EQ(a.faktorK, 0.5);
+        EXPECT_DOUBLE_EQ(a.einheitspreis, 12.5);
+        EXPECT_EQ(a.fahrbahnoberflaeche, liste.fahrbahnoberflaeche);
+        EXPECT_EQ(a.varK, liste.varK);
+    }
+}
+
 TEST(Bearbeitungsstand, SectionTableFollowsChangedTexts)
 {
     CBearbeitungsstand s = FromContent("MANUVONBIS=0;3000\nABSCHNITTE=[0|350|40|10|1|1|1||||][1000|375|40|10|1|1|1||||]");
