@@ -158,11 +158,6 @@ bool DecodeJob(const std::string& in, BatchAuftrag& a, std::vector<std::string>&
     return pos == in.size();
 }
 
-QString FromUtf8(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 class ProcessWorkerPool : public BatchWorkerPool {
 public:
     ProcessWorkerPool(int argc, char** argv, const std::vector<std::string>& alle) : argc_(argc), alle_(alle)

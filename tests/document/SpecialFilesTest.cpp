@@ -136,7 +136,7 @@ TEST(SpecialFiles, DocumentInputsAreRefusedOrSkipped)
             EXPECT_EQ(Bemerkte(doc.messfahrt), 0);
             const auto messages = prompts.Messages();
             ASSERT_EQ(messages.size(), gross ? 1u : 0u);
-            if (gross) EXPECT_NE(messages[0].text.find("tannbach.PGC\nist gr\xF6\xDF" "er als 16 MiB"), std::string::npos);
+            if (gross) { EXPECT_NE(messages[0].text.find("tannbach.PGC\nist gr\xF6\xDF" "er als 16 MiB"), std::string::npos); }
         }
 
         // A comparison run: the slot stays empty, without a message.

@@ -184,7 +184,7 @@ TEST(ModellUeberschreitungen, Deduction)
     for (const Case& c : cases) {
         const auto a = V::SectionDeduction(c.sum, c.breite, c.k, c.preis, c.schwelle);
         ASSERT_EQ(a.has_value(), c.exists) << c.sum << " " << c.k << " " << c.preis;
-        if (a) EXPECT_EQ(V::DeductionText(*a), c.text);
+        if (a) { EXPECT_EQ(V::DeductionText(*a), c.text); }
     }
 }
 

@@ -184,7 +184,7 @@ TEST(LineSplitter, ReservesForAboutTheLinesTheFileHolds)
             splitter.Finish();
             const size_t n = s.zeilen.size();
             // Without the end's pace (files too small to sample) only the pace so far is known.
-            if (sample) EXPECT_LE(expected.most, n + n / 8 + 64);
+            if (sample) { EXPECT_LE(expected.most, n + n / 8 + 64); }
             EXPECT_LE(s.zeilen.capacity(), n + n / 8 + 64) << sample;
         }
     }

@@ -203,17 +203,17 @@ TEST_F(QtSurfaceTest, AlignmentIsRelativeToTheReferencePoint)
         const Box b = Ink(img);
         ASSERT_FALSE(b.Empty());
         const std::string what = "h" + std::to_string(static_cast<int>(c.h)) + " v" + std::to_string(static_cast<int>(c.v));
-        if (c.h == HAlign::Left) EXPECT_NEAR(b.left, 300, 4) << what;
-        if (c.h == HAlign::Right) EXPECT_NEAR(b.right, 300, 4) << what;
-        if (c.h == HAlign::Right) EXPECT_LT(b.left, 300 - 50) << what;
-        if (c.h == HAlign::Center) EXPECT_NEAR((b.left + b.right) / 2.0, 300, 2) << what;
+        if (c.h == HAlign::Left) { EXPECT_NEAR(b.left, 300, 4) << what; }
+        if (c.h == HAlign::Right) { EXPECT_NEAR(b.right, 300, 4) << what; }
+        if (c.h == HAlign::Right) { EXPECT_LT(b.left, 300 - 50) << what; }
+        if (c.h == HAlign::Center) { EXPECT_NEAR((b.left + b.right) / 2.0, 300, 2) << what; }
         if (c.v == VAlign::Top) {
             EXPECT_GT(b.top, 200) << what;   // internal leading above the capitals
             EXPECT_LT(b.bottom, 240) << what;
         }
-        if (c.v == VAlign::Bottom) EXPECT_LT(b.bottom, 200 - 4) << what;   // descent below the base line
-        if (c.v == VAlign::Baseline) EXPECT_NEAR(b.bottom, 199, 1.5) << what;
-        if (c.v == VAlign::Center) EXPECT_NEAR((b.top + b.bottom) / 2.0, 200, 4) << what;
+        if (c.v == VAlign::Bottom) { EXPECT_LT(b.bottom, 200 - 4) << what; }   // descent below the base line
+        if (c.v == VAlign::Baseline) { EXPECT_NEAR(b.bottom, 199, 1.5) << what; }
+        if (c.v == VAlign::Center) { EXPECT_NEAR((b.top + b.bottom) / 2.0, 200, 4) << what; }
     }
 }
 

@@ -126,7 +126,7 @@ TEST(ReadOnlyFile, WholeFileReadsAreBounded)
         std::string content, reason;
         EXPECT_EQ(platform::ReadWholeFile(c.path, content, c.limit, &reason), c.fault);
         EXPECT_EQ(content.size(), c.size);
-        if (c.fault == ReadFault::TooLarge) EXPECT_EQ(reason, platform::TooLargeReason(c.limit));
+        if (c.fault == ReadFault::TooLarge) { EXPECT_EQ(reason, platform::TooLargeReason(c.limit)); }
     }
     EXPECT_EQ(platform::TooLargeReason(platform::kCompanionFileLimit), "larger than 16 MiB");
 }

@@ -123,7 +123,7 @@ TEST(ToolsCsvFormulas, FormulaLikeTextsAreTextCellsAndNumbersStayNumbers)
             EXPECT_TRUE(std::string("=+-@\t\r").find(cell[0]) == std::string::npos) << "live: " << cell;
         for (const char* column : c.numberColumns)
             for (const std::string& cell : Column(t, column))
-                if (!cell.empty()) EXPECT_TRUE(IsNumber(cell, c.comma)) << column << ": " << cell;
+                if (!cell.empty()) { EXPECT_TRUE(IsNumber(cell, c.comma)) << column << ": " << cell; }
     }
     // The negative deviation is still a number.
     const auto t = ReadBack((RunCli("export " + Quote(dir / "t.dat") + " --what points --out " + Quote(dir / "p.csv")),

@@ -364,7 +364,7 @@ TEST(ToolsInspect, KilometrageOfABinaryRecordRun)
         EXPECT_EQ(m["bisStation"].Int(), c.bis);
         const Json& w = d["bearbeitungsstand"]["werte"];
         EXPECT_EQ(w.Has("KILOMETRIERUNG_ANGEPASST"), c.km != nullptr);
-        if (c.km) EXPECT_EQ(w["KILOMETRIERUNG_ANGEPASST"].s, c.km);
+        if (c.km) { EXPECT_EQ(w["KILOMETRIERUNG_ANGEPASST"].s, c.km); }
         EXPECT_EQ(d["meldungen"].size(), 0u);
     }
     std::filesystem::remove_all(dir);

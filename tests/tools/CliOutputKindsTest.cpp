@@ -186,7 +186,7 @@ TEST(ToolsOutputKinds, EveryKindOfOutputWithEveryWriter)
             kind.make(dir, file);
             Result r = RunShell(kind.run(dir, file, Cli() + " " + w.command + " --out " + Quote(out)));
             EXPECT_EQ(r.status, kind.status) << r.err;
-            if (kind.status != 0) EXPECT_EQ(r.err.find("wrote"), std::string::npos) << r.err;
+            if (kind.status != 0) { EXPECT_EQ(r.err.find("wrote"), std::string::npos) << r.err; }
             kind.check(dir, file, w, r);
             EXPECT_TRUE(Hidden(dir.path() / "aus").empty()) << "no temporary file stays";
             EXPECT_TRUE(Hidden(dir.path()).empty());

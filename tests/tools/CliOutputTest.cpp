@@ -118,7 +118,7 @@ TEST(ToolsOutput, PrintableRectangleMustLieOnTheSheet)
         SCOPED_TRACE(std::string(c.kind) + " " + c.rect);
         Result r = RunCli("render " + f7 + " --kind " + c.kind + " --log --printable " + c.rect + " >/dev/null");
         EXPECT_EQ(r.status, c.status) << r.err;
-        if (c.status == 2) EXPECT_NE(r.err.find("--printable"), std::string::npos) << r.err;
+        if (c.status == 2) { EXPECT_NE(r.err.find("--printable"), std::string::npos) << r.err; }
     }
 }
 

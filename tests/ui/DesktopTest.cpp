@@ -501,8 +501,9 @@ TEST_F(Desktop, ToolBarSymbolsAndTheFileViewerFollowThePalette)
         EXPECT_GT(std::abs(grund.lightness() - schrift.lightness()), 100);
         // The viewer's grey belongs to the palette: dark on a dark one, 0xBFBFBF on black on white.
         EXPECT_EQ(grund.lightness() < 128, f.palette.color(QPalette::Base).lightness() < 128);
-        if (f.palette.color(QPalette::Base) == Qt::white && f.palette.color(QPalette::Text) == Qt::black)
+        if (f.palette.color(QPalette::Base) == Qt::white && f.palette.color(QPalette::Text) == Qt::black) {
             EXPECT_EQ(grund, QColor(0xBF, 0xBF, 0xBF));
+        }
     }
 }
 

@@ -93,7 +93,7 @@ TEST(DiagrammEingaben, EveryEdgeCaseDrawsItsPages)
                 v.Layout().SetStreifenProSeite(streifen);
                 v.SetRaster2m(true);
                 v.ComputePages();
-                if (streifen == 3) EXPECT_EQ(v.Layout().SeitenAnzahl(), c.seitenAnzahl);
+                if (streifen == 3) { EXPECT_EQ(v.Layout().SeitenAnzahl(), c.seitenAnzahl); }
                 EXPECT_TRUE(CDiagrammLayout::MassstabUnterstuetzt(doc.bearbeitungsstand.Massstab()));
                 for (int page : {1, std::max(1, v.Layout().SeitenAnzahl())}) {
                     platform::RecordingSurface s;

@@ -224,7 +224,7 @@ TEST_F(DiagrammLayout, HitTestGivesTheStationUnderThePoint)
         int station = -1;
         const bool found = v.TrefferFlaechen().HitTest({1100 + c.x, -600 - 1600}, station);
         EXPECT_EQ(found, c.found);
-        if (c.found) EXPECT_EQ(station, c.station);
+        if (c.found) { EXPECT_EQ(station, c.station); }
     }
 
     // Second strip of the page, and a point between strips.

@@ -47,7 +47,7 @@ TEST(TextEinpassen, ShrinkThenWrapThenCut)
         const Einpassung e = FitText(s, Schrift(350), f.text, f.breite, f.raum, f.minHoehe);
         EXPECT_EQ(e.font.height, f.hoehe);
         EXPECT_EQ(e.gekuerzt, f.gekuerzt);
-        if (!f.zeilen.empty()) EXPECT_EQ(e.zeilen, f.zeilen);
+        if (!f.zeilen.empty()) { EXPECT_EQ(e.zeilen, f.zeilen); }
         s.SetFont(e.font);
         for (const std::string& z : e.zeilen) EXPECT_LE(s.TextExtent(z).cx, f.breite) << z;
         if (f.gekuerzt) {
