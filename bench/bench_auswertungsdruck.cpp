@@ -67,7 +67,7 @@ void BM_BuildPages(benchmark::State& state)
     const std::vector<std::string> eingabe = doc.ueberschreitungen.EvaluationLines();
     for (auto _ : state) {
         doc.auswertungsDruck.BuildPages(eingabe);
-        benchmark::DoNotOptimize(doc.auswertungsDruck.zeilen.data());
+        benchmark::DoNotOptimize(doc.auswertungsDruck.PageCount());
     }
     state.counters["pages"] = doc.auswertungsDruck.PageCount();
     state.counters["lines"] = doc.auswertungsDruck.LineCount();

@@ -14,7 +14,7 @@ const char* const kUmbruch = "FF ABSCH_UMBRUCH |";
 const char* const kEnde = "FF ABSCH_ENDE |";
 const char kTrenner = '\xBF';
 
-void AppendKey(std::string& line, const char* key, const std::string& value)
+void AppendKey(std::string& line, const char* key, std::string_view value)
 {
     line += key;
     line += '=';
@@ -27,7 +27,108 @@ struct Zeile {
     std::string text;
 };
 
+// The section a page end belongs to: the one after the sections closed before it, the last
+// one when a list closes more sections than there are.
+const ABSCHNITT& SectionOf(const std::vector<ABSCHNITT>& abschnitte, const AuswertungsDruck::SeitenEnde& e)
+{
+    const size_t geschlossen = static_cast<size_t>(std::max(0, e.abschnittNr - 1));
+    return abschnitte[std::min(geschlossen, abschnitte.size() - 1)];
+}
+
+// The key list of a page end; vorher is the page end before it (null for the first).
+void AppendPageKeys(std::string& z, const AuswertungsDruck::SeitenEnde& e, const AuswertungsDruck::SeitenEnde* vorher,
+                    const std::vector<ABSCHNITT>& abschnitte)
+{
+    if (abschnitte.empty()) return;
+    const ABSCHNITT& a = SectionOf(abschnitte, e);
+    // A page that continues a section carries the sum of the page before it.
+    const long long uebertrag = vorher && vorher->umbruch ? vorher->summe : -1;
+    AppendKey(z, "SUMMEPQ", Sprintf("%lld", e.summe));
+    AppendKey(z, "SUMMEPQGES", Sprintf("%lld", e.gesamt));
+    if (uebertrag >= 0) AppendKey(z, "SUMMEPQ_UEBERTRAG", Sprintf("%lld", uebertrag));
+    AppendKey(z, "VON", Sprintf("%d", a.von));
+    AppendKey(z, "BIS", Sprintf("%d", a.bis));
+    AppendKey(z, "PREIS", Sprintf("%.2f", a.einheitspreis));
+    AppendKey(z, "FAKTORK", Sprintf("%.2f", a.faktorK));
+    AppendKey(z, "GRENZWERT", Sprintf("%.1f", static_cast<double>(a.grenzwert)));
+    AppendKey(z, "LAENGE", Sprintf("%lld", std::llabs(static_cast<long long>(a.bis) - a.von)));
+    AppendKey(z, "BREITE", Sprintf("%d", a.breite));
+    AppendKey(z, "FAHRBAHNOB", a.fahrbahnoberflaeche.view());
+    AppendKey(z, "MGESCHW", a.mittlereGeschw.view());
+    if (!a.varK.empty()) AppendKey(z, "VARK", a.varK.view());
+    AppendKey(z, "KEINE_UEBERSCHREITUNGSZEILEN", e.datenZeilen ? "0" : "1");
+    AppendKey(z, "KEINE_AUSWERTUNG", a.auswerten ? "0" : "1");
+    AppendKey(z, "LFDNR_ABSCHNITT", Sprintf("%d", e.abschnittNr));
+    if (abschnitte.size() <= 1) AppendKey(z, "NUR_EIN_ABSCHNITT", "1");
+    AppendKey(z, "LFDNR_SEITE_IM_ABSCHNITT", Sprintf("%d", e.seiteImAbschnitt));
+    if (e.umbruch) {
+        AppendKey(z, "NUR_EINE_SEITE_IM_ABSCHNITT", "0");
+        return;
+    }
+    AppendKey(z, "NUR_EINE_SEITE_IM_ABSCHNITT", e.seiteImAbschnitt > 1 ? "0" : "1");
+    if (e.datenZeilen) {
+        const auto abzug = UeberschreitungsVerwaltung::SectionDeduction(e.summe, a.breite, a.faktorK, a.einheitspreis);
+        if (abzug) AppendKey(z, "ABZUG", UeberschreitungsVerwaltung::DeductionText(*abzug));
+    }
+    if (e.abzugGesamt > 0) AppendKey(z, "ABZUGGES", Sprintf("%.2f", e.abzugGesamt));
+    AppendKey(z, "UNTERSCHRIFT", "1");
+}
+
 }  // namespace
+
+// The running values of the key pass: section sum, total, pages within the section, sections
+// closed, deductions so far. Without sections nothing runs: such pages carry no keys.
+class AuswertungsDruck::Schluesselgang {
+public:
+    explicit Schluesselgang(const std::vector<ABSCHNITT>& abschnitte) : abschnitte_(abschnitte) {}
+
+    void Row(const std::string& z)
+    {
+        ++zeilen_;
+        if (abschnitte_.empty()) return;
+        datenZeilen_ = true;
+        if (druckzeile::Beruecksichtigt(z)) {
+            const long long pq = druckzeile::PQuadrat(z);
+            summe_ += pq;
+            gesamt_ += pq;
+        }
+    }
+
+    SeitenEnde PageEnd(bool umbruch)
+    {
+        SeitenEnde e;
+        e.umbruch = umbruch;
+        e.zeilenBis = zeilen_;
+        if (abschnitte_.empty()) return e;
+        e.summe = summe_;
+        e.gesamt = gesamt_;
+        e.datenZeilen = datenZeilen_;
+        e.abschnittNr = geschlossen_ + 1;
+        e.seiteImAbschnitt = ++seite_;
+        if (!umbruch) {
+            if (datenZeilen_) {
+                const ABSCHNITT& a = SectionOf(abschnitte_, e);
+                if (const auto abzug = UeberschreitungsVerwaltung::SectionDeduction(summe_, a.breite, a.faktorK,
+                                                                                    a.einheitspreis))
+                    abzugGesamt_ += UeberschreitungsVerwaltung::RoundedDeduction(*abzug);
+            }
+            ++geschlossen_;
+            seite_ = 0;
+            summe_ = 0;
+        }
+        e.abzugGesamt = abzugGesamt_;
+        datenZeilen_ = false;
+        return e;
+    }
+
+private:
+    const std::vector<ABSCHNITT>& abschnitte_;
+    long long summe_ = 0, gesamt_ = 0;
+    int geschlossen_ = 0, seite_ = 0;
+    bool datenZeilen_ = false;
+    double abzugGesamt_ = 0.0;
+    std::uint32_t zeilen_ = 0;
+};
 
 AuswertungsDruck::AuswertungsDruck(const CBearbeitungsstand& stand,
                                    const std::vector<BEREICH_OHNE_ERKENNUNG_DATEN>& bereiche)
@@ -35,39 +136,89 @@ AuswertungsDruck::AuswertungsDruck(const CBearbeitungsstand& stand,
 {
 }
 
+void AuswertungsDruck::Clear()
+{
+    seitenAnzahl_ = 0;
+    std::string().swap(zeilenText_);
+    std::vector<std::uint64_t>().swap(zeilenAnfang_);
+    std::vector<SeitenEnde>().swap(seiten_);
+    abschnitte_.reset();
+    vonAussen_ = false;
+    std::vector<std::string>().swap(fremd_);
+    std::vector<int>().swap(fremdEnden_);
+}
+
+int AuswertungsDruck::LineCount() const
+{
+    if (vonAussen_) return static_cast<int>(fremd_.size());
+    if (zeilenAnfang_.empty()) return 0;   // never built
+    return static_cast<int>(zeilenAnfang_.size() - 1 + seiten_.size() + 1);
+}
+
+std::string_view AuswertungsDruck::Row(std::size_t k) const
+{
+    return std::string_view(zeilenText_).substr(zeilenAnfang_[k], zeilenAnfang_[k + 1] - zeilenAnfang_[k]);
+}
+
+std::string AuswertungsDruck::PageEndLine(std::size_t p) const
+{
+    const SeitenEnde& e = seiten_[p];
+    std::string z = e.umbruch ? kUmbruch : kEnde;
+    AppendPageKeys(z, e, p ? &seiten_[p - 1] : nullptr, *abschnitte_);
+    return z;
+}
+
 std::string AuswertungsDruck::Line(int index) const
 {
     if (index < 0 || index >= LineCount()) return std::string();
-    return zeilen[static_cast<size_t>(index)];
+    if (vonAussen_) return fremd_[static_cast<size_t>(index)];
+    if (index == LineCount() - 1) return "ENDE";
+    // Page p's end is line zeilenBis + p: the first page end at or after the index.
+    const size_t i = static_cast<size_t>(index);
+    size_t lo = 0, hi = seiten_.size();
+    while (lo < hi) {
+        const size_t mitte = lo + (hi - lo) / 2;
+        if (seiten_[mitte].zeilenBis + mitte < i) lo = mitte + 1;
+        else hi = mitte;
+    }
+    if (lo < seiten_.size() && seiten_[lo].zeilenBis + lo == i) return PageEndLine(lo);
+    return std::string(Row(i - lo));
+}
+
+std::vector<std::string> AuswertungsDruck::Lines() const
+{
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(LineCount()));
+    for (int i = 0; i < LineCount(); ++i) out.push_back(Line(i));
+    return out;
+}
+
+void AuswertungsDruck::SetLines(std::vector<std::string> lines, int pageCount)
+{
+    Clear();
+    vonAussen_ = true;
+    fremd_ = std::move(lines);
+    seitenAnzahl_ = pageCount;
+    for (size_t i = 0; i < fremd_.size(); ++i) {
+        if (fremd_[i] == "ENDE") break;
+        if (StartsWith(fremd_[i], "FF ")) fremdEnden_.push_back(static_cast<int>(i));
+    }
 }
 
 bool AuswertungsDruck::PageLines(int page, int& first, int& commandLine) const
 {
-    // The index is only trusted while it still matches the list (zeilen is public).
-    const bool indexValid =
-        static_cast<int>(seitenEnden_.size()) == seitenAnzahl &&
-        (seitenEnden_.empty() || (seitenEnden_.back() < LineCount() &&
-                                  StartsWith(zeilen[static_cast<size_t>(seitenEnden_.back())], "FF ")));
-    if (indexValid) {
-        if (page < 1 || page > static_cast<int>(seitenEnden_.size())) return false;
-        first = page == 1 ? 0 : seitenEnden_[static_cast<size_t>(page - 2)] + 1;
-        commandLine = seitenEnden_[static_cast<size_t>(page - 1)];
+    if (page < 1) return false;
+    const size_t p = static_cast<size_t>(page - 1);
+    if (vonAussen_) {
+        if (p >= fremdEnden_.size()) return false;
+        first = p == 0 ? 0 : fremdEnden_[p - 1] + 1;
+        commandLine = fremdEnden_[p];
         return true;
     }
-    int count = 0;
-    int start = 0;
-    for (int i = 0; i < LineCount(); ++i) {
-        const std::string& z = zeilen[static_cast<size_t>(i)];
-        if (z == "ENDE") break;
-        if (!StartsWith(z, "FF ")) continue;
-        if (++count == page) {
-            first = start;
-            commandLine = i;
-            return true;
-        }
-        start = i + 1;
-    }
-    return false;
+    if (p >= seiten_.size()) return false;
+    first = p == 0 ? 0 : static_cast<int>(seiten_[p - 1].zeilenBis + p);
+    commandLine = static_cast<int>(seiten_[p].zeilenBis + p);
+    return true;
 }
 
 int AuswertungsDruck::RowHeight(int remarkLines)
@@ -81,7 +232,9 @@ int AuswertungsDruck::RowHeight(const std::string& line)
     return RowHeight(druckzeile::BemerkungsZeilen(line));
 }
 
-std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::string>& input) const
+void AuswertungsDruck::ForEachSectionRow(std::size_t count, const std::function<std::string(std::size_t)>& line,
+                                         const std::function<void(std::string&&)>& row,
+                                         const std::function<void()>& sectionEnd) const
 {
     // The store's own table: the lookups below leave it as it is.
     const std::vector<ABSCHNITT>& abschnitte = stand_.Sections();
@@ -89,17 +242,15 @@ std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::s
     // Input positions by station, equal stations in input order. The rows of a section are one
     // run of this order, already as a stable sort of the section's rows would leave them.
     std::vector<int> stationen;
-    stationen.reserve(input.size());
-    for (const std::string& z : input) stationen.push_back(druckzeile::Station(z));
-    std::vector<int> ordnung(input.size());
+    stationen.reserve(count);
+    for (size_t j = 0; j < count; ++j) stationen.push_back(druckzeile::Station(line(j)));
+    std::vector<int> ordnung(count);
     for (size_t j = 0; j < ordnung.size(); ++j) ordnung[j] = static_cast<int>(j);
     std::stable_sort(ordnung.begin(), ordnung.end(), [&](int x, int y) { return stationen[x] < stationen[y]; });
     std::vector<int> geordnet;
     geordnet.reserve(ordnung.size());
     for (int j : ordnung) geordnet.push_back(stationen[static_cast<size_t>(j)]);
 
-    std::vector<std::string> out;
-    out.reserve(input.size() + 2 * abschnitte.size());
     std::vector<int> reihe;
     std::vector<Zeile> bereiche;
     for (const ABSCHNITT& a : abschnitte) {
@@ -143,14 +294,23 @@ std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::s
         size_t r = 0;
         for (int j : reihe) {
             const int st = stationen[static_cast<size_t>(j)];
-            for (; r < bereiche.size() && vor(bereiche[r].station, st); ++r) out.push_back(std::move(bereiche[r].text));
+            for (; r < bereiche.size() && vor(bereiche[r].station, st); ++r) row(std::move(bereiche[r].text));
             int nummer = 0, breite = 0;
             stand_.NumberSection(st, nummer, breite);
-            out.push_back(druckzeile::ImAbschnitt(input[static_cast<size_t>(j)], nummer, breite, j + 1));
+            row(druckzeile::ImAbschnitt(line(static_cast<size_t>(j)), nummer, breite, j + 1));
         }
-        for (; r < bereiche.size(); ++r) out.push_back(std::move(bereiche[r].text));
-        out.push_back(kEnde);
+        for (; r < bereiche.size(); ++r) row(std::move(bereiche[r].text));
+        sectionEnd();
     }
+}
+
+std::vector<std::string> AuswertungsDruck::SectionLines(const std::vector<std::string>& input) const
+{
+    std::vector<std::string> out;
+    out.reserve(input.size() + 2 * stand_.Sections().size());
+    ForEachSectionRow(
+        input.size(), [&input](size_t j) { return input[j]; }, [&out](std::string&& z) { out.push_back(std::move(z)); },
+        [&out] { out.push_back(kEnde); });
     return out;
 }
 
@@ -180,85 +340,58 @@ void AuswertungsDruck::InsertPageBreaks(std::vector<std::string>& lines)
 int AuswertungsDruck::AppendKeys(std::vector<std::string>& lines) const
 {
     const std::vector<ABSCHNITT>& abschnitte = stand_.Sections();
-    const int anzahl = static_cast<int>(abschnitte.size());
     lines.push_back("ENDE");
-
-    int seiten = 0;
-    long long summe = 0, gesamt = 0, uebertrag = -1;
-    int m = 0, n = 0;
-    bool datenZeilen = false;
-    double abzugGesamt = 0.0;
-    size_t aktuell = 0;
-
-    for (std::string& z : lines) {
-        if (!StartsWith(z, "FF ")) {
-            datenZeilen = true;
-            if (druckzeile::Beruecksichtigt(z)) {
-                const long long pq = druckzeile::PQuadrat(z);
-                summe += pq;
-                gesamt += pq;
-            }
+    Schluesselgang gang(abschnitte);
+    std::vector<SeitenEnde> seiten;
+    std::vector<size_t> wo;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!StartsWith(lines[i], "FF ")) {
+            gang.Row(lines[i]);
             continue;
         }
-        ++seiten;
-        if (aktuell >= abschnitte.size()) continue;   // only when the list was built elsewhere
-        const ABSCHNITT& a = abschnitte[aktuell];
-        AppendKey(z, "SUMMEPQ", Sprintf("%lld", summe));
-        AppendKey(z, "SUMMEPQGES", Sprintf("%lld", gesamt));
-        if (uebertrag >= 0) AppendKey(z, "SUMMEPQ_UEBERTRAG", Sprintf("%lld", uebertrag));
-        AppendKey(z, "VON", Sprintf("%d", a.von));
-        AppendKey(z, "BIS", Sprintf("%d", a.bis));
-        AppendKey(z, "PREIS", Sprintf("%.2f", a.einheitspreis));
-        AppendKey(z, "FAKTORK", Sprintf("%.2f", a.faktorK));
-        AppendKey(z, "GRENZWERT", Sprintf("%.1f", static_cast<double>(a.grenzwert)));
-        AppendKey(z, "LAENGE", Sprintf("%lld", std::llabs(static_cast<long long>(a.bis) - a.von)));
-        AppendKey(z, "BREITE", Sprintf("%d", a.breite));
-        AppendKey(z, "FAHRBAHNOB", a.fahrbahnoberflaeche);
-        AppendKey(z, "MGESCHW", a.mittlereGeschw);
-        if (!a.varK.empty()) AppendKey(z, "VARK", a.varK);
-        AppendKey(z, "KEINE_UEBERSCHREITUNGSZEILEN", datenZeilen ? "0" : "1");
-        AppendKey(z, "KEINE_AUSWERTUNG", a.auswerten ? "0" : "1");
-        if (StartsWith(z, kUmbruch)) {
-            AppendKey(z, "LFDNR_ABSCHNITT", Sprintf("%d", m + 1));
-            if (anzahl <= 1) AppendKey(z, "NUR_EIN_ABSCHNITT", "1");
-            ++n;
-            AppendKey(z, "LFDNR_SEITE_IM_ABSCHNITT", Sprintf("%d", n));
-            AppendKey(z, "NUR_EINE_SEITE_IM_ABSCHNITT", "0");
-            uebertrag = summe;
-        } else {
-            ++m;
-            AppendKey(z, "LFDNR_ABSCHNITT", Sprintf("%d", m));
-            if (anzahl <= 1) AppendKey(z, "NUR_EIN_ABSCHNITT", "1");
-            ++n;
-            AppendKey(z, "LFDNR_SEITE_IM_ABSCHNITT", Sprintf("%d", n));
-            AppendKey(z, "NUR_EINE_SEITE_IM_ABSCHNITT", n > 1 ? "0" : "1");
-            n = 0;
-            if (datenZeilen) {
-                const auto abzug = UeberschreitungsVerwaltung::SectionDeduction(summe, a.breite, a.faktorK,
-                                                                                a.einheitspreis);
-                if (abzug) {
-                    AppendKey(z, "ABZUG", UeberschreitungsVerwaltung::DeductionText(*abzug));
-                    abzugGesamt += UeberschreitungsVerwaltung::RoundedDeduction(*abzug);
-                }
-            }
-            if (abzugGesamt > 0) AppendKey(z, "ABZUGGES", Sprintf("%.2f", abzugGesamt));
-            AppendKey(z, "UNTERSCHRIFT", "1");
-            summe = 0;
-            if (m < anzahl) aktuell = static_cast<size_t>(m);
-            uebertrag = -1;
-        }
-        datenZeilen = false;
+        seiten.push_back(gang.PageEnd(StartsWith(lines[i], kUmbruch)));
+        wo.push_back(i);
     }
-    return seiten;
+    for (size_t p = 0; p < seiten.size(); ++p)
+        AppendPageKeys(lines[wo[p]], seiten[p], p ? &seiten[p - 1] : nullptr, abschnitte);
+    return static_cast<int>(seiten.size());
+}
+
+void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::string(std::size_t)>& line)
+{
+    Clear();
+    abschnitte_ = stand_.SharedSections();
+    Schluesselgang gang(*abschnitte_);
+    int used = 0;
+    auto seitenEnde = [&](bool umbruch) {
+        seiten_.push_back(gang.PageEnd(umbruch));
+        used = 0;
+    };
+    ForEachSectionRow(
+        count, line,
+        [&](std::string&& z) {
+            // The page-break walk and the key pass in one: a row that does not fit ends the page.
+            const int h = RowHeight(z);
+            if (used + h > kSeitenHoehe) seitenEnde(true);
+            used += h;
+            gang.Row(z);
+            zeilenAnfang_.push_back(zeilenText_.size());
+            zeilenText_ += z;
+        },
+        [&] { seitenEnde(false); });
+    zeilenAnfang_.push_back(zeilenText_.size());
+    zeilenText_.shrink_to_fit();
+    zeilenAnfang_.shrink_to_fit();
+    seiten_.shrink_to_fit();
+    seitenAnzahl_ = static_cast<int>(seiten_.size());
 }
 
 void AuswertungsDruck::BuildPages(const std::vector<std::string>& input)
 {
-    std::vector<std::string> lines = SectionLines(input);
-    InsertPageBreaks(lines);
-    seitenAnzahl = AppendKeys(lines);
-    zeilen.swap(lines);
-    seitenEnden_.clear();
-    for (int i = 0; i < LineCount(); ++i)
-        if (StartsWith(zeilen[static_cast<size_t>(i)], "FF ")) seitenEnden_.push_back(i);
+    BuildPages(input.size(), [&input](size_t j) { return input[j]; });
+}
+
+void AuswertungsDruck::BuildPages(const UeberschreitungsVerwaltung& verwaltung)
+{
+    BuildPages(static_cast<size_t>(verwaltung.Count()), [&verwaltung](size_t j) { return verwaltung.EvaluationLine(j); });
 }

@@ -7,13 +7,24 @@
 //   page end         "FF ABSCH_UMBRUCH |" or "FF ABSCH_ENDE |" followed by KEY=VALUE items,
 //                    each ending in the byte 0xBF
 //   end of list      "ENDE"
+//
+// Held compactly: the rows' bytes in one block, and per page only its running figures; a
+// page-end line is written when it is read, from those figures and the section table as it
+// was when the printout was built. A ".zi4" of 400,000 sections gives as many page-end lines,
+// which as strings took 190 MB.
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluation/Ueberschreitung.h"
+#include "state/Abschnitt.h"
 
 class CBearbeitungsstand;
+class UeberschreitungsVerwaltung;
 
 class AuswertungsDruck {
 public:
@@ -22,16 +33,25 @@ public:
 
     // input: the evaluation lines, one per exceedance, in sorted order.
     void BuildPages(const std::vector<std::string>& input);
-    int PageCount() const { return seitenAnzahl; }
+    // The same from the exceedances in their array order, without a list of their lines.
+    void BuildPages(const UeberschreitungsVerwaltung& verwaltung);
+    // count lines, line(j) the j-th; line may be asked more than once for the same j.
+    void BuildPages(std::size_t count, const std::function<std::string(std::size_t)>& line);
+
+    int PageCount() const { return seitenAnzahl_; }
     // Line i of the list; empty when out of range.
     std::string Line(int index) const;
-    int LineCount() const { return static_cast<int>(zeilen.size()); }
+    int LineCount() const;
+    // Every line in order, for small printouts and tests.
+    std::vector<std::string> Lines() const;
+    // A list built elsewhere, taken as it is: pages are found by walking it to "ENDE".
+    void SetLines(std::vector<std::string> lines, int pageCount);
 
     // Rows of page `page` (1-based): lines [first, commandLine), and the index of its page-end
     // line. False when there is no such page.
     bool PageLines(int page, int& first, int& commandLine) const;
 
-    // The stages of BuildPages, each usable on its own.
+    // The stages of BuildPages on lines as strings, each usable on its own.
     // 1. Rows of every section in order, each section closed by "FF ABSCH_ENDE |".
     std::vector<std::string> SectionLines(const std::vector<std::string>& input) const;
     // 2. Inserts "FF ABSCH_UMBRUCH |" before every row that would not fit on its page.
@@ -47,11 +67,41 @@ public:
     // Height of a row line by the number of "{{CRLF}}" tokens in field 3 of its first group.
     static int RowHeight(const std::string& line);
 
-    std::vector<std::string> zeilen;
-    int seitenAnzahl = 0;
+    // The running figures of one page end, all its key list is written from.
+    struct SeitenEnde {
+        long long summe = 0;          // p² of the section so far
+        long long gesamt = 0;         // p² of all sections so far
+        double abzugGesamt = 0.0;     // deductions so far, this page's included
+        std::int32_t abschnittNr = 0; // 1-based number of the section
+        std::int32_t seiteImAbschnitt = 0;
+        std::uint32_t zeilenBis = 0;  // rows before this page end, all pages together
+        bool umbruch = false;         // "FF ABSCH_UMBRUCH" (else "FF ABSCH_ENDE")
+        bool datenZeilen = false;     // the page has a row
+    };
 
 private:
+    // The key pass as a walk: rows and page ends in list order.
+    class Schluesselgang;
+    // Rows in section order, each section followed by a call of sectionEnd.
+    void ForEachSectionRow(std::size_t count, const std::function<std::string(std::size_t)>& line,
+                           const std::function<void(std::string&&)>& row,
+                           const std::function<void()>& sectionEnd) const;
+    // Page p's end line (0-based) with its keys.
+    std::string PageEndLine(std::size_t p) const;
+    std::string_view Row(std::size_t k) const;
+    void Clear();
+
     const CBearbeitungsstand& stand_;
     const std::vector<BEREICH_OHNE_ERKENNUNG_DATEN>& bereiche_;
-    std::vector<int> seitenEnden_;   // index of every page-end line, in page order
+
+    int seitenAnzahl_ = 0;
+    // Built here: every row's bytes one after another, where each starts, every page end.
+    std::string zeilenText_;
+    std::vector<std::uint64_t> zeilenAnfang_;
+    std::vector<SeitenEnde> seiten_;
+    std::shared_ptr<const std::vector<ABSCHNITT>> abschnitte_;   // the table the pages were built with
+    // Set from outside instead: the lines as given, and the index of every page-end line.
+    bool vonAussen_ = false;
+    std::vector<std::string> fremd_;
+    std::vector<int> fremdEnden_;
 };

@@ -140,11 +140,15 @@ std::vector<std::string> UeberschreitungsVerwaltung::EvaluationLines() const
 {
     std::vector<std::string> lines;
     lines.reserve(ueberschreitungen.size());
-    for (const UEBERSCHREITUNG& u : ueberschreitungen) {
-        lines.push_back(druckzeile::Ueberschreitung(u.station, u.p, u.pQuadrat, RemarkEntry(u.station),
-                                                    u.beruecksichtigen, u.geschw));
-    }
+    for (size_t i = 0; i < ueberschreitungen.size(); ++i) lines.push_back(EvaluationLine(i));
     return lines;
+}
+
+std::string UeberschreitungsVerwaltung::EvaluationLine(std::size_t i) const
+{
+    const UEBERSCHREITUNG& u = ueberschreitungen[i];
+    return druckzeile::Ueberschreitung(u.station, u.p, u.pQuadrat, RemarkEntry(u.station), u.beruecksichtigen,
+                                       u.geschw);
 }
 
 SectionHit UeberschreitungsVerwaltung::FindSection(int station) const

@@ -64,6 +64,8 @@ public:
 
     // One printout line per exceedance in array order (no sort is forced).
     std::vector<std::string> EvaluationLines() const;
+    // Line i of them alone (i below Count()).
+    std::string EvaluationLine(std::size_t i) const;
 
     // Sections, answered by the store.
     SectionHit FindSection(int station) const;

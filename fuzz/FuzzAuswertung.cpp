@@ -40,13 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::RecordingSurface surface;
 
     if (raw) {
-        doc.auswertungsDruck.zeilen = RawLines(p);
-        doc.auswertungsDruck.seitenAnzahl = 0;
-        for (const std::string& l : doc.auswertungsDruck.zeilen)
-            if (l.rfind("FF ", 0) == 0) ++doc.auswertungsDruck.seitenAnzahl;
+        std::vector<std::string> raw = RawLines(p);
+        int seiten = 0;
+        for (const std::string& l : raw)
+            if (l.rfind("FF ", 0) == 0) ++seiten;
+        doc.auswertungsDruck.SetLines(std::move(raw), seiten);
         // Lines built elsewhere: the renderer must not trust them.
         for (int page = 1; page <= 3; ++page) DrawEvaluationPage(surface, doc, page, 3, kAuswertungsBlatt);
-        std::vector<std::string> input = doc.auswertungsDruck.zeilen;
+        std::vector<std::string> input = doc.auswertungsDruck.Lines();
         doc.auswertungsDruck.BuildPages(input);
         for (int page = 1; page <= doc.auswertungsDruck.PageCount() && page <= 4; ++page)
             DrawEvaluationPage(surface, doc, page, doc.auswertungsDruck.PageCount(), kAuswertungsBlatt);

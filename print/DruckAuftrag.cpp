@@ -92,7 +92,7 @@ int CDruckAuftrag::Prepare()
 {
     if (art_ == Art::Auswertung) {
         if (doc_.ueberschreitungen.SortNeeded()) doc_.ueberschreitungen.SortExceedances();
-        doc_.auswertungsDruck.BuildPages(doc_.ueberschreitungen.EvaluationLines());
+        doc_.auswertungsDruck.BuildPages(doc_.ueberschreitungen);
         seitenAnzahl_ = doc_.auswertungsDruck.PageCount();
     } else {
         ansicht_->Layout().SetZoomForPrint();

@@ -372,8 +372,11 @@ void CBearbeitungsstand::EnsureSections() const
     std::size_t gruppen = 0;
     for (GruppenLeser zaehler(text, '|', 1, true); zaehler.Next();)
         if (!zaehler.Overlap()) ++gruppen;
-    std::vector<ABSCHNITT>().swap(abschnitte);
-    abschnitte.reserve(gruppen);
+    // The old table goes first (unless a printout still holds it), so that a rebuild never
+    // holds two tables of its own.
+    abschnitte.reset();
+    auto tabelle = std::make_shared<std::vector<ABSCHNITT>>();
+    tabelle->reserve(gruppen);
     gruppenVon_.clear();
     gruppenVon_.reserve(gruppen);
     gruppenBreite_.clear();
@@ -386,15 +389,23 @@ void CBearbeitungsstand::EnsureSections() const
         ABSCHNITT a = LookupRecord(ParseAbschnitt(leser));
         gruppenVon_.push_back(a.von);
         gruppenBreite_.push_back(a.breite);
-        abschnitte.push_back(std::move(a));
+        tabelle->push_back(std::move(a));
     }
-    if (abschnitte.empty()) return;
-    abschnitte.front().von = manuVon;
-    abschnitte.back().bis = manuBis;
-    for (size_t i = 0; i + 1 < abschnitte.size(); ++i) abschnitte[i].bis = abschnitte[i + 1].von;
+    if (!tabelle->empty()) {
+        tabelle->front().von = manuVon;
+        tabelle->back().bis = manuBis;
+        for (size_t i = 0; i + 1 < tabelle->size(); ++i) (*tabelle)[i].bis = (*tabelle)[i + 1].von;
+    }
+    abschnitte = std::move(tabelle);
 }
 
 const std::vector<ABSCHNITT>& CBearbeitungsstand::Sections() const
+{
+    EnsureSections();
+    return *abschnitte;
+}
+
+std::shared_ptr<const std::vector<ABSCHNITT>> CBearbeitungsstand::SharedSections() const
 {
     EnsureSections();
     return abschnitte;
@@ -408,10 +419,10 @@ int CBearbeitungsstand::SectionCount() const
 
 SectionHit CBearbeitungsstand::FindSection(int station) const
 {
-    EnsureSections();
+    const std::vector<ABSCHNITT>& tabelle = Sections();
     SectionHit hit;
-    for (size_t i = 0; i < abschnitte.size(); ++i) {
-        const ABSCHNITT& a = abschnitte[i];
+    for (size_t i = 0; i < tabelle.size(); ++i) {
+        const ABSCHNITT& a = tabelle[i];
         if (std::min(a.von, a.bis) <= station && station <= std::max(a.von, a.bis)) {
             hit.found = true;
             hit.index = static_cast<int>(i);
@@ -444,11 +455,11 @@ void CBearbeitungsstand::NumberSection(int station, int& nummer, int& breite) co
 
 std::string CBearbeitungsstand::SectionMarks(int a, int b) const
 {
-    EnsureSections();
+    const std::vector<ABSCHNITT>& tabelle = Sections();
     // Stations may be saturated to the 32-bit limits; differences are taken in 64 bits.
     const long long lo = std::min(a, b), hi = std::max(a, b);
     std::string out;
-    for (const ABSCHNITT& s : abschnitte) {
+    for (const ABSCHNITT& s : tabelle) {
         const long long smin = std::min(s.von, s.bis), smax = std::max(s.von, s.bis);
         if (smax < lo || smin > hi) continue;
         const long long st = std::max(smin, lo), en = std::min(smax, hi);
@@ -459,9 +470,9 @@ std::string CBearbeitungsstand::SectionMarks(int a, int b) const
             out += Sprintf("[r;%lld;%lld;%lld;%lld]", st, en, phase, halb);
         }
     }
-    for (size_t i = 1; i < abschnitte.size(); ++i) {
-        const long long von = abschnitte[i].von;
-        if (lo <= von && von < hi) out += Sprintf("[w;%d]", abschnitte[i].von);
+    for (size_t i = 1; i < tabelle.size(); ++i) {
+        const long long von = tabelle[i].von;
+        if (lo <= von && von < hi) out += Sprintf("[w;%d]", tabelle[i].von);
     }
     return out;
 }

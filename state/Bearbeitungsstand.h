@@ -3,6 +3,7 @@
 // It is read once when the measurement opens and never written back.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ public:
     // the text is kept to tell).
     int SectionCount() const;
     const std::vector<ABSCHNITT>& Sections() const;   // built on the call
+    // The same table, held on: a later change of the sections builds a new one and leaves
+    // this one as it was (the evaluation printout reads its sections after it was built).
+    std::shared_ptr<const std::vector<ABSCHNITT>> SharedSections() const;
     SectionHit FindSection(int station) const;
     // 1-based section number and lane width by the stored groups.
     void NumberSection(int station, int& nummer, int& breite) const;
@@ -138,7 +142,8 @@ public:
     // Every key and value. Read it freely; change it only through Set so that the section
     // table follows.
     std::map<std::string, std::string> werte;
-    mutable std::vector<ABSCHNITT> abschnitte;
+    // Never null once a lookup ran; replaced, never changed, when the sections change.
+    mutable std::shared_ptr<const std::vector<ABSCHNITT>> abschnitte;
 
 private:
     void Reset();

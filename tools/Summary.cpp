@@ -29,7 +29,9 @@ void WriteDerivedMembers(JsonWriter& json, CliSession& session)
     json.BeginObject();
     json.Key("zeilen");
     json.BeginArray();
-    for (const std::string& z : doc.auswertungsDruck.zeilen) json.Cp1252(z);
+    // Written line by line: the list is held compactly, a page-end line only exists while read.
+    const AuswertungsDruck& druck = doc.auswertungsDruck;
+    for (int i = 0; i < druck.LineCount(); ++i) json.Cp1252(druck.Line(i));
     json.EndArray();
     json.Int("seitenAnzahl", doc.auswertungsDruck.PageCount());
     json.EndObject();

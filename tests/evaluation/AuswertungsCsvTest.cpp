@@ -202,7 +202,7 @@ TEST(AuswertungsCsv, SameNumbersAsPrintoutAndDialogOnEveryExample)
         // The printout, line by line: rows in order, and every section's sum and deduction.
         size_t row = 1, sec = 1;
         MapSeite letzte;
-        for (const std::string& z : doc.auswertungsDruck.zeilen) {
+        for (const std::string& z : doc.auswertungsDruck.Lines()) {
             if (z == "ENDE") break;
             if (StartsWith(z, "FF ")) {
                 letzte.Parse(z);

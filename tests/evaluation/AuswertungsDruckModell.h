@@ -81,7 +81,7 @@ public:
     std::vector<Seite> Seiten() const
     {
         std::vector<Seite> seiten(1);
-        for (const std::string& z : druck.zeilen) {
+        for (const std::string& z : druck.Lines()) {
             if (z == "ENDE") break;
             if (StartsWith(z, "FF ")) {
                 seiten.back().befehl = z;

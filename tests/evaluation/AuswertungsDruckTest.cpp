@@ -88,7 +88,7 @@ TEST(AuswertungsDruck, WithoutSectionsOnlyTheEndLine)
     Modell m(0, 3000);
     m.Add(100, 3);
     m.Build();
-    EXPECT_EQ(m.druck.zeilen, std::vector<std::string>{"ENDE"});
+    EXPECT_EQ(m.druck.Lines(), std::vector<std::string>{"ENDE"});
     EXPECT_EQ(m.druck.PageCount(), 0);
     int first = 0, command = 0;
     EXPECT_FALSE(m.druck.PageLines(1, first, command));
@@ -121,7 +121,7 @@ TEST(AuswertungsDruck, LinesOfTwoSectionsExactly)
         "NUR_EINE_SEITE_IM_ABSCHNITT=1\xBF" "ABZUGGES=101.25\xBFUNTERSCHRIFT=1\xBF",
         "ENDE",
     };
-    EXPECT_EQ(m.druck.zeilen, erwartet);
+    EXPECT_EQ(m.druck.Lines(), erwartet);
     EXPECT_EQ(m.druck.PageCount(), 2);
     EXPECT_EQ(m.druck.LineCount(), 6);
     int first = 0, command = 0;
@@ -390,7 +390,7 @@ TEST(AuswertungsDruck, EdgeCases)
         m.Build();
         const std::vector<Seite> seiten = m.Seiten();
         EXPECT_EQ(m.druck.PageCount(), static_cast<int>(seiten.size()));
-        EXPECT_EQ(m.druck.zeilen.back(), "ENDE");
+        EXPECT_EQ(m.druck.Line(m.druck.LineCount() - 1), "ENDE");
         for (const Seite& s : seiten) EXPECT_LE(s.Hoehe(), AuswertungsDruck::kSeitenHoehe);
         f.pruefung(m, seiten);
     }
@@ -448,7 +448,7 @@ TEST(AuswertungsDruck, FastPassesEqualTheFirstWrittenOnes)
         std::vector<std::string> mitSchluesseln = referenz;
         const int seiten = m.druck.AppendKeys(mitSchluesseln);
         m.druck.BuildPages(eingabe);
-        EXPECT_EQ(m.druck.zeilen, mitSchluesseln);
+        EXPECT_EQ(m.druck.Lines(), mitSchluesseln);
         EXPECT_EQ(m.druck.PageCount(), seiten);
         for (int p = 1; p <= seiten; ++p) {
             int first = 0, command = 0;

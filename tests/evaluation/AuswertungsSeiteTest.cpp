@@ -693,17 +693,18 @@ TEST(AuswertungsSeite, CliDrawsAPageRangeOfAFixture)
 }
 #endif
 
-// A line list set from outside (the members are public): pages are found by walking it, rows
+// A line list set from outside: pages are found by walking it, rows
 // that would not fit stop at the table's end, a page-end line without keys takes the defaults.
 TEST(AuswertungsSeite, LineListSetFromOutside)
 {
     Modell m(0, 3000);
-    for (int i = 0; i < 30; ++i) m.druck.zeilen.push_back(Sprintf("<<<%d|2|4||1||50.0>>><<<1|375|%d>>>", i, i + 1));
-    m.druck.zeilen.push_back("FF ABSCH_UMBRUCH |");
-    m.druck.zeilen.push_back("<<<77|2|4||1||50.0>>><<<1|375|31>>>");
-    m.druck.zeilen.push_back("FF ABSCH_ENDE |UNTERSCHRIFT=1\xBF");
-    m.druck.zeilen.push_back("ENDE");
-    m.druck.seitenAnzahl = 2;
+    std::vector<std::string> liste;
+    for (int i = 0; i < 30; ++i) liste.push_back(Sprintf("<<<%d|2|4||1||50.0>>><<<1|375|%d>>>", i, i + 1));
+    liste.push_back("FF ABSCH_UMBRUCH |");
+    liste.push_back("<<<77|2|4||1||50.0>>><<<1|375|31>>>");
+    liste.push_back("FF ABSCH_ENDE |UNTERSCHRIFT=1\xBF");
+    liste.push_back("ENDE");
+    m.druck.SetLines(std::move(liste), 2);
     int first = 0, command = 0;
     ASSERT_TRUE(m.druck.PageLines(2, first, command));
     EXPECT_EQ(first, 31);
