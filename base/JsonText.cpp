@@ -4,8 +4,14 @@ namespace platform {
 
 void AppendJsonString(std::string& out, std::string_view s)
 {
-    static const char kHex[] = "0123456789abcdef";
     out += '"';
+    AppendJsonStringPart(out, s);
+    out += '"';
+}
+
+void AppendJsonStringPart(std::string& out, std::string_view s)
+{
+    static const char kHex[] = "0123456789abcdef";
     size_t run = 0;   // start of the bytes not yet copied
     for (size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -27,7 +33,6 @@ void AppendJsonString(std::string& out, std::string_view s)
         }
     }
     out.append(s.data() + run, s.size() - run);
-    out += '"';
 }
 
 }  // namespace platform

@@ -130,7 +130,35 @@ std::string CAuswertungsCsv::Begin(const std::vector<std::string>& columns) cons
     return out;
 }
 
+namespace {
+
+// Collects a table's text whole.
+std::string Whole(const std::function<bool(const std::function<bool(std::string_view)>&)>& produce)
+{
+    std::string out;
+    produce([&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
+    return out;
+}
+
+constexpr size_t kStueck = size_t{1} << 16;
+
+}  // namespace
+
 std::string CAuswertungsCsv::Exceedances(const AuswertungsDruck& druck, UeberschreitungsVerwaltung& verwaltung) const
+{
+    return Whole([&](const std::function<bool(std::string_view)>& write) { return WriteExceedances(druck, verwaltung, write); });
+}
+
+std::string CAuswertungsCsv::Sections(const AuswertungsDruck& druck, const UeberschreitungsVerwaltung& verwaltung) const
+{
+    return Whole([&](const std::function<bool(std::string_view)>& write) { return WriteSections(druck, verwaltung, write); });
+}
+
+bool CAuswertungsCsv::WriteExceedances(const AuswertungsDruck& druck, UeberschreitungsVerwaltung& verwaltung,
+                                       const std::function<bool(std::string_view)>& write) const
 {
     std::string out = Begin(ExceedanceColumns());
     const std::string waehrung = Text(verwaltung.CurrencyUnit());
@@ -138,6 +166,10 @@ std::string CAuswertungsCsv::Exceedances(const AuswertungsDruck& druck, Uebersch
     MapSeite letzte;
     bool seiten = false;
     for (int i = 0; i < druck.LineCount(); ++i) {
+        if (out.size() >= kStueck) {
+            if (!write(out)) return false;
+            out.clear();
+        }
         const std::string line = druck.Line(i);
         if (line == "ENDE") break;
         if (line.rfind("FF ", 0) == 0) {
@@ -168,15 +200,20 @@ std::string CAuswertungsCsv::Exceedances(const AuswertungsDruck& druck, Uebersch
         AppendRecord(out, {"Gesamt", "", "", "", "", "", "", "", "", letzte.Get("SUMMEPQGES"),
                            abzug ? Number(letzte.Get("ABZUGGES")) : "", abzug ? waehrung : ""});
     }
-    return out;
+    return write(out);
 }
 
-std::string CAuswertungsCsv::Sections(const AuswertungsDruck& druck, const UeberschreitungsVerwaltung& verwaltung) const
+bool CAuswertungsCsv::WriteSections(const AuswertungsDruck& druck, const UeberschreitungsVerwaltung& verwaltung,
+                                    const std::function<bool(std::string_view)>& write) const
 {
     std::string out = Begin(SectionColumns());
     const std::string waehrung = Text(verwaltung.CurrencyUnit());
     int abschnitt = 0;
     for (int i = 0; i < druck.LineCount(); ++i) {
+        if (out.size() >= kStueck) {
+            if (!write(out)) return false;
+            out.clear();
+        }
         const std::string line = druck.Line(i);
         if (line.rfind("FF ABSCH_ENDE", 0) != 0) continue;
         const MapSeite m(line);
@@ -191,7 +228,7 @@ std::string CAuswertungsCsv::Sections(const AuswertungsDruck& druck, const Ueber
                            ausgewertet ? Number(Shortest(a.einheitspreis)) : "", ausgewertet ? "ja" : "nein",
                            m.Get("SUMMEPQ"), abzug ? Number(m.Get("ABZUG")) : "", abzug ? waehrung : ""});
     }
-    return out;
+    return write(out);
 }
 
 std::string CAuswertungsCsv::Points(const CMessFahrtDaten& run) const
@@ -207,7 +244,6 @@ std::string CAuswertungsCsv::Points(const CMessFahrtDaten& run) const
 
 bool CAuswertungsCsv::WritePoints(const CMessFahrtDaten& run, const std::function<bool(std::string_view)>& write) const
 {
-    constexpr size_t kStueck = size_t{1} << 16;
     std::string out = Begin(PointColumns());
     out.reserve(kStueck + 4096);
     const char sep = Trenner();

@@ -38,6 +38,12 @@ public:
     std::string Exceedances(const AuswertungsDruck& druck, UeberschreitungsVerwaltung& verwaltung) const;
     // One row per section.
     std::string Sections(const AuswertungsDruck& druck, const UeberschreitungsVerwaltung& verwaltung) const;
+    // The same two tables in pieces, as WritePoints: a printout of 400,000 sections gives a
+    // table of tens of megabytes.
+    bool WriteExceedances(const AuswertungsDruck& druck, UeberschreitungsVerwaltung& verwaltung,
+                          const std::function<bool(std::string_view)>& write) const;
+    bool WriteSections(const AuswertungsDruck& druck, const UeberschreitungsVerwaltung& verwaltung,
+                       const std::function<bool(std::string_view)>& write) const;
     // The points of the selected range: station, deviation, speed, remark.
     std::string Points(const CMessFahrtDaten& run) const;
     // The same text in pieces of about 64 KiB, each handed to write as it is ready, so that a

@@ -361,6 +361,10 @@ void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::st
 {
     Clear();
     abschnitte_ = stand_.SharedSections();
+    // Room for the usual case up front (every section a page, one more per 16 rows), so that
+    // 400,000 page ends are not held twice while the table grows.
+    seiten_.reserve(abschnitte_->size() + count / 16 + 1);
+    zeilenAnfang_.reserve(count + bereiche_.size() + 1);
     Schluesselgang gang(*abschnitte_);
     int used = 0;
     auto seitenEnde = [&](bool umbruch) {
@@ -380,9 +384,13 @@ void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::st
         },
         [&] { seitenEnde(false); });
     zeilenAnfang_.push_back(zeilenText_.size());
-    zeilenText_.shrink_to_fit();
-    zeilenAnfang_.shrink_to_fit();
-    seiten_.shrink_to_fit();
+    // A copy to shed room only where much of it is unused.
+    auto knapp = [](auto& v) {
+        if (v.capacity() - v.size() > v.size() / 4 + 64) v.shrink_to_fit();
+    };
+    knapp(zeilenText_);
+    knapp(zeilenAnfang_);
+    knapp(seiten_);
     seitenAnzahl_ = static_cast<int>(seiten_.size());
 }
 

@@ -23,14 +23,13 @@ int RunExport(int, char**, const CliOptions& options)
     if (int rc = session.Open(); rc != 0) return rc;
     CNivoraDoc& doc = *session.doc;
     const CAuswertungsCsv csv(options.decimal == "comma" ? CAuswertungsCsv::Art::Semikolon : CAuswertungsCsv::Art::Komma);
-    // The points go out in pieces as they are formatted: a run of millions is never held as
-    // text. The tables of the evaluation are small and built whole.
+    // Every table goes out in pieces as it is formatted: a run of millions of points, or a
+    // printout of hundreds of thousands of sections, is never held as text.
     const auto produce = [&](const std::function<bool(std::string_view)>& write) {
         if (what == "points") return csv.WritePoints(doc.messfahrt, write);
         CDruckAuftrag(doc, session.kontext, CDruckAuftrag::Art::Auswertung).Prepare();
-        const std::string text = what == "exceedances" ? csv.Exceedances(doc.auswertungsDruck, doc.ueberschreitungen)
-                                                       : csv.Sections(doc.auswertungsDruck, doc.ueberschreitungen);
-        return write(text);
+        return what == "exceedances" ? csv.WriteExceedances(doc.auswertungsDruck, doc.ueberschreitungen, write)
+                                     : csv.WriteSections(doc.auswertungsDruck, doc.ueberschreitungen, write);
     };
 
     if (out.empty() || platform::IsStandardOutput(out)) {

@@ -11,6 +11,9 @@ namespace cli {
 namespace {
 
 constexpr size_t kFlushAt = 1 << 20;
+// A string longer than this is written in pieces of it, so that a stored value of many
+// megabytes (a ".zi4" holds one of 16 MiB) never sits in the buffer whole.
+constexpr size_t kStueck = 1 << 16;
 
 bool IsAscii(std::string_view s)
 {
@@ -113,8 +116,32 @@ void JsonWriter::Key(std::string_view utf8)
 
 void JsonWriter::Escaped(std::string_view s)
 {
-    platform::AppendJsonString(buf_, s);
-    MaybeFlush();
+    if (s.size() <= kStueck) {
+        platform::AppendJsonString(buf_, s);
+        MaybeFlush();
+        return;
+    }
+    buf_ += '"';
+    for (size_t i = 0; i < s.size(); i += kStueck) {
+        platform::AppendJsonStringPart(buf_, s.substr(i, kStueck));
+        MaybeFlush();
+    }
+    buf_ += '"';
+}
+
+void JsonWriter::EscapedCp1252(std::string_view text)
+{
+    // One byte is one character in Windows-1252: the pieces convert on their own.
+    if (text.size() <= kStueck) {
+        Escaped(platform::FromCp1252(std::string(text)));
+        return;
+    }
+    buf_ += '"';
+    for (size_t i = 0; i < text.size(); i += kStueck) {
+        platform::AppendJsonStringPart(buf_, platform::FromCp1252(std::string(text.substr(i, kStueck))));
+        MaybeFlush();
+    }
+    buf_ += '"';
 }
 
 void JsonWriter::String(std::string_view utf8)
@@ -127,14 +154,14 @@ void JsonWriter::Cp1252(std::string_view text)
 {
     BeforeValue();
     if (IsAscii(text)) Escaped(text);
-    else Escaped(platform::FromCp1252(std::string(text)));
+    else EscapedCp1252(text);
 }
 
 void JsonWriter::Utf8OrCp1252(std::string_view text)
 {
     BeforeValue();
     if (IsValidUtf8(text)) Escaped(text);
-    else Escaped(platform::FromCp1252(std::string(text)));
+    else EscapedCp1252(text);
 }
 
 void JsonWriter::Int(long long v)

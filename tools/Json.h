@@ -49,6 +49,7 @@ private:
     void Raw(char c) { buf_ += c; }
     void MaybeFlush();
     void Escaped(std::string_view utf8);
+    void EscapedCp1252(std::string_view cp1252);
 
     std::FILE* out_;
     std::string buf_;
