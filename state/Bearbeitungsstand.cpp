@@ -377,18 +377,12 @@ void CBearbeitungsstand::EnsureSections() const
     abschnitte.reset();
     auto tabelle = std::make_shared<std::vector<ABSCHNITT>>();
     tabelle->reserve(gruppen);
-    gruppenVon_.clear();
-    gruppenVon_.reserve(gruppen);
-    gruppenBreite_.clear();
-    gruppenBreite_.reserve(gruppen);
     // Each group's own part: a damaged list's nested groups do not copy each other's fields,
     // and a group that begins with "[" has none.
     GruppenLeser leser(text, '|', 11, true);
     while (leser.Next()) {
         if (leser.Overlap()) continue;
         ABSCHNITT a = LookupRecord(ParseAbschnitt(leser));
-        gruppenVon_.push_back(a.von);
-        gruppenBreite_.push_back(a.breite);
         tabelle->push_back(std::move(a));
     }
     if (!tabelle->empty()) {
@@ -414,7 +408,7 @@ std::shared_ptr<const std::vector<ABSCHNITT>> CBearbeitungsstand::SharedSections
 int CBearbeitungsstand::SectionCount() const
 {
     EnsureSections();
-    return static_cast<int>(gruppenVon_.size());
+    return static_cast<int>(abschnitte->size());
 }
 
 SectionHit CBearbeitungsstand::FindSection(int station) const
@@ -439,18 +433,20 @@ SectionHit CBearbeitungsstand::FindSection(int station) const
 
 void CBearbeitungsstand::NumberSection(int station, int& nummer, int& breite) const
 {
-    EnsureSections();
-    const size_t n = gruppenVon_.size();
+    // The stored starts and widths: only the first start is the range's in the table, and
+    // the lookup never reads it.
+    const std::vector<ABSCHNITT>& tabelle = Sections();
+    const size_t n = tabelle.size();
     for (size_t i = 1; i < n; ++i) {
-        const bool stop = aufsteigend_ ? gruppenVon_[i] >= station : station >= gruppenVon_[i];
+        const bool stop = aufsteigend_ ? tabelle[i].von >= station : station >= tabelle[i].von;
         if (stop) {
             nummer = static_cast<int>(i);
-            breite = gruppenBreite_[i - 1];
+            breite = tabelle[i - 1].breite;
             return;
         }
     }
     nummer = static_cast<int>(n);
-    breite = n ? gruppenBreite_[n - 1] : 0;
+    breite = n ? tabelle[n - 1].breite : 0;
 }
 
 std::string CBearbeitungsstand::SectionMarks(int a, int b) const

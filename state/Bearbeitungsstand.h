@@ -149,10 +149,8 @@ private:
     void Reset();
     void EnsureSections() const;
 
-    // Section cache: `abschnitte` and the stored starts are those of revision gebautRevision_.
+    // Section cache: `abschnitte` is that of revision gebautRevision_.
     unsigned long long revision_ = 1;                 // counts Open and changes of the two texts
     mutable unsigned long long gebautRevision_ = 0;
-    mutable std::vector<int> gruppenVon_;             // field 0 of every stored group
-    mutable std::vector<int> gruppenBreite_;          // field 1 of every stored group
     mutable bool aufsteigend_ = false;                // "MANUVONBIS" start below its end
 };

@@ -5,7 +5,8 @@
 // A run of a million points holds a few such arrays; taking their pages one fault at a time
 // in the filling loop costs about as much as reading the file. Mapping changes no byte, so
 // the helpers may run behind, ahead or over a block that is freed meanwhile. Every other
-// allocation is plain malloc; delete stays the library's (free).
+// allocation is plain malloc; delete stays the library's (free). Blocks of that size are also
+// always mapped of their own, so that freeing one gives its pages back.
 //
 // Transparent huge pages would need far fewer faults, but on a machine that hands freed
 // memory back to its host they come cold and cost several times more; they are not asked for.
@@ -23,6 +24,9 @@
 #if NIVORA_LARGE_BLOCKS
 
 #include <sys/mman.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <condition_variable>
 #include <cstddef>
@@ -115,6 +119,14 @@ inline Populator& ThePopulator()
     static Populator* populator = new Populator();   // never destroyed: the helper may outlive main
     return *populator;
 }
+
+#if defined(__GLIBC__)
+// Every block of kThreshold or more is a mapping of its own, given back when it is freed.
+// glibc otherwise raises its mapping threshold to the size of the first large block freed, and
+// later blocks up to that size come from its heap, which keeps their pages after they are
+// freed: opening a ".zi4" of 16 MiB so left 20 MB held for the rest of the program.
+static const bool kEigeneAbbildungen = ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kThreshold)) == 1;
+#endif
 
 }  // namespace large_blocks
 

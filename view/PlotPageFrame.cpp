@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -346,42 +347,45 @@ CPlotPageFrame::Block CPlotPageFrame::Aufbauen(int x0, int kind, int rechts)
             ++letzte;
         platform::SurfaceState keep(surface_);
         surface_.SetFont(MakeFont("Courier New", 350, true));
-        std::vector<std::string> eintraege;   // each with its ";"
+        // The entries, each with its ";", read as they are placed: a list of 400,000 sections
+        // fills a few rows and is cut, so it is not split whole.
         const std::string liste = platform::FromCp1252(z.text);
-        for (size_t a = 0; a < liste.size();) {
+        auto eintragEnde = [&liste](size_t a) {
             const size_t e = liste.find(';', a);
-            const size_t bis = e == std::string::npos ? liste.size() : e + 1;
-            eintraege.push_back(liste.substr(a, bis - a));
-            a = bis;
-        }
+            return e == std::string::npos ? liste.size() : e + 1;
+        };
         const int breiteFeld = xEnde - z.dx;
         const int breiteDarunter = rechts - kAnlageRand - x0 - kSpaltenabstand;
         const int feldZeilen = letzte - z.zeile + 1;
         auto breite = [&](const std::string& t) { return surface_.TextExtent(t).cx; };
-        size_t naechster = 0;
+        size_t naechster = 0;   // where the next entry begins in liste
+        const auto uebrig = [&] { return naechster < liste.size(); };
         // Lines of a room: as many entries as fit, at least one.
         auto fuelle = [&](int raum, const std::string& davor, const std::string& danach) {
             std::string zeile = davor;
             size_t n = 0;
-            while (naechster < eintraege.size()) {
-                const bool letzterEintrag = naechster + 1 == eintraege.size();
+            while (uebrig()) {
+                const size_t ende = eintragEnde(naechster);
+                const std::string_view eintrag(liste.data() + naechster, ende - naechster);
+                const bool letzterEintrag = ende == liste.size();
                 std::string probe = zeile;
-                probe += eintraege[naechster];
+                probe += eintrag;
                 if (!letzterEintrag) probe += danach;
                 if (n > 0 && breite(probe) > raum) break;
-                zeile += eintraege[naechster++];
+                zeile += eintrag;
+                naechster = ende;
                 ++n;
             }
             return zeile;
         };
-        for (int i = 0; i < feldZeilen && naechster < eintraege.size(); ++i) {
+        for (int i = 0; i < feldZeilen && uebrig(); ++i) {
             // The cell's last line keeps room for the sign that the list goes on below.
             block.listeImFeld.push_back(fuelle(breiteFeld, "", i + 1 == feldZeilen ? kFortsetzung : ""));
         }
-        if (naechster < eintraege.size()) {
+        if (uebrig()) {
             block.listeImFeld.back() += kFortsetzung;
             bool erste = true;
-            while (naechster < eintraege.size()) {
+            while (uebrig()) {
                 if (block.zeilen + static_cast<int>(block.listeDarunter.size()) + 1 >= zeilenMax_) {
                     // No room for more rows: the list ends with the sign that it goes on, and
                     // every limit stands on the section list of the printout.
