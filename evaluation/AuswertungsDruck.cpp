@@ -35,14 +35,13 @@ const ABSCHNITT& SectionOf(const std::vector<ABSCHNITT>& abschnitte, const Auswe
     return abschnitte[std::min(geschlossen, abschnitte.size() - 1)];
 }
 
-// The key list of a page end; vorher is the page end before it (null for the first).
-void AppendPageKeys(std::string& z, const AuswertungsDruck::SeitenEnde& e, const AuswertungsDruck::SeitenEnde* vorher,
+// The key list of a page end; uebertrag is the sum the page carries over (-1 for none: the
+// page before it ended its section, or there is none).
+void AppendPageKeys(std::string& z, const AuswertungsDruck::SeitenEnde& e, long long uebertrag,
                     const std::vector<ABSCHNITT>& abschnitte)
 {
     if (abschnitte.empty()) return;
     const ABSCHNITT& a = SectionOf(abschnitte, e);
-    // A page that continues a section carries the sum of the page before it.
-    const long long uebertrag = vorher && vorher->umbruch ? vorher->summe : -1;
     AppendKey(z, "SUMMEPQ", Sprintf("%lld", e.summe));
     AppendKey(z, "SUMMEPQGES", Sprintf("%lld", e.gesamt));
     if (uebertrag >= 0) AppendKey(z, "SUMMEPQ_UEBERTRAG", Sprintf("%lld", uebertrag));
@@ -80,54 +79,63 @@ void AppendPageKeys(std::string& z, const AuswertungsDruck::SeitenEnde& e, const
 // closed, deductions so far. Without sections nothing runs: such pages carry no keys.
 class AuswertungsDruck::Schluesselgang {
 public:
-    explicit Schluesselgang(const std::vector<ABSCHNITT>& abschnitte) : abschnitte_(abschnitte) {}
+    explicit Schluesselgang(const std::vector<ABSCHNITT>& abschnitte, SchluesselStand stand = {})
+        : abschnitte_(abschnitte), s_(stand)
+    {
+    }
 
     void Row(const std::string& z)
     {
-        ++zeilen_;
+        ++s_.zeilen;
         if (abschnitte_.empty()) return;
-        datenZeilen_ = true;
-        if (druckzeile::Beruecksichtigt(z)) {
-            const long long pq = druckzeile::PQuadrat(z);
-            summe_ += pq;
-            gesamt_ += pq;
-        }
+        s_.datenZeilen = true;
+        if (druckzeile::Beruecksichtigt(z)) s_.summe += druckzeile::PQuadrat(z);
+    }
+
+    // A page again from what was kept of it: its section sum, row count and whether it has rows.
+    void Replay(long long summe, std::uint32_t zeilenBis, bool datenZeilen)
+    {
+        s_.summe = summe;
+        s_.zeilen = zeilenBis;
+        s_.datenZeilen = datenZeilen;
     }
 
     SeitenEnde PageEnd(bool umbruch)
     {
         SeitenEnde e;
         e.umbruch = umbruch;
-        e.zeilenBis = zeilen_;
+        e.zeilenBis = s_.zeilen;
         if (abschnitte_.empty()) return e;
-        e.summe = summe_;
-        e.gesamt = gesamt_;
-        e.datenZeilen = datenZeilen_;
-        e.abschnittNr = geschlossen_ + 1;
-        e.seiteImAbschnitt = ++seite_;
-        if (!umbruch) {
-            if (datenZeilen_) {
+        // The page's rows count into the total as into the section sum.
+        s_.gesamt += s_.summe - s_.summeAnfang;
+        e.summe = s_.summe;
+        e.gesamt = s_.gesamt;
+        e.datenZeilen = s_.datenZeilen;
+        e.abschnittNr = s_.geschlossen + 1;
+        e.seiteImAbschnitt = ++s_.seite;
+        if (umbruch) {
+            s_.summeAnfang = s_.summe;
+        } else {
+            if (s_.datenZeilen) {
                 const ABSCHNITT& a = SectionOf(abschnitte_, e);
-                if (const auto abzug = UeberschreitungsVerwaltung::SectionDeduction(summe_, a.breite, a.faktorK,
+                if (const auto abzug = UeberschreitungsVerwaltung::SectionDeduction(s_.summe, a.breite, a.faktorK,
                                                                                     a.einheitspreis))
-                    abzugGesamt_ += UeberschreitungsVerwaltung::RoundedDeduction(*abzug);
+                    s_.abzugGesamt += UeberschreitungsVerwaltung::RoundedDeduction(*abzug);
             }
-            ++geschlossen_;
-            seite_ = 0;
-            summe_ = 0;
+            ++s_.geschlossen;
+            s_.seite = 0;
+            s_.summe = s_.summeAnfang = 0;
         }
-        e.abzugGesamt = abzugGesamt_;
-        datenZeilen_ = false;
+        e.abzugGesamt = s_.abzugGesamt;
+        s_.datenZeilen = false;
         return e;
     }
 
+    const SchluesselStand& Stand() const { return s_; }
+
 private:
     const std::vector<ABSCHNITT>& abschnitte_;
-    long long summe_ = 0, gesamt_ = 0;
-    int geschlossen_ = 0, seite_ = 0;
-    bool datenZeilen_ = false;
-    double abzugGesamt_ = 0.0;
-    std::uint32_t zeilen_ = 0;
+    SchluesselStand s_;
 };
 
 AuswertungsDruck::AuswertungsDruck(const CBearbeitungsstand& stand,
@@ -141,7 +149,9 @@ void AuswertungsDruck::Clear()
     seitenAnzahl_ = 0;
     std::string().swap(zeilenText_);
     std::vector<std::uint64_t>().swap(zeilenAnfang_);
-    std::vector<SeitenEnde>().swap(seiten_);
+    std::vector<long long>().swap(seitenSumme_);
+    std::vector<std::uint32_t>().swap(seitenZeilen_);
+    std::vector<SchluesselStand>().swap(marken_);
     abschnitte_.reset();
     vonAussen_ = false;
     std::vector<std::string>().swap(fremd_);
@@ -152,7 +162,7 @@ int AuswertungsDruck::LineCount() const
 {
     if (vonAussen_) return static_cast<int>(fremd_.size());
     if (zeilenAnfang_.empty()) return 0;   // never built
-    return static_cast<int>(zeilenAnfang_.size() - 1 + seiten_.size() + 1);
+    return static_cast<int>(zeilenAnfang_.size() - 1 + seitenZeilen_.size() + 1);
 }
 
 std::string_view AuswertungsDruck::Row(std::size_t k) const
@@ -160,11 +170,26 @@ std::string_view AuswertungsDruck::Row(std::size_t k) const
     return std::string_view(zeilenText_).substr(zeilenAnfang_[k], zeilenAnfang_[k + 1] - zeilenAnfang_[k]);
 }
 
+AuswertungsDruck::SeitenEnde AuswertungsDruck::PageEnd(std::size_t p) const
+{
+    const size_t k = p / kMarke;
+    Schluesselgang gang(*abschnitte_, marken_[k]);
+    SeitenEnde e;
+    for (size_t q = k * kMarke; q <= p; ++q) {
+        const std::uint32_t z = seitenZeilen_[q];
+        gang.Replay(seitenSumme_[q], z & kZeilenMaske, (z & kDatenBit) != 0);
+        e = gang.PageEnd((z & kUmbruchBit) != 0);
+    }
+    return e;
+}
+
 std::string AuswertungsDruck::PageEndLine(std::size_t p) const
 {
-    const SeitenEnde& e = seiten_[p];
+    const SeitenEnde e = PageEnd(p);
     std::string z = e.umbruch ? kUmbruch : kEnde;
-    AppendPageKeys(z, e, p ? &seiten_[p - 1] : nullptr, *abschnitte_);
+    // A page that continues a section carries the sum of the page before it.
+    const long long uebertrag = p && (seitenZeilen_[p - 1] & kUmbruchBit) ? seitenSumme_[p - 1] : -1;
+    AppendPageKeys(z, e, uebertrag, *abschnitte_);
     return z;
 }
 
@@ -175,13 +200,13 @@ std::string AuswertungsDruck::Line(int index) const
     if (index == LineCount() - 1) return "ENDE";
     // Page p's end is line zeilenBis + p: the first page end at or after the index.
     const size_t i = static_cast<size_t>(index);
-    size_t lo = 0, hi = seiten_.size();
+    size_t lo = 0, hi = seitenZeilen_.size();
     while (lo < hi) {
         const size_t mitte = lo + (hi - lo) / 2;
-        if (seiten_[mitte].zeilenBis + mitte < i) lo = mitte + 1;
+        if (ZeilenBis(mitte) + mitte < i) lo = mitte + 1;
         else hi = mitte;
     }
-    if (lo < seiten_.size() && seiten_[lo].zeilenBis + lo == i) return PageEndLine(lo);
+    if (lo < seitenZeilen_.size() && ZeilenBis(lo) + lo == i) return PageEndLine(lo);
     return std::string(Row(i - lo));
 }
 
@@ -215,9 +240,9 @@ bool AuswertungsDruck::PageLines(int page, int& first, int& commandLine) const
         commandLine = fremdEnden_[p];
         return true;
     }
-    if (p >= seiten_.size()) return false;
-    first = p == 0 ? 0 : static_cast<int>(seiten_[p - 1].zeilenBis + p);
-    commandLine = static_cast<int>(seiten_[p].zeilenBis + p);
+    if (p >= seitenZeilen_.size()) return false;
+    first = p == 0 ? 0 : static_cast<int>(ZeilenBis(p - 1) + p);
+    commandLine = static_cast<int>(ZeilenBis(p) + p);
     return true;
 }
 
@@ -353,7 +378,7 @@ int AuswertungsDruck::AppendKeys(std::vector<std::string>& lines) const
         wo.push_back(i);
     }
     for (size_t p = 0; p < seiten.size(); ++p)
-        AppendPageKeys(lines[wo[p]], seiten[p], p ? &seiten[p - 1] : nullptr, abschnitte);
+        AppendPageKeys(lines[wo[p]], seiten[p], p && seiten[p - 1].umbruch ? seiten[p - 1].summe : -1, abschnitte);
     return static_cast<int>(seiten.size());
 }
 
@@ -362,13 +387,19 @@ void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::st
     Clear();
     abschnitte_ = stand_.SharedSections();
     // Room for the usual case up front (every section a page, one more per 16 rows), so that
-    // 400,000 page ends are not held twice while the table grows.
-    seiten_.reserve(abschnitte_->size() + count / 16 + 1);
+    // 400,000 page ends are not held twice while the tables grow.
+    const size_t seiten = abschnitte_->size() + count / 16 + 1;
+    seitenSumme_.reserve(seiten);
+    seitenZeilen_.reserve(seiten);
+    marken_.reserve(seiten / kMarke + 1);
     zeilenAnfang_.reserve(count + bereiche_.size() + 1);
     Schluesselgang gang(*abschnitte_);
     int used = 0;
     auto seitenEnde = [&](bool umbruch) {
-        seiten_.push_back(gang.PageEnd(umbruch));
+        if (seitenZeilen_.size() % kMarke == 0) marken_.push_back(gang.Stand());
+        const SeitenEnde e = gang.PageEnd(umbruch);
+        seitenSumme_.push_back(e.summe);
+        seitenZeilen_.push_back(e.zeilenBis | (e.umbruch ? kUmbruchBit : 0) | (e.datenZeilen ? kDatenBit : 0));
         used = 0;
     };
     ForEachSectionRow(
@@ -390,8 +421,10 @@ void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::st
     };
     knapp(zeilenText_);
     knapp(zeilenAnfang_);
-    knapp(seiten_);
-    seitenAnzahl_ = static_cast<int>(seiten_.size());
+    knapp(seitenSumme_);
+    knapp(seitenZeilen_);
+    knapp(marken_);
+    seitenAnzahl_ = static_cast<int>(seitenZeilen_.size());
 }
 
 void AuswertungsDruck::BuildPages(const std::vector<std::string>& input)

@@ -72,16 +72,26 @@ public:
         long long summe = 0;          // p² of the section so far
         long long gesamt = 0;         // p² of all sections so far
         double abzugGesamt = 0.0;     // deductions so far, this page's included
-        std::int32_t abschnittNr = 0; // 1-based number of the section
-        std::int32_t seiteImAbschnitt = 0;
+        int abschnittNr = 0;          // 1-based number of the section
+        int seiteImAbschnitt = 0;
         std::uint32_t zeilenBis = 0;  // rows before this page end, all pages together
         bool umbruch = false;         // "FF ABSCH_UMBRUCH" (else "FF ABSCH_ENDE")
         bool datenZeilen = false;     // the page has a row
     };
+    // Page p's (0-based, below PageCount) figures, for a printout built here.
+    SeitenEnde PageEnd(std::size_t p) const;
 
 private:
-    // The key pass as a walk: rows and page ends in list order.
+    // The key pass as a walk: rows and page ends in list order; its state between two pages.
+    struct SchluesselStand {
+        long long summe = 0, summeAnfang = 0, gesamt = 0;
+        double abzugGesamt = 0.0;
+        int geschlossen = 0, seite = 0;   // sections closed, pages of the current one
+        std::uint32_t zeilen = 0;
+        bool datenZeilen = false;
+    };
     class Schluesselgang;
+    std::size_t ZeilenBis(std::size_t p) const { return seitenZeilen_[p] & kZeilenMaske; }
     // Rows in section order, each section followed by a call of sectionEnd.
     void ForEachSectionRow(std::size_t count, const std::function<std::string(std::size_t)>& line,
                            const std::function<void(std::string&&)>& row,
@@ -95,10 +105,16 @@ private:
     const std::vector<BEREICH_OHNE_ERKENNUNG_DATEN>& bereiche_;
 
     int seitenAnzahl_ = 0;
-    // Built here: every row's bytes one after another, where each starts, every page end.
+    // Built here: every row's bytes one after another and where each starts; per page end its
+    // section sum and its row count with two flags, 12 bytes; the other running figures are
+    // replayed from the state of the key pass kept every kMarke pages.
+    static constexpr std::size_t kMarke = 32;
+    static constexpr std::uint32_t kUmbruchBit = 1u << 31, kDatenBit = 1u << 30, kZeilenMaske = kDatenBit - 1;
     std::string zeilenText_;
     std::vector<std::uint64_t> zeilenAnfang_;
-    std::vector<SeitenEnde> seiten_;
+    std::vector<long long> seitenSumme_;
+    std::vector<std::uint32_t> seitenZeilen_;   // zeilenBis | kUmbruchBit | kDatenBit
+    std::vector<SchluesselStand> marken_;   // before page k * kMarke
     std::shared_ptr<const std::vector<ABSCHNITT>> abschnitte_;   // the table the pages were built with
     // Set from outside instead: the lines as given, and the index of every page-end line.
     bool vonAussen_ = false;
