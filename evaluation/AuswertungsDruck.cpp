@@ -259,7 +259,8 @@ int AuswertungsDruck::RowHeight(const std::string& line)
 
 void AuswertungsDruck::ForEachSectionRow(std::size_t count, const std::function<std::string(std::size_t)>& line,
                                          const std::function<void(std::string&&)>& row,
-                                         const std::function<void()>& sectionEnd) const
+                                         const std::function<void()>& sectionEnd,
+                                         const std::function<void(std::size_t)>& room) const
 {
     // The store's own table: the lookups below leave it as it is.
     const std::vector<ABSCHNITT>& abschnitte = stand_.Sections();
@@ -268,15 +269,22 @@ void AuswertungsDruck::ForEachSectionRow(std::size_t count, const std::function<
     // run of this order, already as a stable sort of the section's rows would leave them.
     std::vector<int> stationen;
     stationen.reserve(count);
-    for (size_t j = 0; j < count; ++j) stationen.push_back(druckzeile::Station(line(j)));
+    std::size_t bytes = 0;
+    for (size_t j = 0; j < count; ++j) {
+        const std::string z = line(j);
+        bytes += z.size();
+        stationen.push_back(druckzeile::Station(z));
+    }
+    if (room) room(bytes);
     std::vector<int> ordnung(count);
     for (size_t j = 0; j < ordnung.size(); ++j) ordnung[j] = static_cast<int>(j);
     std::stable_sort(ordnung.begin(), ordnung.end(), [&](int x, int y) { return stationen[x] < stationen[y]; });
     std::vector<int> geordnet;
     geordnet.reserve(ordnung.size());
     for (int j : ordnung) geordnet.push_back(stationen[static_cast<size_t>(j)]);
+    std::vector<int>().swap(stationen);   // from here by sorted position
 
-    std::vector<int> reihe;
+    std::vector<size_t> reihe;   // sorted positions
     std::vector<Zeile> bereiche;
     for (const ABSCHNITT& a : abschnitte) {
         const int lo = std::min(a.von, a.bis);
@@ -289,14 +297,14 @@ void AuswertungsDruck::ForEachSectionRow(std::size_t count, const std::function<
         const size_t bis = static_cast<size_t>(std::lower_bound(geordnet.begin(), geordnet.end(), hi) - geordnet.begin());
         reihe.clear();
         if (aufsteigend) {
-            for (size_t k = von; k < bis; ++k) reihe.push_back(ordnung[k]);
+            for (size_t k = von; k < bis; ++k) reihe.push_back(k);
         } else {
             for (size_t k = bis; k > von;) {
                 const size_t gruppe = static_cast<size_t>(
                     std::lower_bound(geordnet.begin() + static_cast<std::ptrdiff_t>(von),
                                      geordnet.begin() + static_cast<std::ptrdiff_t>(k), geordnet[k - 1]) -
                     geordnet.begin());
-                for (size_t g = gruppe; g < k; ++g) reihe.push_back(ordnung[g]);
+                for (size_t g = gruppe; g < k; ++g) reihe.push_back(g);
                 k = gruppe;
             }
         }
@@ -317,8 +325,9 @@ void AuswertungsDruck::ForEachSectionRow(std::size_t count, const std::function<
 
         // Merged; at equal stations the exceedances come first.
         size_t r = 0;
-        for (int j : reihe) {
-            const int st = stationen[static_cast<size_t>(j)];
+        for (size_t k : reihe) {
+            const int j = ordnung[k];
+            const int st = geordnet[k];
             for (; r < bereiche.size() && vor(bereiche[r].station, st); ++r) row(std::move(bereiche[r].text));
             int nummer = 0, breite = 0;
             stand_.NumberSection(st, nummer, breite);
@@ -413,7 +422,13 @@ void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::st
             zeilenAnfang_.push_back(zeilenText_.size());
             zeilenText_ += z;
         },
-        [&] { seitenEnde(false); });
+        [&] { seitenEnde(false); },
+        [&](size_t bytes) {
+            // Each row is its input line and a group of three numbers, or a range's row.
+            size_t bereiche = 0;
+            for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : bereiche_) bereiche += 64 + b.bemerkung.size();
+            zeilenText_.reserve(bytes + 20 * count + std::min(bereiche * 2, bereiche * abschnitte_->size()));
+        });
     zeilenAnfang_.push_back(zeilenText_.size());
     // A copy to shed room only where much of it is unused.
     auto knapp = [](auto& v) {

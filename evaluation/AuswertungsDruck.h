@@ -92,10 +92,12 @@ private:
     };
     class Schluesselgang;
     std::size_t ZeilenBis(std::size_t p) const { return seitenZeilen_[p] & kZeilenMaske; }
-    // Rows in section order, each section followed by a call of sectionEnd.
+    // Rows in section order, each section followed by a call of sectionEnd. Before the first,
+    // room (when given) learns the bytes of all input lines.
     void ForEachSectionRow(std::size_t count, const std::function<std::string(std::size_t)>& line,
                            const std::function<void(std::string&&)>& row,
-                           const std::function<void()>& sectionEnd) const;
+                           const std::function<void()>& sectionEnd,
+                           const std::function<void(std::size_t)>& room = nullptr) const;
     // Page p's end line (0-based) with its keys.
     std::string PageEndLine(std::size_t p) const;
     std::string_view Row(std::size_t k) const;

@@ -24,8 +24,13 @@ void UeberschreitungsVerwaltung::SetRunAscending(bool ascending)
 
 void UeberschreitungsVerwaltung::ReadExceedances(const std::string& daten1)
 {
-    ueberschreitungen.clear();
     sortierenNoetig = false;
+    // Sized to the groups: half a million exceedances are not held with the room of a doubling.
+    std::size_t gruppen = 0;
+    for (GruppenLeser zaehler(daten1, ';', 1, true); zaehler.Next();)
+        if (!zaehler.Overlap()) ++gruppen;
+    std::vector<UEBERSCHREITUNG>().swap(ueberschreitungen);
+    ueberschreitungen.reserve(gruppen);
     // Each group's own part: a damaged list's nested groups do not copy each other's fields,
     // and a group that begins with "[" has none.
     GruppenLeser f(daten1, ';', 8, true);
