@@ -154,6 +154,7 @@ void AuswertungsDruck::Clear()
     std::vector<SchluesselStand>().swap(marken_);
     abschnitte_.reset();
     vonAussen_ = false;
+    gemerkt_ = {};
     std::vector<std::string>().swap(fremd_);
     std::vector<int>().swap(fremdEnden_);
 }
@@ -172,14 +173,18 @@ std::string_view AuswertungsDruck::Row(std::size_t k) const
 
 AuswertungsDruck::SeitenEnde AuswertungsDruck::PageEnd(std::size_t p) const
 {
+    // From the nearest kept state before the page: the last page replayed when it lies between
+    // (readers mostly go forward page by page), else the marker of the page's block.
     const size_t k = p / kMarke;
-    Schluesselgang gang(*abschnitte_, marken_[k]);
+    const bool weiter = gemerkt_.gueltig && gemerkt_.seite < p && gemerkt_.seite >= k * kMarke;
+    Schluesselgang gang(*abschnitte_, weiter ? gemerkt_.stand : marken_[k]);
     SeitenEnde e;
-    for (size_t q = k * kMarke; q <= p; ++q) {
+    for (size_t q = weiter ? gemerkt_.seite + 1 : k * kMarke; q <= p; ++q) {
         const std::uint32_t z = seitenZeilen_[q];
         gang.Replay(seitenSumme_[q], z & kZeilenMaske, (z & kDatenBit) != 0);
         e = gang.PageEnd((z & kUmbruchBit) != 0);
     }
+    gemerkt_ = {true, p, gang.Stand()};
     return e;
 }
 

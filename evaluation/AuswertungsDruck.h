@@ -117,6 +117,12 @@ private:
     std::vector<long long> seitenSumme_;
     std::vector<std::uint32_t> seitenZeilen_;   // zeilenBis | kUmbruchBit | kDatenBit
     std::vector<SchluesselStand> marken_;   // before page k * kMarke
+    struct Gemerkt {
+        bool gueltig = false;
+        std::size_t seite = 0;     // the page last replayed
+        SchluesselStand stand;     // the state after it
+    };
+    mutable Gemerkt gemerkt_;
     std::shared_ptr<const std::vector<ABSCHNITT>> abschnitte_;   // the table the pages were built with
     // Set from outside instead: the lines as given, and the index of every page-end line.
     bool vonAussen_ = false;
