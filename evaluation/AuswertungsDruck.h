@@ -115,7 +115,9 @@ private:
     std::string zeilenText_;
     std::vector<std::uint64_t> zeilenAnfang_;
     std::vector<long long> seitenSumme_;
-    std::vector<std::uint32_t> seitenZeilen_;   // zeilenBis | kUmbruchBit | kDatenBit
+    // zeilenBis | kUmbruchBit | kDatenBit: 2^30 rows at most, 20 GB of rows; a ".zi4" of 16 MiB
+    // gives a few million.
+    std::vector<std::uint32_t> seitenZeilen_;
     std::vector<SchluesselStand> marken_;   // before page k * kMarke
     struct Gemerkt {
         bool gueltig = false;
