@@ -10,6 +10,7 @@
 //
 // Each point knows its index among the run's points (Punkt), by which the run keeps its remark.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -94,6 +95,14 @@ public:
     const MESSUNG& RawAt(std::size_t i) const { return punkte_[i]; }
     // The index of point i among the run's points.
     std::size_t Punkt(std::size_t i) const { return herkunft_.empty() ? erster_ + i : herkunft_[i]; }
+    // The other way: the index in the selection of the run's point punkt; size() when it is
+    // not selected.
+    std::size_t IndexOf(std::size_t punkt) const
+    {
+        if (herkunft_.empty()) return punkt >= erster_ && punkt - erster_ < size() ? punkt - erster_ : size();
+        const auto it = std::lower_bound(herkunft_.begin(), herkunft_.end(), punkt);
+        return it != herkunft_.end() && *it == punkt ? static_cast<std::size_t>(it - herkunft_.begin()) : size();
+    }
     // A copy with the calibration value added.
     MESSUNG operator[](std::size_t i) const
     {

@@ -287,6 +287,17 @@ std::string CMessFahrtDaten::CommentAt(int i) const
     return InRange(auswahl, i) ? std::string(Kommentar(auswahl.Punkt(static_cast<size_t>(i)))) : std::string();
 }
 
+std::vector<int> CMessFahrtDaten::SelectionWithComment() const
+{
+    std::vector<int> out;
+    for (const CKommentare::Eintrag& e : kommentare) {
+        if (!e.kommentar.Flag()) continue;
+        const size_t i = auswahl.IndexOf(e.punkt);
+        if (i < auswahl.size()) out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
 void CMessFahrtDaten::RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const
 {
     if (!InRange(auswahl, i)) {

@@ -71,6 +71,9 @@ public:
                kommentare.Flag(auswahl.Punkt(static_cast<size_t>(i)));
     }
     std::string CommentAt(int i) const;
+    // The points of auswahl with HasCommentAt, in order: a walk over the few remarks, not the
+    // points.
+    std::vector<int> SelectionWithComment() const;
     // Station, unshifted station (station + verschiebung) and remark of point i of auswahl.
     void RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const;
     bool HasSpeed() const { return anzahlMitGeschw > 5; }

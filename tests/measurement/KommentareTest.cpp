@@ -50,7 +50,9 @@ std::map<int, Remark> RemarksOfPoints(const CMessFahrtDaten& run)
 std::map<int, Remark> RemarksOfSelection(const CMessFahrtDaten& run)
 {
     std::map<int, Remark> out;
+    std::vector<int> flagged;
     for (int i = 0; i < run.SelectionCount(); ++i) {
+        if (run.HasCommentAt(i)) flagged.push_back(i);
         const MESSUNG& m = run.auswahl.RawAt(static_cast<size_t>(i));
         int station = 0, original = 0;
         std::string text;
@@ -59,6 +61,7 @@ std::map<int, Remark> RemarksOfSelection(const CMessFahrtDaten& run)
         EXPECT_EQ(text, run.CommentAt(i));
         if (run.HasCommentAt(i) || !text.empty()) out[m.wert] = {run.HasCommentAt(i), text};
     }
+    EXPECT_EQ(run.SelectionWithComment(), flagged);   // the star texts' walk over the remarks
     return out;
 }
 
