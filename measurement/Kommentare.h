@@ -31,7 +31,8 @@ public:
     // Null for a point without remark or flag.
     const CKommentar* Find(std::size_t punkt) const
     {
-        if (eintraege_.empty()) return nullptr;
+        // Readers ask for the point they have just added: past the last entry at once.
+        if (eintraege_.empty() || eintraege_.back().punkt < punkt) return nullptr;
         const auto it = LowerBound(punkt);
         return it != eintraege_.end() && it->punkt == punkt ? &it->kommentar : nullptr;
     }
