@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
