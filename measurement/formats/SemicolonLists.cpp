@@ -86,8 +86,8 @@ bool ReadRecord(CMessFahrtDaten& run, std::string_view line, int fields)
     m.station = station;
     m.wert = wert;
     m.breite = breite;
-    m.SetHatKommentar(flag == "1");
-    if (!remark.empty()) m.kommentar = CommaToPoint(remark);
+    if (flag == "1") run.SetHatKommentar(run.messungen.size() - 1, true);
+    if (!remark.empty()) run.SetKommentar(run.messungen.size() - 1, CommaToPoint(remark));
     return true;
 }
 
@@ -141,6 +141,7 @@ void SemicolonListLines::Line(std::string_view line)
     case Mode::Either:
         if (ReadRecord(run_, line, 5)) {
             // The four-field points so far were the other reader's; this one is the first.
+            run_.kommentare.Erase(0, run_.messungen.size() - 1);
             run_.messungen.erase(run_.messungen.begin(), run_.messungen.end() - 1);
             mode_ = Mode::Five;
         } else {
