@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "state/Bearbeitungsstand.h"
 #include "evaluation/DruckZeile.h"
@@ -148,7 +149,8 @@ void AuswertungsDruck::Clear()
 {
     seitenAnzahl_ = 0;
     std::string().swap(zeilenText_);
-    std::vector<std::uint64_t>().swap(zeilenAnfang_);
+    std::vector<std::uint32_t>().swap(zeilenAnfang_);
+    std::vector<std::uint64_t>().swap(zeilenBlock_);
     std::vector<long long>().swap(seitenSumme_);
     std::vector<std::uint32_t>().swap(seitenZeilen_);
     std::vector<SchluesselStand>().swap(marken_);
@@ -168,7 +170,23 @@ int AuswertungsDruck::LineCount() const
 
 std::string_view AuswertungsDruck::Row(std::size_t k) const
 {
-    return std::string_view(zeilenText_).substr(zeilenAnfang_[k], zeilenAnfang_[k + 1] - zeilenAnfang_[k]);
+    const std::uint64_t anfang = RowStart(k);
+    return std::string_view(zeilenText_).substr(anfang, RowStart(k + 1) - anfang);
+}
+
+std::uint64_t AuswertungsDruck::RowStart(std::size_t k) const
+{
+    return zeilenBlock_[k / kZeilenBlock] + zeilenAnfang_[k];
+}
+
+void AuswertungsDruck::AddRowStart()
+{
+    const std::uint64_t anfang = zeilenText_.size();
+    if (zeilenAnfang_.size() % kZeilenBlock == 0) zeilenBlock_.push_back(anfang);
+    const std::uint64_t relativ = anfang - zeilenBlock_.back();
+    // 64 rows of 64 MiB each: more than a ".zi4" of 16 MiB can give, as with the line list.
+    if (relativ > UINT32_MAX) throw std::length_error("evaluation printout rows too long");
+    zeilenAnfang_.push_back(static_cast<std::uint32_t>(relativ));
 }
 
 AuswertungsDruck::SeitenEnde AuswertungsDruck::PageEnd(std::size_t p) const
@@ -281,13 +299,20 @@ void AuswertungsDruck::ForEachSectionRow(std::size_t count, const std::function<
         stationen.push_back(druckzeile::Station(z));
     }
     if (room) room(bytes);
-    std::vector<int> ordnung(count);
-    for (size_t j = 0; j < ordnung.size(); ++j) ordnung[j] = static_cast<int>(j);
-    std::stable_sort(ordnung.begin(), ordnung.end(), [&](int x, int y) { return stationen[x] < stationen[y]; });
+    // An ascending run's exceedances come sorted: their order is the input's own.
+    const bool eingabeGeordnet = std::is_sorted(stationen.begin(), stationen.end());
+    std::vector<int> ordnung;
     std::vector<int> geordnet;
-    geordnet.reserve(ordnung.size());
-    for (int j : ordnung) geordnet.push_back(stationen[static_cast<size_t>(j)]);
-    std::vector<int>().swap(stationen);   // from here by sorted position
+    if (eingabeGeordnet) {
+        geordnet.swap(stationen);
+    } else {
+        ordnung.resize(count);
+        for (size_t j = 0; j < ordnung.size(); ++j) ordnung[j] = static_cast<int>(j);
+        std::stable_sort(ordnung.begin(), ordnung.end(), [&](int x, int y) { return stationen[x] < stationen[y]; });
+        geordnet.reserve(ordnung.size());
+        for (int j : ordnung) geordnet.push_back(stationen[static_cast<size_t>(j)]);
+        std::vector<int>().swap(stationen);   // from here by sorted position
+    }
 
     std::vector<size_t> reihe;   // sorted positions
     std::vector<Zeile> bereiche;
@@ -331,7 +356,7 @@ void AuswertungsDruck::ForEachSectionRow(std::size_t count, const std::function<
         // Merged; at equal stations the exceedances come first.
         size_t r = 0;
         for (size_t k : reihe) {
-            const int j = ordnung[k];
+            const int j = eingabeGeordnet ? static_cast<int>(k) : ordnung[k];
             const int st = geordnet[k];
             for (; r < bereiche.size() && vor(bereiche[r].station, st); ++r) row(std::move(bereiche[r].text));
             int nummer = 0, breite = 0;
@@ -407,6 +432,7 @@ void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::st
     seitenZeilen_.reserve(seiten);
     marken_.reserve(seiten / kMarke + 1);
     zeilenAnfang_.reserve(count + bereiche_.size() + 1);
+    zeilenBlock_.reserve((count + bereiche_.size()) / kZeilenBlock + 2);
     Schluesselgang gang(*abschnitte_);
     int used = 0;
     auto seitenEnde = [&](bool umbruch) {
@@ -424,7 +450,7 @@ void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::st
             if (used + h > kSeitenHoehe) seitenEnde(true);
             used += h;
             gang.Row(z);
-            zeilenAnfang_.push_back(zeilenText_.size());
+            AddRowStart();
             zeilenText_ += z;
         },
         [&] { seitenEnde(false); },
@@ -434,13 +460,14 @@ void AuswertungsDruck::BuildPages(std::size_t count, const std::function<std::st
             for (const BEREICH_OHNE_ERKENNUNG_DATEN& b : bereiche_) bereiche += 64 + b.bemerkung.size();
             zeilenText_.reserve(bytes + 20 * count + std::min(bereiche * 2, bereiche * abschnitte_->size()));
         });
-    zeilenAnfang_.push_back(zeilenText_.size());
+    AddRowStart();
     // A copy to shed room only where much of it is unused.
     auto knapp = [](auto& v) {
         if (v.capacity() - v.size() > v.size() / 4 + 64) v.shrink_to_fit();
     };
     knapp(zeilenText_);
     knapp(zeilenAnfang_);
+    knapp(zeilenBlock_);
     knapp(seitenSumme_);
     knapp(seitenZeilen_);
     knapp(marken_);

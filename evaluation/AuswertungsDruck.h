@@ -101,19 +101,25 @@ private:
     // Page p's end line (0-based) with its keys.
     std::string PageEndLine(std::size_t p) const;
     std::string_view Row(std::size_t k) const;
+    std::uint64_t RowStart(std::size_t k) const;
+    void AddRowStart();
     void Clear();
 
     const CBearbeitungsstand& stand_;
     const std::vector<BEREICH_OHNE_ERKENNUNG_DATEN>& bereiche_;
 
     int seitenAnzahl_ = 0;
-    // Built here: every row's bytes one after another and where each starts; per page end its
+    // Built here: every row's bytes one after another and where each starts (4 bytes a row, its
+    // place in a block of 64 rows); per page end its
     // section sum and its row count with two flags, 12 bytes; the other running figures are
     // replayed from the state of the key pass kept every kMarke pages.
     static constexpr std::size_t kMarke = 32;
     static constexpr std::uint32_t kUmbruchBit = 1u << 31, kDatenBit = 1u << 30, kZeilenMaske = kDatenBit - 1;
     std::string zeilenText_;
-    std::vector<std::uint64_t> zeilenAnfang_;
+    // Row k starts at zeilenBlock_[k / kZeilenBlock] + zeilenAnfang_[k].
+    static constexpr std::size_t kZeilenBlock = 64;
+    std::vector<std::uint32_t> zeilenAnfang_;
+    std::vector<std::uint64_t> zeilenBlock_;
     std::vector<long long> seitenSumme_;
     // zeilenBis | kUmbruchBit | kDatenBit: 2^30 rows at most, 20 GB of rows; a ".zi4" of 16 MiB
     // gives a few million.
