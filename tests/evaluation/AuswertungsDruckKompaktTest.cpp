@@ -161,6 +161,13 @@ TEST(AuswertungsDruckKompakt, ManySectionsOfEveryShape)
         m.druck.BuildPages(m.verwaltung);
         EXPECT_EQ(m.druck.PageCount(), seiten);
         ExpectReadsAgree(m.druck, erwartet);
+
+        // The input in another order: the rows are sorted into their sections all the same.
+        std::vector<std::string> umgekehrt(eingabe.rbegin(), eingabe.rend());
+        const std::vector<std::string> erwartetUmgekehrt = StagedLines(m.druck, umgekehrt, seiten);
+        m.druck.BuildPages(umgekehrt);
+        EXPECT_EQ(m.druck.PageCount(), seiten);
+        ExpectReadsAgree(m.druck, erwartetUmgekehrt);
     }
 }
 
