@@ -57,12 +57,16 @@ public:
     explicit SemicolonListLines(CMessFahrtDaten& run) : run_(run) {}
     void Line(std::string_view line) override;
     void Expect(std::size_t lines) override;
+    // Once a record has been read the file is one of the two formats, and the lines after
+    // the header lines are needed by nothing that reads the file.
+    bool NeedsLines() const override;
     int Finish();
 
 private:
     enum class Mode { First, Off, Either, Five };
     CMessFahrtDaten& run_;
     Mode mode_ = Mode::First;
+    std::size_t seen_ = 0;   // lines so far
 };
 
 // PM01BS02 read while it is split: the caller gives it to the splitter as the taker of the

@@ -132,6 +132,7 @@ bool ReadFourFieldList(CMessFahrtDaten& run) { return ReadSemicolonList(run, kFo
 
 void SemicolonListLines::Line(std::string_view line)
 {
+    ++seen_;
     switch (mode_) {
     case Mode::First:
         mode_ = IsDateLine(line) && !Contains(line, "PM01BS01") ? Mode::Either : Mode::Off;
@@ -148,6 +149,13 @@ void SemicolonListLines::Line(std::string_view line)
         }
         break;
     }
+}
+
+bool SemicolonListLines::NeedsLines() const
+{
+    // Finish accepts whenever there is a point, and then reads only the header lines.
+    const bool list = mode_ == Mode::Either || mode_ == Mode::Five;
+    return !list || run_.messungen.empty() || seen_ < std::max(kFiveFields.headerLines, kFourFields.headerLines);
 }
 
 void SemicolonListLines::Expect(std::size_t lines)

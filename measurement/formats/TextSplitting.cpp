@@ -87,16 +87,21 @@ bool StartsWithSeparator(const std::string& cur, const char* piece, size_t piece
 }  // namespace
 
 LineSplitter::LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint,
-                           RecordLineSink* records, TextLineSink* text)
+                           RecordLineSink* records, TextLineSink* text, bool zeilenBehalten)
     : zeilen_(zeilen), exportVerfuegbar_(exportVerfuegbar), sizeHint_(sizeHint), recordSink_(records),
-      textSink_(text)
+      textSink_(text), behalten_(zeilenBehalten)
 {
 }
 
 void LineSplitter::TextLine(std::string_view line)
 {
     zeilen_.push_back(line);
-    if (textSink_) textSink_->Line(line);
+    if (!textSink_) return;
+    textSink_->Line(line);
+    if (!behalten_ && !zaehlen_ && !textSink_->NeedsLines()) {
+        zaehlen_ = true;
+        zeilen_.NurZaehlen();
+    }
 }
 
 void LineSplitter::SampleEnd(std::string_view lastBytes)
@@ -193,6 +198,9 @@ void LineSplitter::Decide()
     else if (exportVerfuegbar_ && h.substr(0, 11) == "IMEXPORT001") way_ = Splitting::Exchange;
     else way_ = Splitting::Text;
     decided_ = true;
+    // The binary-record reader takes every line as it is split; the exchange reader and the
+    // text readers but those of formats 7 and 3 read zeilen after the splitting.
+    if (way_ == Splitting::BinaryRecords && !behalten_) zeilen_.NurZaehlen();
 }
 
 void LineSplitter::Reserve(std::string_view firstBytes)
@@ -202,6 +210,9 @@ void LineSplitter::Reserve(std::string_view firstBytes)
     // lines that are kept, so a file of blank lines or NUL bytes, whose lines are all dropped,
     // commits no memory for them.
     if (sizeHint_ == 0 || firstBytes.empty()) return;
+    // Text lines that may be counted only: a block for the whole file would be mapped for
+    // the few lines kept. They grow by doubling.
+    if (way_ == Splitting::Text && !behalten_) return;
     std::size_t lines = zeilen_.size();
     if (way_ == Splitting::BinaryRecords) {
         // Binary records drop nothing, and the reader sizes its points by this list: lines per

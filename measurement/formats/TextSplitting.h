@@ -39,13 +39,15 @@ protected:
 
 // Sees the lines of text splitting as they are split, so that a reader can take each line
 // while its bytes are at hand instead of walking zeilen again. Line comes right after the
-// line has gone into zeilen (it holds zeilen.back()'s bytes and is valid during the call).
+// line has been pushed to zeilen (it holds the line's bytes and is valid during the call).
 // Expect gives the number of lines the whole file is estimated to hold, again whenever the
-// estimate grows.
+// estimate grows. NeedsLines: whether a reader after the splitting may still need the lines
+// from here on; once it says no, a splitter told not to keep lines only counts them.
 class TextLineSink {
 public:
     virtual void Line(std::string_view line) = 0;
     virtual void Expect(std::size_t lines) = 0;
+    virtual bool NeedsLines() const { return true; }
 
 protected:
     ~TextLineSink() = default;
@@ -55,8 +57,12 @@ class LineSplitter {
 public:
     // sizeHint: the file's length when known (0 otherwise), to size zeilen. records, when
     // given, takes the lines of binary-record splitting; text, when given, sees text lines.
+    // zeilenBehalten false: nothing reads zeilen once the file is read, so lines are only
+    // counted where no reader needs them (binary records; text lines from the moment the
+    // text sink no longer needs them). zeilen.size() counts them all the same.
     LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0,
-                 RecordLineSink* records = nullptr, TextLineSink* text = nullptr);
+                 RecordLineSink* records = nullptr, TextLineSink* text = nullptr,
+                 bool zeilenBehalten = true);
 
     // The last bytes of the file, when they can be had before the rest: text lines are then
     // expected at their pace for what is not split yet. A run's stations grow in digits
@@ -96,6 +102,8 @@ private:
     const std::size_t sizeHint_;
     RecordLineSink* const recordSink_;
     TextLineSink* const textSink_;
+    const bool behalten_;
+    bool zaehlen_ = false;   // text lines are counted only
     std::size_t fed_ = 0;   // bytes of the file split so far
     bool paced_ = false;    // zeilen has been sized for the whole file's lines
     double endPerByte_ = 0;  // text lines per byte at the file's end, 0 when not known
