@@ -50,12 +50,8 @@ void RoomForOne(std::vector<T>& v)
 
 }  // namespace
 
-void CZeilenListe::push_back(std::string_view line)
+void CZeilenListe::Push(std::string_view line)
 {
-    if (zaehlt_) {
-        ++ungehalten_;
-        return;
-    }
     const std::size_t i = spans_.size();
     const Span s = Store(line);   // bytes stored for nothing, should a push below fail, harm no one
     const std::size_t block = BlockOf(s);

@@ -96,7 +96,16 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    void push_back(std::string_view line);
+    void push_back(std::string_view line)
+    {
+        if (zaehlt_) {
+            ++ungehalten_;
+            return;
+        }
+        Push(line);
+    }
+    // When counting: n more lines, counted only.
+    void Zaehlen(std::size_t n) { ungehalten_ += n; }
     // Line i becomes text, which may be a view of this list's own bytes. A text no longer
     // than the line takes its place; a longer one goes behind all bytes.
     void Replace(std::size_t i, std::string_view text);
@@ -151,6 +160,7 @@ private:
         while (p + 1 < beginne_.size() && beginne_[p + 1].zeile <= i) ++p;
         return beginne_[p].block;
     }
+    void Push(std::string_view line);
     std::string_view LangeZeile(std::size_t i) const;
     [[noreturn]] void NichtGehalten(std::size_t i) const;
     std::vector<Lang>::iterator FindLang(std::size_t i);

@@ -60,6 +60,8 @@ public:
     // Once a record has been read the file is one of the two formats, and the lines after
     // the header lines are needed by nothing that reads the file.
     bool NeedsLines() const override;
+    // Records in their usual form, one pass over their bytes (formats 7 and 3 once decided).
+    const char* TakeLines(const char* p, const char* e, std::size_t& lines) override;
     int Finish();
 
 private:

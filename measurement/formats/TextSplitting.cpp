@@ -260,6 +260,13 @@ void LineSplitter::SplitText(std::string_view bytes)
         if (cur_.empty()) {
             i = static_cast<size_t>(EndOfControlBytes(data + i, data + n) - data);
             if (i >= n) break;
+            if (zaehlen_) {
+                // The reader takes what it can of the lines itself, in one pass over their bytes.
+                std::size_t taken = 0;
+                i = static_cast<size_t>(textSink_->TakeLines(data + i, data + n, taken) - data);
+                zeilen_.Zaehlen(taken);
+                if (i >= n) break;
+            }
         }
         size_t j = static_cast<size_t>(EndOfLineBytes(data + i, data + n) - data);
         if (j > i) {

@@ -98,6 +98,47 @@ std::string FiveFieldList(int records, const char* end, const std::string& heade
     return s;
 }
 
+// A date line, then usual records with every other kind of line between them: numbers the
+// usual form does not take, control bytes, remarks with ";", TAB or high bytes, blank lines,
+// overlong lines that are not the last... Repeated, so that pieces and steps cut them.
+std::string Shapes(int fields, bool overlongAtTheEnd = true)
+{
+    const std::string w = fields == 5 ? "3.50;" : "";
+    const std::vector<std::string> odd = {
+        "1,5;2,25;" + w + "0;Komma\r\n",
+        "+1.5;2;" + w + "0;\n",
+        "1e1;-2.5e-1;" + w + "1;Exponent\n",
+        "1234567890123456;2;" + w + "0;\n",
+        "  12.5;3;" + w + "0;\n",
+        "12.;.5;" + w + "0;\n",
+        "-;1;" + w + "0;\n",
+        "12.5;3;" + w + "1;Bemerkung; mit; Semikolon\n",
+        "12.5;3;" + w + "1;Tab\tim Text\n",
+        "12.5;3;" + w + "1;Gr\xFC\xDF" "e \xBF\n",
+        "12.5;3;" + w + "1;Steuer\x01zeichen\n",
+        "12\x02.5;3;" + w + "0;\n",
+        std::string("12.5;3;") + w + "0;" + std::string(140, 'x') + "\x03danach\n",
+        "\r\r\n\n",
+        std::string("\x00\x1A", 2) + "\n",
+        "12.5;3;" + w + "\n",
+        "12.5;3;" + w + "1\n",
+        "Zwischenzeile ohne Feld\n",
+        "12.5;3;" + w + "0;" + std::string(2100, 'y') + "\n",
+    };
+    std::string s = "01.02.2020 08:00:00\r\n";
+    for (int round = 0; round < 16; ++round) {
+        for (size_t k = 0; k < odd.size(); ++k) {
+            // The overlong line ends the file's reading.
+            if (k + 1 == odd.size() && (round + 1 < 16 || !overlongAtTheEnd)) continue;
+            for (int i = 0; i < 300 + round; ++i)
+                s += std::to_string(round * 1000 + i) + "." + std::to_string(i % 10) + ";" + std::to_string(i % 5 - 2) +
+                     "." + std::to_string(i % 100) + ";" + w + (i % 97 ? "0;" : "1;Riss, quer") + (i % 3 ? "\r\n" : "\n");
+            s += odd[k];
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 TEST(ZeilenListe, CountsTheLinesItDoesNotKeep)
@@ -188,6 +229,9 @@ TEST(ZeilenBehalten, GeneratedFilesReadTheSameWithoutLines)
         {"PM01BS01 on a date line: format 7 read after the splitting", "01.02.2020 08:00:00 PM01BS01\n1;2;3;0;\n", 7},
         {"not a date line first", "Strasse: a\nStart-Km: 0\n0 1\n0,1 2\n", 6},
         {"Grenzwert list", "Grenzwert 4\nx\n0 1 50 6\n0.001 2\n", 5},
+        {"format 7, lines of every shape among usual records", Shapes(5), 7},
+        {"format 3, lines of every shape, then five fields", Shapes(4, false) + "7;1;3;0;\n" + Shapes(5), 7},
+        {"format 3, lines of every shape", Shapes(4), 3},
         {"PM01BS02", pm, 1002},
         {"PM01BS02 without its closing line", pmOhneEnde, 1002},
         {"empty", "", 0},
