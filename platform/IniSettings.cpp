@@ -1,5 +1,7 @@
 #include "platform/IniSettings.h"
 
+#include <algorithm>
+
 #include "base/Util.h"
 #include "platform/ReadOnlyFile.h"
 #include "base/Text.h"
@@ -16,9 +18,11 @@ bool IniSettings::Load(const std::string& path, std::string* reason)
 
 void IniSettings::LoadText(const std::string& input)
 {
-    std::string text = input;
-    if (StartsWith(text, "\xEF\xBB\xBF")) text.erase(0, 3);
-    std::string group;
+    std::string_view text = input;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // A line's name and value with their length bytes take no more room than the line did.
+    Reserve(text.size() + 16, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    AppendGroup("");
     bool groupOk = true;
     int number = 0;
     std::size_t pos = 0;
@@ -34,7 +38,7 @@ void IniSettings::LoadText(const std::string& input)
                                          ? Trim(line.substr(1, line.size() - 2))
                                          : std::string();
             groupOk = !name.empty();
-            if (groupOk) group = ToCp1252(name);
+            if (groupOk) AppendGroup(ToCp1252(name));
             else ignoredLines_.push_back(number);
             continue;
         }
@@ -47,7 +51,7 @@ void IniSettings::LoadText(const std::string& input)
         std::string value = Trim(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        SetText(group, ToCp1252(key), ToCp1252(value));
+        Append(ToCp1252(key), ToCp1252(value));
     }
 }
 

@@ -99,6 +99,42 @@ TEST(IniSettings, MissingFileAndOddText)
     EXPECT_EQ(odd.IgnoredLines(), std::vector<int>({2, 3}));
 }
 
+// A file with many values is sorted in batches while read; whatever the batches, a name keeps its
+// first spelling, the last value wins, and values set before or after the file mix with it.
+TEST(IniSettings, LargeFilesKeepFirstSpellingAndLastValue)
+{
+    for (const int lines : {3, 5000, 40000}) {
+        std::string text = "[Farben]\nFarbe0=1\n";
+        for (int i = 0; i < lines; ++i) {
+            if (i % 7 == 0) text += "[farben]\n";
+            text += i % 2 ? "FARBE0=" : "farbe0=";
+            text += std::to_string(i) + "\nk" + std::to_string(i) + "=" + std::to_string(i * 3) + "\n";
+        }
+        text += "[Druck]\nlinkerRand=5\n";
+
+        IniSettings s;
+        s.SetText("Sonstiges", "Waerung", "EUR");
+        s.SetText("FARBEN", "Vorher", "x");
+        s.LoadText(text);
+        s.SetText("druck", "LINKERrand", "7");
+
+        EXPECT_EQ(s.GetInt("Farben", "Farbe0", -1), lines - 1) << lines;
+        const std::string lastKey = std::string("k").append(std::to_string(lines - 1));
+        EXPECT_EQ(s.GetInt("farben", lastKey, -1), 3 * (lines - 1)) << lines;
+        EXPECT_EQ(s.GetText("Farben", "vorher", ""), "x") << lines;
+        EXPECT_EQ(s.GetInt("Druck", "linkerRand", 0), 7) << lines;
+        EXPECT_EQ(s.Groups(), std::vector<std::string>({"Druck", "FARBEN", "Sonstiges"})) << lines;
+        const std::vector<std::string> keys = s.Keys("Farben");
+        ASSERT_EQ(keys.size(), static_cast<std::size_t>(lines) + 2) << lines;
+        EXPECT_EQ(keys.front(), "Farbe0") << "the first spelling of a key stays";
+        EXPECT_EQ(s.Keys("Druck"), std::vector<std::string>({"linkerRand"}));
+
+        s.RemoveGroup("farben");
+        EXPECT_FALSE(s.Has("Farben", "k0"));
+        EXPECT_EQ(s.Groups(), std::vector<std::string>({"Druck", "Sonstiges"})) << lines;
+    }
+}
+
 TEST(QtSettings, StoresAndReadsBackThroughQSettings)
 {
     QTemporaryDir dir;
