@@ -13,8 +13,11 @@ namespace {
 constexpr std::string_view kSeparator = "***\r\n";
 constexpr size_t kDecideBytes = 11;   // "IMEXPORT001"
 // Text is split in steps, after each of which the lines expected of the rest are checked
-// against the room reserved: a first short step, then steps of a megabyte. The pace of the
-// first step sizes only the first megabyte of a large file, whose own pace then sizes the rest.
+// against the room reserved: a first short step, then steps of a megabyte. Without a sample of
+// the file's end, the pace of the first step sizes only the first megabyte of a large file,
+// whose own pace then sizes the rest; with one, the slower of the two paces sizes the whole
+// file at once, so that no points are copied to grow (and no freed block is unmapped while
+// the pages of the new one are being mapped).
 constexpr size_t kFirstStep = size_t{64} << 10;
 constexpr size_t kPaceBytes = size_t{1} << 20;
 
@@ -118,7 +121,7 @@ void LineSplitter::ExpectTextLines()
     // Reserving beforehand spares the copies of growing by doubling and the room it leaves:
     // a million lines would copy 8 MB of spans and, in the reader, 40 MB of points.
     if (sizeHint_ <= fed_ || fed_ == 0) return;
-    const bool sure = fed_ >= kPaceBytes || fed_ * 32 >= sizeHint_;
+    const bool sure = fed_ >= kPaceBytes || fed_ * 32 >= sizeHint_ || endPerByte_ > 0;
     const size_t until = sure ? sizeHint_ : std::min(sizeHint_, kPaceBytes + kFirstStep);
     const size_t lines = zeilen_.size();
     // The rest at the end's pace where that is the slower one (the lines so far are counted
