@@ -68,7 +68,8 @@ private:
     enum class Mode { First, Off, Either, Five };
     CMessFahrtDaten& run_;
     Mode mode_ = Mode::First;
-    std::size_t seen_ = 0;   // lines so far
+    std::size_t seen_ = 0;       // lines so far
+    std::size_t expected_ = 0;   // lines expected, for the points once the first line is read
 };
 
 // PM01BS02 read while it is split: the caller gives it to the splitter as the taker of the

@@ -174,6 +174,7 @@ void SemicolonListLines::Line(std::string_view line)
     switch (mode_) {
     case Mode::First:
         mode_ = IsDateLine(line) && !Contains(line, "PM01BS01") ? Mode::Either : Mode::Off;
+        if (mode_ == Mode::Either && expected_) run_.messungen.reserve(expected_);
         break;
     case Mode::Off: break;
     case Mode::Five: ReadRecord(run_, line, 5); break;
@@ -221,6 +222,7 @@ bool SemicolonListLines::NeedsLines() const
 
 void SemicolonListLines::Expect(std::size_t lines)
 {
+    expected_ = std::max(expected_, lines);
     if (mode_ == Mode::Either || mode_ == Mode::Five) run_.messungen.reserve(lines);
 }
 

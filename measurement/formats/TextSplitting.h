@@ -113,6 +113,8 @@ private:
     bool zaehlen_ = false;   // text lines are counted only
     std::size_t fed_ = 0;   // bytes of the file split so far
     bool paced_ = false;    // zeilen has been sized for the whole file's lines
+    std::size_t reserved_ = 0;   // the lines zeilen and the sink were last told to expect
+    double startPerByte_ = 0;    // text lines per byte in the first bytes, 0 when not known
     double endPerByte_ = 0;  // text lines per byte at the file's end, 0 when not known
     bool decided_ = false;
     bool done_ = false;
