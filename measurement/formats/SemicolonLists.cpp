@@ -81,15 +81,17 @@ bool IsDateLine(std::string_view line)
     return Scan(line, "%2d.%2d.%4d %2d:%2d:%2d", &d, &mo, &y, &h, &mi, &s) == 6;
 }
 
-void AppendPoint(CMessFahrtDaten& run, int station, int wert, int breite, std::string_view flag,
-                 std::string_view remark)
+void SetRemark(MESSUNG& m, std::string_view remark) { m.kommentar = CommaToPoint(remark); }
+
+inline void AppendPoint(CMessFahrtDaten& run, int station, int wert, int breite, std::string_view flag,
+                        std::string_view remark)
 {
     MESSUNG& m = run.messungen.emplace_back();
     m.station = station;
     m.wert = wert;
     m.breite = breite;
     m.SetHatKommentar(flag == "1");
-    if (!remark.empty()) m.kommentar = CommaToPoint(remark);
+    if (!remark.empty()) [[unlikely]] SetRemark(m, remark);   // a few points in thousands
 }
 
 // The point of a record in its usual form.
