@@ -61,7 +61,7 @@ public:
     // the header lines are needed by nothing that reads the file.
     bool NeedsLines() const override;
     // Records in their usual form, one pass over their bytes (formats 7 and 3 once decided).
-    const char* TakeLines(const char* p, const char* e, std::size_t& lines) override;
+    const char* TakeLines(const char* p, const char* e, std::size_t& lines, CZeilenListe* keep) override;
     int Finish();
 
 private:

@@ -192,7 +192,7 @@ void SemicolonListLines::Line(std::string_view line)
     }
 }
 
-const char* SemicolonListLines::TakeLines(const char* p, const char* e, std::size_t& lines)
+const char* SemicolonListLines::TakeLines(const char* p, const char* e, std::size_t& lines, CZeilenListe* keep)
 {
     // As Line: in Five every line is read as a five-field record; in Either a four-field
     // record stays one (a five-field line, which would change the mode, is left to Line).
@@ -205,6 +205,7 @@ const char* SemicolonListLines::TakeLines(const char* p, const char* e, std::siz
     while (p < e) {
         const char* const end = PlainRecordLine(p, e, numbers, d, flag, remark);
         if (!end) break;
+        if (keep) keep->push_back(std::string_view(p, static_cast<size_t>(end - p)));
         AppendPlainRecord(run_, d, five, flag, remark);
         ++taken;
         p = end + 1;

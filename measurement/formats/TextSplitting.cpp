@@ -279,11 +279,14 @@ void LineSplitter::SplitText(std::string_view bytes)
         if (cur_.empty()) {
             i = static_cast<size_t>(EndOfControlBytes(data + i, data + n) - data);
             if (i >= n) break;
-            if (zaehlen_) {
-                // The reader takes what it can of the lines itself, in one pass over their bytes.
+            // The reader takes what it can of the lines itself, in one pass over their bytes;
+            // not while lines that may end up counted only are still kept (the sink has to
+            // see them one by one, to say from which on they are not needed).
+            if (textSink_ && (zaehlen_ || behalten_)) {
                 std::size_t taken = 0;
-                i = static_cast<size_t>(textSink_->TakeLines(data + i, data + n, taken) - data);
-                zeilen_.Zaehlen(taken);
+                i = static_cast<size_t>(textSink_->TakeLines(data + i, data + n, taken, zaehlen_ ? nullptr : &zeilen_) -
+                                        data);
+                if (zaehlen_) zeilen_.Zaehlen(taken);
                 if (i >= n) break;
             }
         }

@@ -48,13 +48,13 @@ public:
     virtual void Line(std::string_view line) = 0;
     virtual void Expect(std::size_t lines) = 0;
     virtual bool NeedsLines() const { return true; }
-    // While lines are only counted: the lines from p on that the sink can take whole, each as
-    // Line would take it, without the splitter looking for their ends first. It takes only
-    // lines that end with CR or LF before e, hold no other byte below 0x20 but TAB and are no
-    // longer than kMaxLineBytes, which text splitting would hand over as they are; it may step
-    // over the CR and LF bytes between them. Returns where it stopped and adds the number of
-    // lines taken to `lines`.
-    virtual const char* TakeLines(const char* p, const char*, std::size_t&) { return p; }
+    // The lines from p on that the sink can take whole, each as Line would take it, without
+    // the splitter looking for their ends first. It takes only lines that end with CR or LF
+    // before e, hold no other byte below 0x20 but TAB and are no longer than kMaxLineBytes,
+    // which text splitting would hand over as they are; it may step over the CR and LF bytes
+    // between them. Each line taken is pushed to keep, or only counted in `lines` when keep is
+    // null. Returns where it stopped.
+    virtual const char* TakeLines(const char* p, const char*, std::size_t&, CZeilenListe*) { return p; }
 
 protected:
     ~TextLineSink() = default;

@@ -237,6 +237,20 @@ TEST(ZeilenBehalten, GeneratedFilesReadTheSameWithoutLines)
         {"empty", "", 0},
     };
     for (const Case& c : cases) {
+        if (c.code == 7 || c.code == 3) {
+            // The lines and points of the reading as it splits, with lines and without, against
+            // splitting alone and the reader that walks the lines afterwards.
+            CMessFahrtDaten split, on;
+            formats::LineSplitter splitter(split.zeilen, false, c.content.size());
+            splitter.Feed(c.content);
+            split.abgebrochenBeiZeile = splitter.Finish();
+            ASSERT_TRUE(c.code == 7 ? formats::ReadFiveFieldList(split) : formats::ReadFourFieldList(split)) << c.what;
+            split.gelesen = true;   // as the caller of a reader sets them
+            split.dateiformat = c.code;
+            on.ReadContent(c.content);
+            EXPECT_TRUE(on.zeilen == split.zeilen) << c.what;
+            ExpectSameRun(on, split, c.what);
+        }
         for (Weg weg : {Weg::Content, Weg::Stream}) {
             ExpectSameWithoutLines(weg, c.content, c.what);
             if (c.code == 0) continue;
