@@ -4,7 +4,9 @@
 // - Caller: CMessFahrtDaten's reading is the only caller. It has already split the file
 //   into run.zeilen (text, binary-record or exchange splitting, TextSplitting.h) and tries
 //   the readers in a fixed order; binary records it reads while splitting (Pm01bs02Lines),
-//   and so formats 7 and 3 where the first line allows it (SemicolonListLines).
+//   and so formats 7 and 3 where the first line allows it (SemicolonListLines). A run
+//   read without its lines (run.zeilenBehalten off) still holds every line for the readers
+//   tried after the splitting; only what was read while split is left counted, not kept.
 // - Input: run.zeilen, run.dateipfad (format 5 looks for its ".PGC" file beside it) and
 //   run.schalter. Readers take no other input and never touch the measurement file.
 // - Accepting: the reader returns true. It has appended the points to run.messungen in
