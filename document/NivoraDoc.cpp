@@ -247,8 +247,7 @@ void CNivoraDoc::LoadComparisonRuns(const std::string& messpfad)
 void CNivoraDoc::LoadStarTexts()
 {
     sterntexte.clear();
-    for (int i = 0; i < messfahrt.SelectionCount(); ++i) {
-        if (!messfahrt.HasCommentAt(i)) continue;
+    for (int i : messfahrt.SelectionWithComment()) {
         auto t = std::make_unique<TEXTDATEN>();
         std::string remark;
         messfahrt.RemarkPointAt(i, t->station, t->stationOriginal, remark);

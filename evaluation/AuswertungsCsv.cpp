@@ -213,7 +213,11 @@ bool CAuswertungsCsv::WritePoints(const CMessFahrtDaten& run, const std::functio
     const char sep = Trenner();
     const bool komma = Dezimalkomma();
     char buf[3 * kFixedIntChars + 8];
-    for (const MESSUNG& m : run.auswahl) {
+    // The selection's points come in the run's order: one walk over the remarks serves them.
+    const CAuswahl& auswahl = run.auswahl;
+    auto kommentar = run.kommentare.begin();
+    for (size_t i = 0; i < auswahl.size(); ++i) {
+        const MESSUNG m = auswahl[i];
         char* w = WriteFixedInt<1, 1>(buf, m.station);
         if (komma) w[-2] = ',';
         *w++ = sep;
@@ -226,7 +230,10 @@ bool CAuswertungsCsv::WritePoints(const CMessFahrtDaten& run, const std::functio
             if (komma && out[out.size() - 2] == '.') out[out.size() - 2] = ',';
         }
         out += sep;
-        if (!m.kommentar.empty()) AppendField(out, Text(std::string(m.kommentar.view())));
+        const size_t punkt = auswahl.Punkt(i);
+        while (kommentar != run.kommentare.end() && kommentar->punkt < punkt) ++kommentar;
+        if (kommentar != run.kommentare.end() && kommentar->punkt == punkt && !kommentar->kommentar.empty())
+            AppendField(out, Text(std::string(kommentar->kommentar.view())));
         out += "\r\n";
         if (out.size() >= kStueck) {
             if (!write(out)) return false;

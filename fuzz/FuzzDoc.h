@@ -39,6 +39,7 @@ inline void FillRun(FuzzedDataProvider& p, CMessFahrtDaten& run, int start, bool
     const int step = p.ConsumeBool() ? p.ConsumeIntegralInRange<int>(1, 20) : p.ConsumeIntegralInRange<int>(1, 100000);
     const bool mitGeschw = p.ConsumeBool();
     run.messungen.clear();
+    run.kommentare.clear();
     long long s = start;
     for (int i = 0; i < n && p.remaining_bytes() > 0; ++i) {
         MESSUNG m;
@@ -48,8 +49,8 @@ inline void FillRun(FuzzedDataProvider& p, CMessFahrtDaten& run, int start, bool
         m.grenzwert = p.ConsumeBool() ? -1 : p.ConsumeIntegralInRange<int>(0, 200);
         m.breite = p.ConsumeIntegralInRange<int>(0, 500);
         if (mitGeschw) m.geschw = p.ConsumeFloatingPointInRange<double>(-1.0, 200.0);
-        if (p.ConsumeIntegralInRange<int>(0, 31) == 0) m.SetComment(Text(p, 40));
         run.messungen.push_back(m);
+        if (p.ConsumeIntegralInRange<int>(0, 31) == 0) run.SetComment(run.messungen.size() - 1, Text(p, 40));
         s += ascending ? step : -step;
         if (p.ConsumeIntegralInRange<int>(0, 255) == 0) s += p.ConsumeIntegral<int>();   // a mistyped station
     }

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; same && i < run.messungen.size(); ++i) {
             const MESSUNG& a = ohne.messungen[i];
             const MESSUNG& b = run.messungen[i];
-            same = a.station == b.station && a.wert == b.wert && a.breite == b.breite && a.kommentar == b.kommentar &&
-                   a.hatKommentar() == b.hatKommentar();
+            same = a.station == b.station && a.wert == b.wert && a.breite == b.breite &&
+                   ohne.Kommentar(i) == run.Kommentar(i) && ohne.HatKommentar(i) == run.HatKommentar(i);
         }
         if (!same) __builtin_trap();
     }

@@ -1,11 +1,10 @@
 #pragma once
-// The remark of a measured point: a text that is empty for nearly every point. It holds one
-// pointer (null when empty) instead of a std::string, and the pointer's lowest bit, which an
-// allocation never uses, carries the point's flag that it has a remark. The flag is kept
-// apart from the text: a point may be flagged with an empty text and carry a text without
-// the flag, and assigning a text leaves the flag as it is. A point is thus 32 bytes, and a
-// run of nine million points 72 MB smaller than with a flag of its own. Reads as a
-// std::string_view; copying copies text and flag.
+// A remark: a text that is empty for nearly every point. It holds one pointer (null when
+// empty) instead of a std::string, and the pointer's lowest bit, which an allocation never
+// uses, carries the flag that the point has a remark. The flag is kept apart from the text:
+// a remark may be flagged with an empty text and carry a text without the flag, and
+// assigning a text leaves the flag as it is. A run keeps its remarks beside its points
+// (Kommentare.h). Reads as a std::string_view; copying copies text and flag.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +75,9 @@ public:
     // The point's flag that it has a remark.
     bool Flag() const { return (bits_ & kFlag) != 0; }
     void SetFlag(bool on) { bits_ = on ? bits_ | kFlag : bits_ & ~kFlag; }
+    // Trims, folds UTF-8 umlauts and sets the flag; a blank text empties the text and leaves
+    // the flag alone.
+    void SetComment(std::string_view text);
 
     // Texts only; the flag is no part of the text.
     friend bool operator==(const CKommentar& a, std::string_view b) { return a.view() == b; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <new>
 
 #include "base/Util.h"
@@ -84,6 +85,7 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
         zeilen.clear();
         auswahl.Clear();
         messungen.clear();
+        kommentare.clear();
         abgebrochenBeiZeile = 0;
         formats::Pm01bs02Lines records(*this);
         formats::SemicolonListLines lists(*this);
@@ -99,6 +101,7 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
         CZeilenListe().swap(zeilen);
         auswahl.Clear();
         std::vector<MESSUNG>().swap(messungen);
+        kommentare.clear();
         exportZeilen.clear();
         return false;
     }
@@ -123,6 +126,10 @@ bool CMessFahrtDaten::Recognise(formats::Splitting way, formats::Pm01bs02Lines& 
         gelesen = true;
         return true;
     }
+    // A refusing reader leaves no points; the remarks it met go with them.
+    const auto fresh = [this] {
+        if (messungen.empty()) kommentare.clear();
+    };
 
     struct Reader {
         int code;
@@ -134,6 +141,7 @@ bool CMessFahrtDaten::Recognise(formats::Splitting way, formats::Pm01bs02Lines& 
         {1003, formats::ReadDatumTable},
     };
     for (const Reader& r : kReaders) {
+        fresh();
         if (r.read(*this)) {
             dateiformat = r.code;
             gelesen = true;
@@ -141,6 +149,7 @@ bool CMessFahrtDaten::Recognise(formats::Splitting way, formats::Pm01bs02Lines& 
         }
     }
     dateiformat = 1;
+    fresh();
     gelesen = formats::ReadControlCheck(*this);
     return gelesen;
 }
@@ -149,6 +158,7 @@ void CMessFahrtDaten::Clear()
 {
     auswahl.Clear();
     messungen.clear();
+    kommentare.clear();
     anzahlMitGeschw = 0;
     dateiText.clear();
     dateiTextGebaut = false;
@@ -179,7 +189,10 @@ void CMessFahrtDaten::ApplyKilometrage()
             for (MESSUNG& m : messungen) m.station = SaturateToInt(2 * p - m.station);
         }
     }
-    if (reihenfolgeUmkehren) std::reverse(messungen.begin(), messungen.end());
+    if (reihenfolgeUmkehren) {
+        std::reverse(messungen.begin(), messungen.end());
+        kommentare.Reverse(messungen.size());
+    }
     NormalizeRange();
 }
 
@@ -189,6 +202,7 @@ void CMessFahrtDaten::MirrorStations()
     auswahl.Clear();
     long long d = static_cast<long long>(messungen.back().station) - messungen.front().station;
     std::reverse(messungen.begin(), messungen.end());
+    kommentare.Reverse(messungen.size());
     for (MESSUNG& m : messungen) m.station = SaturateToInt(d - m.station);
 }
 
@@ -242,15 +256,21 @@ void CMessFahrtDaten::RebuildSelection()
         if (m.geschw >= 0) ++anzahlMitGeschw;
     }
     if (contiguous) {
-        auswahl.View(std::span<const MESSUNG>(messungen).subspan(first, last - first), kalibrierwert);
+        auswahl.View(std::span<const MESSUNG>(messungen).subspan(first, last - first), kalibrierwert, first);
         return;
     }
-    // Stations that leave the range and come back: the points in range, in order, held apart.
+    // Stations that leave the range and come back: the points in range, in order, held apart,
+    // each with its index for its remark.
     std::vector<MESSUNG> punkte;
+    std::vector<std::uint32_t> herkunft;
     punkte.reserve(last - first);
+    herkunft.reserve(last - first);
     for (size_t i = first; i < last; ++i)
-        if (inside(messungen[i])) punkte.push_back(messungen[i]);
-    auswahl.Own(std::move(punkte), kalibrierwert);
+        if (inside(messungen[i])) {
+            punkte.push_back(messungen[i]);
+            herkunft.push_back(static_cast<std::uint32_t>(i));
+        }
+    auswahl.Own(std::move(punkte), kalibrierwert, std::move(herkunft));
 }
 
 // ---- queries ----------------------------------------------------------------
@@ -267,7 +287,18 @@ int CMessFahrtDaten::StationAt(int i) const { return InRange(auswahl, i) ? auswa
 
 std::string CMessFahrtDaten::CommentAt(int i) const
 {
-    return InRange(auswahl, i) ? auswahl.RawAt(static_cast<size_t>(i)).kommentar.str() : std::string();
+    return InRange(auswahl, i) ? std::string(Kommentar(auswahl.Punkt(static_cast<size_t>(i)))) : std::string();
+}
+
+std::vector<int> CMessFahrtDaten::SelectionWithComment() const
+{
+    std::vector<int> out;
+    for (const CKommentare::Eintrag& e : kommentare) {
+        if (!e.kommentar.Flag()) continue;
+        const size_t i = auswahl.IndexOf(e.punkt);
+        if (i < auswahl.size()) out.push_back(static_cast<int>(i));
+    }
+    return out;
 }
 
 void CMessFahrtDaten::RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const
@@ -280,7 +311,7 @@ void CMessFahrtDaten::RemarkPointAt(int i, int& station, int& stationOriginal, s
     const MESSUNG& m = auswahl.RawAt(static_cast<size_t>(i));
     station = m.station;
     stationOriginal = AddSaturated(m.station, verschiebung);
-    remark = m.kommentar.view();
+    remark = Kommentar(auswahl.Punkt(static_cast<size_t>(i)));
 }
 
 const std::string& CMessFahrtDaten::FileText()

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "measurement/Auswahl.h"
+#include "measurement/Kommentare.h"
 #include "measurement/Messung.h"
 #include "measurement/Switches.h"
 #include "measurement/ZeilenListe.h"
@@ -65,9 +67,13 @@ public:
     // Inline: the document asks it for every point.
     bool HasCommentAt(int i) const
     {
-        return i >= 0 && static_cast<size_t>(i) < auswahl.size() && auswahl.RawAt(static_cast<size_t>(i)).hatKommentar();
+        return !kommentare.empty() && i >= 0 && static_cast<size_t>(i) < auswahl.size() &&
+               kommentare.Flag(auswahl.Punkt(static_cast<size_t>(i)));
     }
     std::string CommentAt(int i) const;
+    // The points of auswahl with HasCommentAt, in order: a walk over the few remarks, not the
+    // points.
+    std::vector<int> SelectionWithComment() const;
     // Station, unshifted station (station + verschiebung) and remark of point i of auswahl.
     void RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const;
     bool HasSpeed() const { return anzahlMitGeschw > 5; }
@@ -114,6 +120,17 @@ public:
     int bisStation = 0;
 
     std::vector<MESSUNG> messungen;
+    // The remarks of messungen, by point index; whatever moves, drops or adds points keeps
+    // them with their points.
+    CKommentare kommentare;
+    // The remark of messungen[i]: its flag and text.
+    bool HatKommentar(size_t i) const { return kommentare.Flag(i); }
+    std::string_view Kommentar(size_t i) const { return kommentare.Text(i); }
+    void SetHatKommentar(size_t i, bool on) { kommentare.SetFlag(i, on); }
+    // The text as given; the flag stays.
+    void SetKommentar(size_t i, std::string_view text) { kommentare.SetText(i, text); }
+    // Trims, folds UTF-8 umlauts and flags the point; a blank text leaves the flag alone.
+    void SetComment(size_t i, std::string_view text) { kommentare.SetComment(i, text); }
     // A view over messungen (see Auswahl.h): whatever moves or resizes messungen clears or
     // rebuilds it.
     CAuswahl auswahl;

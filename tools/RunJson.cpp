@@ -15,17 +15,25 @@ void WriteTexts(JsonWriter& json, const Texts& texts)
     json.EndArray();
 }
 
-template <typename Points>
-void WritePoints(JsonWriter& json, const Points& points)
+// punkt(i): the index among the run's points of points[i], for its remark. The points come in
+// the run's order, so one walk over the remarks serves them all.
+template <typename Points, typename Punkt>
+void WritePoints(JsonWriter& json, const Points& points, const CKommentare& kommentare, Punkt punkt)
 {
     json.BeginArray();
-    for (const MESSUNG& m : points) WritePoint(json, m);
+    auto next = kommentare.begin();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const size_t p = punkt(i);
+        while (next != kommentare.end() && next->punkt < p) ++next;
+        const CKommentar* k = next != kommentare.end() && next->punkt == p ? &next->kommentar : nullptr;
+        WritePoint(json, points[i], k && k->Flag(), k ? k->view() : std::string_view());
+    }
     json.EndArray();
 }
 
 }  // namespace
 
-void WritePoint(JsonWriter& json, const MESSUNG& m)
+void WritePoint(JsonWriter& json, const MESSUNG& m, bool hatKommentar, std::string_view kommentar)
 {
     json.BeginObject();
     json.Int("station", m.station);
@@ -33,8 +41,8 @@ void WritePoint(JsonWriter& json, const MESSUNG& m)
     json.Int("breite", m.breite);
     json.Double("geschw", m.geschw);
     json.Int("grenzwert", m.grenzwert);
-    json.Bool("hatKommentar", m.hatKommentar());
-    json.Cp1252("kommentar", m.kommentar);
+    json.Bool("hatKommentar", hatKommentar);
+    json.Cp1252("kommentar", kommentar);
     json.EndObject();
 }
 
@@ -79,9 +87,9 @@ void WriteRun(JsonWriter& json, const CMessFahrtDaten& run, const RunJsonOptions
         json.Key("exportZeilen");
         WriteTexts(json, run.exportZeilen);
         json.Key("messungen");
-        WritePoints(json, run.messungen);
+        WritePoints(json, run.messungen, run.kommentare, [](size_t i) { return i; });
         json.Key("auswahl");
-        WritePoints(json, run.auswahl);
+        WritePoints(json, run.auswahl, run.kommentare, [&](size_t i) { return run.auswahl.Punkt(i); });
     }
     json.EndObject();
 }

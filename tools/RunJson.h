@@ -1,6 +1,8 @@
 #pragma once
 // A measurement run as a JSON object, keyed by the run's member names.
 
+#include <string_view>
+
 class CMessFahrtDaten;
 struct MESSUNG;
 
@@ -15,6 +17,6 @@ struct RunJsonOptions {
 
 void WriteRun(JsonWriter& json, const CMessFahrtDaten& run, const RunJsonOptions& options = {});
 // {station, wert, breite, geschw, grenzwert, hatKommentar, kommentar}
-void WritePoint(JsonWriter& json, const MESSUNG& m);
+void WritePoint(JsonWriter& json, const MESSUNG& m, bool hatKommentar, std::string_view kommentar);
 
 }  // namespace cli

@@ -21,7 +21,7 @@ bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One measured line; false when it gives no point.
-bool ReadMeasuredLine(std::string line, MESSUNG& m)
+bool ReadMeasuredLine(std::string line, MESSUNG& m, CKommentar& k)
 {
     bool flag = false;
     size_t star = line.find('*');
@@ -49,8 +49,8 @@ bool ReadMeasuredLine(std::string line, MESSUNG& m)
     m = MESSUNG{};
     m.wert = wert;
     m.station = station;
-    m.SetHatKommentar(flag);
-    m.kommentar = Trim(p);
+    k.SetFlag(flag);
+    k = Trim(p);
     m.breite = 0;
     return true;
 }
@@ -96,24 +96,31 @@ bool ReadControlCheck(CMessFahrtDaten& run)
     size_t from = (scale < z.size() ? scale : limitLine) + 1;
     std::vector<MESSUNG>& pts = run.messungen;
     pts.clear();
+    run.kommentare.clear();
     for (size_t i = from; i < z.size(); ++i) {
         MESSUNG m;
-        if (ReadMeasuredLine(std::string(z[i]), m)) pts.push_back(std::move(m));
+        CKommentar k;
+        if (!ReadMeasuredLine(std::string(z[i]), m, k)) continue;
+        pts.push_back(std::move(m));
+        run.kommentare.Set(pts.size() - 1, k);
     }
 
     // Consecutive points at one station become one: the larger deviation, the flagged remark.
     size_t out = 0;
+    CKommentare kept;
     for (size_t i = 0; i < pts.size(); ++i) {
         if (out > 0 && pts[out - 1].station == pts[i].station) {
             MESSUNG& keep = pts[out - 1];
             if (pts[i].wert > keep.wert) keep.wert = pts[i].wert;
-            if (pts[i].hatKommentar()) keep.SetComment(pts[i].kommentar);
+            if (run.HatKommentar(i)) kept.SetComment(out - 1, run.Kommentar(i));
             continue;
         }
         if (out != i) pts[out] = std::move(pts[i]);
+        if (const CKommentar* k = run.kommentare.Find(i)) kept.Set(out, *k);
         ++out;
     }
     pts.resize(out);
+    run.kommentare = std::move(kept);
 
     // A closing text line reads as a point at station 0. When nothing else is left, the
     // printout holds no measurement and is refused like one without measured lines.

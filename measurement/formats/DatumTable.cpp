@@ -85,9 +85,8 @@ bool ReadDatumTable(CMessFahrtDaten& run)
         double station = ParseDecimal(std::string(f[0]));
         if (station == previous) {
             if (!run.messungen.empty()) {
-                MESSUNG& last = run.messungen.back();
-                last.kommentar = Trim(std::string(f[1]));
-                last.SetHatKommentar(true);
+                run.SetKommentar(run.messungen.size() - 1, Trim(std::string(f[1])));
+                run.SetHatKommentar(run.messungen.size() - 1, true);
             }
             continue;
         }
@@ -97,12 +96,12 @@ bool ReadDatumTable(CMessFahrtDaten& run)
         double geschw = Column(f, count, col.geschw);
         double breite = Column(f, count, col.breite);
         double grenze = col.grenze >= 0 ? Column(f, count, col.grenze) : 0.0;
-        if (col.kommentar >= 0) m.SetComment(col.kommentar < count ? std::string(f[col.kommentar]) : std::string());
         m.station = RoundHalfAway(station * 10);
         m.breite = RoundHalfAway(breite * 100);
         m.geschw = geschw;
         m.grenzwert = RoundHalfAway(grenze * 10);
         run.messungen.push_back(std::move(m));
+        if (col.kommentar >= 0) run.SetComment(run.messungen.size() - 1, col.kommentar < count ? std::string(f[col.kommentar]) : std::string());
         previous = station;
     }
     return AcceptWithHeaderItems(run, header);

@@ -91,9 +91,9 @@ bool ReadGrenzwertList(CMessFahrtDaten& run)
         run.begleitDateien.push_back(path);
         std::unordered_map<int, std::string> remarks = ReadRemarkFile(path, run.prompts);
         if (!remarks.empty())
-            for (MESSUNG& m : run.messungen) {
-                auto it = remarks.find(m.station);
-                if (it != remarks.end()) m.SetComment(it->second);
+            for (size_t i = 0; i < run.messungen.size(); ++i) {
+                auto it = remarks.find(run.messungen[i].station);
+                if (it != remarks.end()) run.SetComment(i, it->second);
             }
     }
     run.NormalizeRange();

@@ -51,7 +51,7 @@ struct ReadableRecord {
     char buf[3 * (kFixedIntChars + 1)];
     std::string out;
 
-    std::string_view Of(const MESSUNG& m)
+    std::string_view Of(const MESSUNG& m, std::string_view kommentar)
     {
         char* w = WriteFixedInt<1, 2>(buf, m.wert);
         *w++ = ' ';
@@ -60,9 +60,9 @@ struct ReadableRecord {
         w = WriteFixedInt<2, 2>(w, m.breite);
         *w++ = ' ';
         const std::string_view numbers(buf, static_cast<size_t>(w - buf));
-        if (m.kommentar.empty()) return numbers;
+        if (kommentar.empty()) return numbers;
         out.assign(numbers);
-        out += m.kommentar;
+        out += kommentar;
         return out;
     }
 };
@@ -123,9 +123,9 @@ public:
         // Room for as many points as zeilen has room for lines.
         if (run_.messungen.empty()) run_.messungen.reserve(std::max(run_.zeilen.size(), run_.zeilen.capacity()));
         MESSUNG& point = run_.messungen.emplace_back();
-        readRecord_(line, point, record_);
+        readRecord_(line, run_, point, record_);
         if (exportRecords_) run_.exportZeilen.push_back(ExportRecordLine(record_.numbers, record_.remark));
-        return run_.zeilen.Zaehlt() ? std::string_view() : readable_.Of(point);
+        return run_.zeilen.Zaehlt() ? std::string_view() : readable_.Of(point, run_.Kommentar(run_.messungen.size() - 1));
     }
 
     // Every line of zeilen, in place.
@@ -157,7 +157,7 @@ private:
 namespace {
 
 struct Pm01bs02Record {
-    void operator()(std::string_view line, MESSUNG& point, RecordText& r) const
+    void operator()(std::string_view line, CMessFahrtDaten& run, MESSUNG& point, RecordText& r) const
     {
         // A short record reads as if filled up with zero bytes.
         char padded[40] = {};
@@ -175,7 +175,7 @@ struct Pm01bs02Record {
         point.SetValueMm(r.numbers[0]);
         point.station = RoundHalfAway(r.numbers[1] * 10000);
         point.breite = RoundHalfAway(r.numbers[2] * 100);
-        if (!r.remark.empty()) point.SetComment(r.remark);
+        if (!r.remark.empty()) run.SetComment(run.messungen.size() - 1, r.remark);
     }
 };
 
@@ -232,7 +232,7 @@ bool ReadImexport(CMessFahrtDaten& run)
     if (separator == "TABULATOR") separator = "\t";
     if (separator.empty()) return false;
 
-    auto record = [&separator](std::string_view line, MESSUNG& point, RecordText& r) {
+    auto record = [&separator](std::string_view line, CMessFahrtDaten& run, MESSUNG& point, RecordText& r) {
         // The first three separators become marks; a separator inside the remark stays.
         std::string t(line);
         size_t pos = 0, third = std::string::npos;
@@ -251,8 +251,8 @@ bool ReadImexport(CMessFahrtDaten& run)
         point.SetValueMm(r.numbers[0]);
         point.station = RoundHalfAway(r.numbers[1] * 10000);
         point.breite = RoundHalfAway(r.numbers[2] * 100);
-        point.kommentar = r.remark;
-        point.SetHatKommentar(!r.remark.empty());
+        if (!r.remark.empty()) run.SetKommentar(run.messungen.size() - 1, r.remark);
+        if (!r.remark.empty()) run.SetHatKommentar(run.messungen.size() - 1, true);
     };
     auto header = [](const std::string& line) { return line; };
     HeaderAndRecords reading(run, record, header, true);

@@ -40,11 +40,11 @@ bool ReadPm01bs01(CMessFahrtDaten& run)
         m.station = RoundHalfAway((ParseDecimal(std::string(f[4])) * 1000) * 10);
         m.breite = RoundHalfAway(ParseDecimal(std::string(f[5])) * 100);
         std::string remark = Trim(std::string(f[6]));
-        m.SetComment(remark);
         std::string rewritten;
         rewritten.reserve(f[0].size() + f[4].size() + f[5].size() + remark.size() + 3);
         rewritten.append(f[0]).append("\t").append(f[4]).append("\t").append(f[5]).append("\t").append(remark);
         run.messungen.push_back(std::move(m));
+        run.SetComment(run.messungen.size() - 1, remark);
         z.Replace(i, rewritten);
     }
     return AcceptWithHeaderItems(run, header);

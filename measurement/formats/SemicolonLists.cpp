@@ -81,7 +81,12 @@ bool IsDateLine(std::string_view line)
     return Scan(line, "%2d.%2d.%4d %2d:%2d:%2d", &d, &mo, &y, &h, &mi, &s) == 6;
 }
 
-void SetRemark(MESSUNG& m, std::string_view remark) { m.kommentar = CommaToPoint(remark); }
+// The flag and the remark of the point just added; a few points in thousands have either.
+void SetRemark(CMessFahrtDaten& run, std::string_view flag, std::string_view remark)
+{
+    if (flag == "1") run.SetHatKommentar(run.messungen.size() - 1, true);
+    if (!remark.empty()) run.SetKommentar(run.messungen.size() - 1, CommaToPoint(remark));
+}
 
 inline void AppendPoint(CMessFahrtDaten& run, int station, int wert, int breite, std::string_view flag,
                         std::string_view remark)
@@ -90,8 +95,7 @@ inline void AppendPoint(CMessFahrtDaten& run, int station, int wert, int breite,
     m.station = station;
     m.wert = wert;
     m.breite = breite;
-    m.SetHatKommentar(flag == "1");
-    if (!remark.empty()) [[unlikely]] SetRemark(m, remark);   // a few points in thousands
+    if (!remark.empty() || flag == "1") [[unlikely]] SetRemark(run, flag, remark);
 }
 
 // The point of a record in its usual form.
@@ -183,6 +187,7 @@ void SemicolonListLines::Line(std::string_view line)
     case Mode::Either:
         if (ReadRecord(run_, line, 5)) {
             // The four-field points so far were the other reader's; this one is the first.
+            run_.kommentare.Erase(0, run_.messungen.size() - 1);
             run_.messungen.erase(run_.messungen.begin(), run_.messungen.end() - 1);
             mode_ = Mode::Five;
         } else {

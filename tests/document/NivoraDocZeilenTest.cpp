@@ -50,7 +50,10 @@ TEST(NivoraDocZeilen, EveryExampleOpensTheSameWithoutLines)
         EXPECT_EQ(off.messfahrt.SelectionCount(), on.messfahrt.SelectionCount()) << path;
         for (int i = 0; i < on.messfahrt.SelectionCount(); ++i) {
             const MESSUNG a = off.messfahrt.PointAt(i), b = on.messfahrt.PointAt(i);
-            ASSERT_TRUE(a.station == b.station && a.wert == b.wert && a.kommentar == b.kommentar) << path << " " << i;
+            ASSERT_TRUE(a.station == b.station && a.wert == b.wert &&
+                        off.messfahrt.CommentAt(i) == on.messfahrt.CommentAt(i) &&
+                        off.messfahrt.HasCommentAt(i) == on.messfahrt.HasCommentAt(i))
+                << path << " " << i;
         }
         EXPECT_EQ(off.sterntexte.size(), on.sterntexte.size()) << path;
         EXPECT_EQ(off.geleseneDateien.Paths(), on.geleseneDateien.Paths()) << path;

@@ -65,7 +65,7 @@ struct Wecker {
 int Bemerkte(const CMessFahrtDaten& run)
 {
     int n = 0;
-    for (const MESSUNG& m : run.messungen) n += m.hatKommentar();
+    for (size_t i = 0; i < run.messungen.size(); ++i) n += run.HatKommentar(i);
     return n;
 }
 

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "document/NivoraDoc.h"
 #include "evaluation/AuswertungsCsv.h"
@@ -152,6 +155,41 @@ TEST(AuswertungsCsv, ARemarkWithTheRangeMarkerKeepsItsRow)
     EXPECT_EQ(z.abschnitte[0].ueberschreitungen, 2);
     EXPECT_EQ(z.abschnitte[0].beruecksichtigt, 2);
     EXPECT_EQ(z.abschnitte[0].bereiche, 1);
+}
+
+// The points' table gives each selected point its own remark, where the selection is a stretch
+// of the run's points and where it is not (a station outside the range between).
+TEST(AuswertungsCsv, EachPointRowCarriesItsOwnRemark)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> stations;
+        int von, bis;
+        std::vector<std::pair<size_t, std::string>> remarks;   // by point index
+        std::vector<std::string> cells;                        // the remark cell of each row
+    };
+    const Case cases[] = {
+        {"stretch", {0, 10, 20, 30, 40}, 10, 40, {{0, "vorher"}, {1, "B"}, {4, "E"}}, {"B", "", "", "E"}},
+        {"not a stretch", {0, 10, 90, 20, 30, 40}, 0, 40, {{0, "A"}, {2, "X"}, {3, ""}, {5, "E"}},
+         {"A", "", "", "", "E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMessFahrtDaten run;
+        for (int st : c.stations) {
+            MESSUNG m;
+            m.station = st;
+            run.messungen.push_back(m);
+        }
+        for (const auto& [i, text] : c.remarks) {
+            run.SetKommentar(i, text);
+            run.SetHatKommentar(i, true);
+        }
+        run.SetRange(c.von, c.bis);
+        const Tabelle t = Lies(CAuswertungsCsv().Points(run), ';');
+        ASSERT_EQ(t.size(), c.cells.size() + 1);
+        for (size_t r = 0; r < c.cells.size(); ++r) EXPECT_EQ(t[r + 1].back(), c.cells[r]) << r;
+    }
 }
 
 TEST(AuswertungsCsv, DialogRowsAsTabSeparatedText)

@@ -153,7 +153,7 @@ TEST(BadInput, NumbersOutOfRangeOrNotNumbers)
     std::string recs = testfiles::Pm01bs02Record(0.0 / 0.0, inf, -inf, "") + testfiles::Pm01bs02Record(1e300, -1e300, 1e-300, "x");
     CMessFahrtDaten pm;
     ASSERT_TRUE(pm.ReadContent("PM01BS02\r\n***\r\n" + recs + "***\r\n"));
-    testfiles::ExpectPoints(pm.messungen, {{INT_MAX, 0, INT_MIN, -1, -1, false, ""}, {INT_MIN, INT_MAX, 0, -1, -1, true, "x"}});
+    testfiles::ExpectPoints(pm, {{INT_MAX, 0, INT_MIN, -1, -1, false, ""}, {INT_MIN, INT_MAX, 0, -1, -1, true, "x"}});
     EXPECT_EQ(pm.zeilen[2], "0.00 214748.3647 -21474836.48 ");
 }
 

@@ -36,7 +36,7 @@ TEST(ControlCheck, PrintoutWithHeaderMergingAndStars)
     EXPECT_EQ(run.grenzwert, 40);
     // Equal stations merge into the larger deviation and the starred remark; the closing text
     // line reads as a point at station 0 and is dropped.
-    ExpectPoints(run.messungen, {
+    ExpectPoints(run, {
                                     {12340, 35, 0, -1, -1, true, "Riss"},
                                     {12341, 20, 0, -1, -1, false, ""},
                                     {12342, 42, 0, -1, -1, true, "Fuge l\xE4ngs"},
@@ -71,11 +71,11 @@ TEST(ControlCheck, MeasuredLines)
     for (const Case& c : cases) {
         CMessFahrtDaten run = Read("Kopf\nGrenzwert 4,0\n" + kScale + "\n" + c.line + "\n");
         ASSERT_TRUE(run.IsRead()) << c.line;
-        ExpectPoints(run.messungen, {c.point});
+        ExpectPoints(run, {c.point});
     }
     // A star at the first byte is no mark: the line reads as text at station 0.
     CMessFahrtDaten starFirst = Read("Kopf\nGrenzwert 4,0\n" + kScale + "\n*35 12340 x\n36 100\n");
-    ExpectPoints(starFirst.messungen, {{0, 0, 0, -1, -1, false, "*35 12340 x"}, {100, 36, 0, -1, -1, false, ""}});
+    ExpectPoints(starFirst, {{0, 0, 0, -1, -1, false, "*35 12340 x"}, {100, 36, 0, -1, -1, false, ""}});
     // A line of only one number, or of blanks, gives no point.
     EXPECT_FALSE(Read("Kopf\nGrenzwert 4,0\n" + kScale + "\n 35 \n").IsRead());
 }

@@ -54,7 +54,7 @@ TEST(Pm01bs02, HeaderRecordsAndClosingLine)
     ASSERT_TRUE(run.IsRead());
     EXPECT_EQ(run.dateiformat, 1002);
     EXPECT_FALSE(run.IsIncomplete());
-    ExpectPoints(run.messungen, kPoints);
+    ExpectPoints(run, kPoints);
     // Lines are trimmed before the split at "|"; blanks beside the "|" stay part of key and value.
     EXPECT_EQ(run.kopfText, "12.03.2021 10:15\xBF" "Amt Nordheim\xBF\xBF\xBFK\xBF\xBF");
     EXPECT_EQ(run.grenzwert, 0);
@@ -149,8 +149,8 @@ TEST(Pm01bs02, ReadWhileSplitEqualsReadAfterSplitting)
                 ASSERT_EQ(a.station, b.station);
                 ASSERT_EQ(a.wert, b.wert);
                 ASSERT_EQ(a.breite, b.breite);
-                ASSERT_EQ(a.hatKommentar(), b.hatKommentar());
-                ASSERT_EQ(a.kommentar, b.kommentar);
+                ASSERT_EQ(streamed.HatKommentar(i), after.HatKommentar(i));
+                ASSERT_EQ(streamed.Kommentar(i), after.Kommentar(i));
             }
         }
     }
@@ -202,7 +202,7 @@ TEST(Imexport, ReadOnlyWithTheSwitch)
     EXPECT_EQ(run.dateiformat, 1002);
     EXPECT_FALSE(run.IsIncomplete());
     // The separator inside a remark survives; remarks are taken unfolded.
-    ExpectPoints(run.messungen, {
+    ExpectPoints(run, {
                                     {123456, 15, 350, -1, -1, true, "Riss; gro\xC3\x9F"},
                                     {123457, -20, 350, -1, -1, false, ""},
                                     {123458, 20, 0, -1, -1, false, ""},   // missing fields read as 0
@@ -264,8 +264,8 @@ TEST(Imexport, RoundTripThroughExportText)
                 EXPECT_EQ(again.messungen[i].breite, source.messungen[i].breite) << sep << i;
             }
             // Remarks come back as they were read from the binary file, before folding.
-            EXPECT_EQ(again.messungen[0].kommentar, "Riss gro\xC3\x9F") << sep;
-            EXPECT_EQ(again.messungen[2].kommentar, "Fuge; quer") << sep;
+            EXPECT_EQ(again.Kommentar(0), "Riss gro\xC3\x9F") << sep;
+            EXPECT_EQ(again.Kommentar(2), "Fuge; quer") << sep;
         }
     }
 }

@@ -29,8 +29,11 @@ std::string Snapshot()
         run.RangeToWholeRun();
         s += p + Sprintf(" %d %d %d %d %d\n", run.dateiformat, run.gelesen ? 1 : 0, run.vonStation, run.bisStation, run.grenzwert);
         s += run.FileText() + run.kopfText + "\n" + run.ExportText(true, ";");
-        for (const MESSUNG& m : run.messungen)
-            s += Sprintf("%d %d %d %.3f %d %s\n", m.station, m.wert, m.breite, m.geschw, m.grenzwert, m.kommentar.c_str());
+        for (size_t i = 0; i < run.messungen.size(); ++i) {
+            const MESSUNG& m = run.messungen[i];
+            s += Sprintf("%d %d %d %.3f %d %s\n", m.station, m.wert, m.breite, m.geschw, m.grenzwert,
+                         std::string(run.Kommentar(i)).c_str());
+        }
     }
     int a = 0, b = 0;
     double x = 0;

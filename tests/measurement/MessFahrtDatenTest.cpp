@@ -202,7 +202,7 @@ TEST(Run, HasSpeedNeedsSixPoints)
 TEST(Run, QueriesOutOfRangeAreNeutral)
 {
     CMessFahrtDaten run = RunAt({100, 200});
-    run.messungen[1].SetComment(" Riss ");
+    run.SetComment(1, " Riss ");
     run.verschiebung = -50;
     run.RangeToWholeRun();
     for (int i : {-1, 2, INT_MAX, INT_MIN}) {
@@ -248,10 +248,12 @@ TEST(Run, FileTextIsBuiltOnceUntilClear)
     run.kopfText = "k";
     run.vonStation = 4;
     run.messungen.push_back(MESSUNG{});
+    run.SetComment(0, "Riss");
     run.auswahl.Own({MESSUNG{}});
     run.anzahlMitGeschw = 3;
     run.Clear();
     EXPECT_TRUE(run.messungen.empty());
+    EXPECT_TRUE(run.kommentare.empty());
     EXPECT_TRUE(run.auswahl.empty());
     EXPECT_EQ(run.anzahlMitGeschw, 0);
     EXPECT_EQ(run.kopfText, "k");
@@ -301,12 +303,14 @@ TEST(Run, SetComment)
         {"\xA0x\xA0", false, "\xA0x\xA0", true},
     };
     for (const Case& c : cases) {
-        MESSUNG m;
-        m.SetHatKommentar(c.before);
-        m.kommentar = "alt";
-        m.SetComment(c.text);
-        EXPECT_EQ(m.kommentar, c.kommentar) << c.text;
-        EXPECT_EQ(m.hatKommentar(), c.after) << c.text;
+        CMessFahrtDaten run = RunAt({0, 10, 20});
+        run.SetHatKommentar(1, c.before);
+        run.SetKommentar(1, "alt");
+        run.SetComment(1, c.text);
+        EXPECT_EQ(run.Kommentar(1), c.kommentar) << c.text;
+        EXPECT_EQ(run.HatKommentar(1), c.after) << c.text;
+        EXPECT_EQ(run.kommentare.size(), c.after ? 1u : 0u) << c.text;   // nothing kept for no remark
+        EXPECT_FALSE(run.HatKommentar(0) || run.HatKommentar(2)) << c.text;
     }
     MESSUNG m;
     m.SetValueMm(-0.25);

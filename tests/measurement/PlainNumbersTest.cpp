@@ -82,7 +82,8 @@ void ExpectSameRun(const CMessFahrtDaten& got, const CMessFahrtDaten& want)
         const MESSUNG& g = got.messungen[i];
         const MESSUNG& w = want.messungen[i];
         ASSERT_TRUE(g.station == w.station && g.wert == w.wert && g.breite == w.breite && g.grenzwert == w.grenzwert &&
-                    SameDouble(g.geschw, w.geschw) && g.hatKommentar() == w.hatKommentar() && g.kommentar == w.kommentar)
+                    SameDouble(g.geschw, w.geschw) && got.HatKommentar(i) == want.HatKommentar(i) &&
+                    got.Kommentar(i) == want.Kommentar(i))
             << "point " << i;
     }
 }
@@ -145,7 +146,7 @@ TEST(PlainDecimal, SemicolonRecordsEqualTheFieldRules)
         CMessFahrtDaten run;
         ASSERT_TRUE(run.ReadContent(content));
         ASSERT_EQ(run.dateiformat, fields == 5 ? 7 : 3);
-        testfiles::ExpectPoints(run.messungen, want);
+        testfiles::ExpectPoints(run, want);
     }
 }
 
@@ -178,7 +179,7 @@ TEST(PlainDecimal, ExampleRecordsEqualTheFieldRules)
                             f[fields - 1]});
         }
         SCOPED_TRACE(entry.path().string());
-        testfiles::ExpectPoints(run.messungen, want);
+        testfiles::ExpectPoints(run, want);
     }
     EXPECT_GE(lists, 2);   // the examples hold lists of both kinds
 }
@@ -204,7 +205,7 @@ TEST(PlainDecimal, BinaryRecordLinesEqualPrintf)
     for (int i = 0; i < n; ++i) {
         const MESSUNG& m = run.messungen[static_cast<size_t>(i)];
         std::string want = Sprintf("%.2f %.4f %.2f ", m.wert / 10.0, m.station / 10000.0, m.breite / 100.0);
-        want += m.kommentar;
+        want += run.Kommentar(static_cast<size_t>(i));
         ASSERT_EQ(run.zeilen[static_cast<size_t>(i) + 2], want) << i;
     }
 }

@@ -35,7 +35,7 @@ TEST(Format1001, TabTable)
     CMessFahrtDaten run = ReadFixture("f1001-pm01bs01.txt");
     ASSERT_TRUE(run.IsRead());
     EXPECT_EQ(run.dateiformat, 1001);
-    ExpectPoints(run.messungen, {
+    ExpectPoints(run, {
                                     {0, 15, 350, -1, -1, true, "Riss"},
                                     {1, -20, 350, -1, -1, false, ""},
                                     {2, 4, 375, -1, -1, true, "Schlagloch gro\xDF"},
@@ -80,7 +80,7 @@ TEST(Format6, StrasseList)
     EXPECT_EQ(run.strasse, "B 27 Ortsdurchfahrt Tannbach");
     EXPECT_EQ(run.startKm, "12,300");
     EXPECT_EQ(run.kopfText, "");
-    ExpectPoints(run.messungen, {{0, 15, 0, -1, -1, false, ""}, {1, -20, 0, -1, -1, false, ""}, {2, 4, 0, -1, -1, false, ""}});
+    ExpectPoints(run, {{0, 15, 0, -1, -1, false, ""}, {1, -20, 0, -1, -1, false, ""}, {2, 4, 0, -1, -1, false, ""}});
     EXPECT_FALSE(ReadText("Strasse: x\nStart-Km: 0\nkeine Zahlen\n").IsRead());
 }
 
@@ -91,7 +91,7 @@ TEST(Format5, ColumnsAndCompanionRemarks)
     EXPECT_EQ(run.dateiformat, 5);
     EXPECT_EQ(run.grenzwert, 40);
     // Speed and limit may be missing: no speed is -1, no limit is the run's limit; limits truncate.
-    ExpectPoints(run.messungen, {
+    ExpectPoints(run, {
                                     {0, 15, 0, 52.5, 40, true, "Flickstelle l\xE4ngs"},
                                     {1, -20, 0, 51.0, 35, false, ""},
                                     {2, 4, 0, -1, 40, false, ""},
@@ -132,8 +132,9 @@ TEST(Format5, CompanionFileMissingEmptyOrBinaryIsHarmless)
         CMessFahrtDaten run;
         ASSERT_TRUE(ReadPath(run, dat)) << c.name;
         ASSERT_EQ(run.messungen.size(), 4u) << c.name;
-        EXPECT_EQ(run.messungen[0].kommentar, c.remarkAt0) << c.name;
-        for (const MESSUNG& m : run.messungen) EXPECT_FALSE(m.hatKommentar() && m.kommentar.empty()) << c.name;
+        EXPECT_EQ(run.Kommentar(0), c.remarkAt0) << c.name;
+        for (size_t i = 0; i < run.messungen.size(); ++i)
+            EXPECT_FALSE(run.HatKommentar(i) && run.Kommentar(i).empty()) << c.name;
     }
     fs::remove_all(dir);
 }
@@ -143,7 +144,7 @@ TEST(Format5, RunWithoutPathLooksForNoCompanion)
     CMessFahrtDaten run;
     run.ReadContent(testfiles::Slurp(FixturePath("f5-grenzwert.dat")));
     ASSERT_TRUE(run.IsRead());
-    for (const MESSUNG& m : run.messungen) EXPECT_FALSE(m.hatKommentar());
+    for (size_t i = 0; i < run.messungen.size(); ++i) EXPECT_FALSE(run.HatKommentar(i));
 }
 
 TEST(Format7, FiveFieldRecordsAndHeaderText)
@@ -151,7 +152,7 @@ TEST(Format7, FiveFieldRecordsAndHeaderText)
     CMessFahrtDaten run = ReadFixture("f7-fuenf-felder.txt");
     ASSERT_TRUE(run.IsRead());
     EXPECT_EQ(run.dateiformat, 7);
-    ExpectPoints(run.messungen, {
+    ExpectPoints(run, {
                                     {0, 15, 350, -1, -1, false, ""},
                                     {1, -20, 350, -1, -1, true, "Riss. quer "},
                                     {2, 4, 375, -1, -1, false, "x"},
@@ -170,7 +171,7 @@ TEST(Format3, FourFieldRecords)
     CMessFahrtDaten run = ReadFixture("f3-vier-felder.txt");
     ASSERT_TRUE(run.IsRead());
     EXPECT_EQ(run.dateiformat, 3);
-    ExpectPoints(run.messungen, {{0, 10, 0, -1, -1, false, ""}, {1, 25, 0, -1, -1, true, "Kante"}, {2, -15, 0, -1, -1, false, ""}});
+    ExpectPoints(run, {{0, 10, 0, -1, -1, false, ""}, {1, 25, 0, -1, -1, true, "Kante"}, {2, -15, 0, -1, -1, false, ""}});
     EXPECT_EQ(run.kopfText, "01.02.2020 08:00:00, Strasse;K 12 Birkenweg, Pruefer: A. Vogt");
 }
 
@@ -198,7 +199,7 @@ TEST(Format4, Rodorovide)
     ASSERT_TRUE(run.IsRead());
     EXPECT_EQ(run.dateiformat, 4);
     EXPECT_EQ(run.grenzwert, 50);   // the last limit line counts
-    ExpectPoints(run.messungen, {{0, 15, 0, -1, -1, false, ""}, {1, -20, 0, -1, -1, false, ""}, {2, 4, 0, -1, -1, false, ""}});
+    ExpectPoints(run, {{0, 15, 0, -1, -1, false, ""}, {1, -20, 0, -1, -1, false, ""}, {2, 4, 0, -1, -1, false, ""}});
     // The keyword is Windows-1252; its UTF-8 form is another file.
     EXPECT_NE(ReadText("RODOROVIDE: Me\xC3\x9F" "datens\xC3\xA4tze;\n0;1;\n").dateiformat, 4);
 }
@@ -208,7 +209,7 @@ TEST(Format1003, DatumTableWithTitlesAndRemarkLines)
     CMessFahrtDaten run = ReadFixture("f1003-datum.csv");
     ASSERT_TRUE(run.IsRead());
     EXPECT_EQ(run.dateiformat, 1003);
-    ExpectPoints(run.messungen, {
+    ExpectPoints(run, {
                                     {0, 15, 350, 52.5, 40, true, "Riss l\xC3\xA4ngs"},
                                     {1, -20, 350, 51.0, 40, true, "Schlagloch"},
                                     {2, 4, 375, 50, 0, true, "Kante"},
@@ -225,11 +226,11 @@ TEST(Format1003, ColumnsAndAcceptance)
     // Default columns: deviation 1, speed 2, width 4; no remark, no limit column.
     CMessFahrtDaten plain = ReadText(head + "x\n1;2,5;30;9;1,25;x;Riss\n-2;0;0;0;0;0\n");
     ASSERT_EQ(plain.dateiformat, 1003);
-    ExpectPoints(plain.messungen, {{10, 25, 125, 30, 0, false, ""}, {-20, 0, 0, 0, 0, false, ""}});
+    ExpectPoints(plain, {{10, 25, 125, 30, 0, false, ""}, {-20, 0, 0, 0, 0, false, ""}});
     // Titles in Windows-1252 and a speed title that only begins with "Geschw".
     CMessFahrtDaten titled = ReadText(head + "x\nStation;Grenze;Kommentar;Geschwindigkeit;H\xF6he;Breite\n"
                                              "1;4;Riss;30;2,5;3\n");
-    ExpectPoints(titled.messungen, {{10, 25, 300, 30, 40, true, "Riss"}});
+    ExpectPoints(titled, {{10, 25, 300, 30, 40, true, "Riss"}});
     // Fewer than eight lines, no date among lines 0 to 2, or no data line: not this format.
     EXPECT_NE(ReadText("Datum: 01.02.2020 Zeit: 08:00:00\n1;1;1;1;1;1\n").dateiformat, 1003);
     EXPECT_NE(ReadText("a\nb\nc\nDatum: 01.02.2020 Zeit: 08:00:00\nd\ne\nf\n1;1;1;1;1;1\n").dateiformat, 1003);

@@ -47,7 +47,7 @@ void ExpectSameRun(const CMessFahrtDaten& off, const CMessFahrtDaten& on, const 
         const MESSUNG& b = on.messungen[i];
         const bool same = a.station == b.station && a.wert == b.wert && a.breite == b.breite &&
                           a.geschw == b.geschw && a.grenzwert == b.grenzwert &&
-                          a.hatKommentar() == b.hatKommentar() && a.kommentar == b.kommentar;
+                          off.HatKommentar(i) == on.HatKommentar(i) && off.Kommentar(i) == on.Kommentar(i);
         ASSERT_TRUE(same) << what << ", point " << i;
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "measurement/Kommentar.h"
 #include "measurement/Messung.h"
 #include "measurement/ZeilenListe.h"
 
@@ -169,38 +170,38 @@ TEST(ZeilenListe, FrontBackAndEquality)
     EXPECT_TRUE(a == b);   // the same lines, though stored differently
 }
 
-// A point is 32 bytes on 64-bit systems; a run holds millions of them.
-TEST(Messung, ThirtyTwoBytesAndRemarksLikeStrings)
+// A point is 24 bytes; a run holds millions of them. Its remark, kept beside it, reads like
+// a string.
+TEST(Messung, TwentyFourBytesAndRemarksLikeStrings)
 {
-    if (sizeof(void*) == 8) {
-        EXPECT_EQ(sizeof(MESSUNG), 32u);
-    }
-    MESSUNG m;
-    EXPECT_TRUE(m.kommentar.empty());
-    EXPECT_EQ(m.kommentar, "");
-    EXPECT_STREQ(m.kommentar.c_str(), "");
-    m.kommentar = std::string("Riss\0quer", 9);
-    EXPECT_EQ(m.kommentar.size(), 9u);
-    EXPECT_EQ(m.kommentar, std::string("Riss\0quer", 9));
-    MESSUNG copy = m;
-    m.kommentar = m.kommentar.view().substr(0, 4);   // from its own bytes
-    EXPECT_EQ(m.kommentar, "Riss");
-    EXPECT_EQ(copy.kommentar.size(), 9u);
-    MESSUNG moved = std::move(copy);
-    EXPECT_EQ(moved.kommentar, std::string("Riss\0quer", 9));
-    m.kommentar = "";
-    EXPECT_TRUE(m.kommentar.empty());
-    std::string asString = moved.kommentar;
+    EXPECT_EQ(sizeof(MESSUNG), 24u);
+    EXPECT_EQ(sizeof(CKommentar), sizeof(void*));
+    CKommentar m;
+    EXPECT_TRUE(m.empty());
+    EXPECT_EQ(m, "");
+    EXPECT_STREQ(m.c_str(), "");
+    m = std::string("Riss\0quer", 9);
+    EXPECT_EQ(m.size(), 9u);
+    EXPECT_EQ(m, std::string("Riss\0quer", 9));
+    CKommentar copy = m;
+    m = m.view().substr(0, 4);   // from its own bytes
+    EXPECT_EQ(m, "Riss");
+    EXPECT_EQ(copy.size(), 9u);
+    CKommentar moved = std::move(copy);
+    EXPECT_EQ(moved, std::string("Riss\0quer", 9));
+    m = "";
+    EXPECT_TRUE(m.empty());
+    std::string asString = moved;
     EXPECT_EQ(asString.size(), 9u);
-    std::vector<MESSUNG> v(3, moved);
-    v.resize(1000);   // moves the points
-    EXPECT_EQ(v[2].kommentar, std::string("Riss\0quer", 9));
-    EXPECT_TRUE(v[999].kommentar.empty());
+    std::vector<CKommentar> v(3, moved);
+    v.resize(1000);   // moves the remarks
+    EXPECT_EQ(v[2], std::string("Riss\0quer", 9));
+    EXPECT_TRUE(v[999].empty());
 }
 
 // The flag shares the remark's pointer; text and flag are still two values that every
 // copy, move, assignment and clearing keeps apart.
-TEST(Messung, RemarkAndFlagTravelTogetherAndStayApart)
+TEST(Kommentar, RemarkAndFlagTravelTogetherAndStayApart)
 {
     struct Fall {
         const char* text;
@@ -209,55 +210,53 @@ TEST(Messung, RemarkAndFlagTravelTogetherAndStayApart)
                         {"Schachtdeckel in der Fahrspur, lang genug f\xFCr den Heap", true}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::string(f.text) + (f.flag ? " flagged" : ""));
-        MESSUNG m;
-        m.station = 17;
-        m.kommentar = f.text;
-        m.SetHatKommentar(f.flag);
-        EXPECT_EQ(m.kommentar, f.text);
-        EXPECT_EQ(m.hatKommentar(), f.flag);
+        CKommentar m;
+        m = f.text;
+        m.SetFlag(f.flag);
+        EXPECT_EQ(m, f.text);
+        EXPECT_EQ(m.Flag(), f.flag);
 
-        const MESSUNG copy = m;
-        EXPECT_EQ(copy.kommentar, f.text);
-        EXPECT_EQ(copy.hatKommentar(), f.flag);
-        MESSUNG assigned;
-        assigned.SetHatKommentar(!f.flag);
-        assigned.kommentar = "alt";
+        const CKommentar copy = m;
+        EXPECT_EQ(copy, f.text);
+        EXPECT_EQ(copy.Flag(), f.flag);
+        CKommentar assigned;
+        assigned.SetFlag(!f.flag);
+        assigned = "alt";
         assigned = copy;
-        EXPECT_EQ(assigned.kommentar, f.text);
-        EXPECT_EQ(assigned.hatKommentar(), f.flag);
-        MESSUNG moved = std::move(assigned);
-        EXPECT_EQ(moved.kommentar, f.text);
-        EXPECT_EQ(moved.hatKommentar(), f.flag);
-        EXPECT_EQ(moved.station, 17);
+        EXPECT_EQ(assigned, f.text);
+        EXPECT_EQ(assigned.Flag(), f.flag);
+        CKommentar moved = std::move(assigned);
+        EXPECT_EQ(moved, f.text);
+        EXPECT_EQ(moved.Flag(), f.flag);
 
         // A new text, its own bytes or none leave the flag; the flag leaves the text.
-        moved.kommentar = "neu";
-        EXPECT_EQ(moved.hatKommentar(), f.flag);
-        moved.kommentar = moved.kommentar.view().substr(1);
-        EXPECT_EQ(moved.kommentar, "eu");
-        EXPECT_EQ(moved.hatKommentar(), f.flag);
-        moved.kommentar.clear();
-        EXPECT_TRUE(moved.kommentar.empty());
-        EXPECT_EQ(moved.hatKommentar(), f.flag);
-        moved.kommentar = f.text;
-        moved.SetHatKommentar(!f.flag);
-        EXPECT_EQ(moved.kommentar, f.text);
-        moved.SetHatKommentar(f.flag);
-        EXPECT_EQ(moved.hatKommentar(), f.flag);
+        moved = "neu";
+        EXPECT_EQ(moved.Flag(), f.flag);
+        moved = moved.view().substr(1);
+        EXPECT_EQ(moved, "eu");
+        EXPECT_EQ(moved.Flag(), f.flag);
+        moved.clear();
+        EXPECT_TRUE(moved.empty());
+        EXPECT_EQ(moved.Flag(), f.flag);
+        moved = f.text;
+        moved.SetFlag(!f.flag);
+        EXPECT_EQ(moved, f.text);
+        moved.SetFlag(f.flag);
+        EXPECT_EQ(moved.Flag(), f.flag);
 
         // Blanks only leave the flag as it was; a text sets it.
-        MESSUNG blank = copy;
+        CKommentar blank = copy;
         blank.SetComment(" \t ");
-        EXPECT_EQ(blank.hatKommentar(), f.flag);
+        EXPECT_EQ(blank.Flag(), f.flag);
         blank.SetComment(" x ");
-        EXPECT_TRUE(blank.hatKommentar());
-        EXPECT_EQ(blank.kommentar, "x");
+        EXPECT_TRUE(blank.Flag());
+        EXPECT_EQ(blank, "x");
 
         // Moved within a growing array, as the readers' lists are.
-        std::vector<MESSUNG> v(3, copy);
+        std::vector<CKommentar> v(3, copy);
         v.resize(1000);
-        EXPECT_EQ(v[2].kommentar, f.text);
-        EXPECT_EQ(v[2].hatKommentar(), f.flag);
-        EXPECT_FALSE(v[999].hatKommentar());
+        EXPECT_EQ(v[2], f.text);
+        EXPECT_EQ(v[2].Flag(), f.flag);
+        EXPECT_FALSE(v[999].Flag());
     }
 }

@@ -21,9 +21,11 @@ namespace {
 std::string Points(const CMessFahrtDaten& run)
 {
     std::string s;
-    for (const MESSUNG& m : run.messungen)
+    for (size_t i = 0; i < run.messungen.size(); ++i) {
+        const MESSUNG& m = run.messungen[i];
         s += std::to_string(m.station) + " " + std::to_string(m.wert) + " " + std::to_string(m.breite) + " " +
-             m.kommentar.c_str() + "\n";
+             std::string(run.Kommentar(i)) + "\n";
+    }
     return s;
 }
 

@@ -84,8 +84,9 @@ struct Point {
     std::string kommentar;
 };
 
-inline void ExpectPoints(const std::vector<MESSUNG>& got, const std::vector<Point>& want)
+inline void ExpectPoints(const CMessFahrtDaten& run, const std::vector<Point>& want)
 {
+    const std::vector<MESSUNG>& got = run.messungen;
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         const MESSUNG& g = got[i];
@@ -95,8 +96,8 @@ inline void ExpectPoints(const std::vector<MESSUNG>& got, const std::vector<Poin
         EXPECT_EQ(g.breite, w.breite) << "point " << i;
         EXPECT_DOUBLE_EQ(g.geschw, w.geschw) << "point " << i;
         EXPECT_EQ(g.grenzwert, w.grenzwert) << "point " << i;
-        EXPECT_EQ(g.hatKommentar(), w.hatKommentar) << "point " << i;
-        EXPECT_EQ(g.kommentar, w.kommentar) << "point " << i;
+        EXPECT_EQ(run.HatKommentar(i), w.hatKommentar) << "point " << i;
+        EXPECT_EQ(run.Kommentar(i), w.kommentar) << "point " << i;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "CliRun.h"
 
@@ -285,6 +287,32 @@ TEST(ToolsInspect, FullOutputHasPointsAndConvertedTexts)
     Result f7 = RunCli("inspect " + Quote(Example("f7-lindenallee.txt")));
     ASSERT_EQ(f7.status, 0);
     EXPECT_NE(f7.out.find("\"kommentar\":\"Fahrbahnsch\xC3\xA4" "den\""), std::string::npos);   // Windows-1252 ä
+}
+
+// The remarks in the JSON belong to their points, also in a selection that is not one stretch
+// of the run's points (a station beyond the range between).
+TEST(ToolsInspect, RemarksOfPointsAndOfASelectionThatIsNoStretch)
+{
+    const std::string dir = ::testing::TempDir() + "nivora-tools-" + std::to_string(::getpid()) + "-remarks";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/bemerkt.txt";
+    std::ofstream(file, std::ios::binary) << "14.05.2024 09:32:10\r\nMessstelle: Teststrecke\r\n"
+                                             "0.0;0.4;3.50;1;Anfang\r\n0.1;0.2;3.50;0;\r\n0.9;0.5;3.50;1;Ausreisser\r\n"
+                                             "0.2;0.3;3.50;0;ohne Stern\r\n0.3;0.1;3.50;1;\r\n";
+    Json d = Inspect(Quote(file));
+    const Json& run = d["messfahrt"];
+    auto texts = [](const Json& list) {
+        std::vector<std::string> out;
+        for (const Json& e : list.a) out.push_back(e["kommentar"].s);
+        return out;
+    };
+    EXPECT_EQ(Ints(run["messungen"], "station"), (std::vector<long long>{0, 1, 9, 2, 3}));
+    EXPECT_EQ(Bools(run["messungen"], "hatKommentar"), (std::vector<bool>{true, false, true, false, true}));
+    EXPECT_EQ(texts(run["messungen"]), (std::vector<std::string>{"Anfang", "", "Ausreisser", "ohne Stern", ""}));
+    EXPECT_EQ(Ints(run["auswahl"], "station"), (std::vector<long long>{0, 1, 2, 3}));
+    EXPECT_EQ(Bools(run["auswahl"], "hatKommentar"), (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(texts(run["auswahl"]), (std::vector<std::string>{"Anfang", "", "ohne Stern", ""}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ToolsInspect, FirstLoadOptionsAnswerTheQuestion)
