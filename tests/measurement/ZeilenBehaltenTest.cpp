@@ -117,7 +117,7 @@ std::string Shapes(int fields, bool overlongAtTheEnd = true)
         "12.5;3;" + w + "1;Gr\xFC\xDF" "e \xBF\n",
         "12.5;3;" + w + "1;Steuer\x01zeichen\n",
         "12\x02.5;3;" + w + "0;\n",
-        std::string("12.5;3;") + w + "0;" + std::string(140, 'x') + "\x03danach\n",
+        std::string("12.5;3;") + w + "0;" + std::string(140, 'x') + "\x03" "danach\n",
         "\r\r\n\n",
         std::string("\x00\x1A", 2) + "\n",
         "12.5;3;" + w + "\n",

@@ -55,8 +55,11 @@ void ExpectSameDocument(const std::string& file)
     for (size_t n = 0; n < a["vergleichsfahrten"].size(); ++n)
         ExpectSameRun(a["vergleichsfahrten"][n], b["vergleichsfahrten"][n], file + " comparison");
     ASSERT_EQ(a.o.size(), b.o.size()) << file;
-    for (const auto& [key, value] : a.o)
-        if (key != "messfahrt" && key != "vergleichsfahrten") EXPECT_TRUE(Same(value, b[key])) << file << " " << key;
+    for (const auto& [key, value] : a.o) {
+        if (key != "messfahrt" && key != "vergleichsfahrten") {
+            EXPECT_TRUE(Same(value, b[key])) << file << " " << key;
+        }
+    }
 }
 
 }  // namespace
