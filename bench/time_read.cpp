@@ -3,7 +3,7 @@
 // Prints, per repeat, the wall time of ReadFile (splitting while reading, and the reader; binary
 // records are read as they are split), of splitting alone into a list of its own, of the
 // whole-run selection and of freeing the run. Large blocks are allocated as in nivora-cli
-// (tools/LargeBlocks.h).
+// (platform/LargeBlocks.h).
 
 #include <chrono>
 #include <cstdio>
@@ -15,7 +15,7 @@
 
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/formats/TextSplitting.h"
-#include "tools/LargeBlocks.h"
+#include "platform/LargeBlocks.h"
 
 namespace {
 
