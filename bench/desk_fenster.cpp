@@ -22,6 +22,8 @@
 #include "platform/qt/QtSetup.h"
 #include "resources/Befehle.h"
 #include "view/ui/NivoraView.h"
+// As in the viewer (app/LargeBlocks.cpp).
+#include "platform/LargeBlocks.h"
 
 namespace {
 

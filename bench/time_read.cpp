@@ -1,8 +1,9 @@
-// Where reading one measurement file spends its time: time_read FILE [REPEATS]
+// Where reading one measurement file spends its time: time_read FILE [REPEATS [ohne]]
+// ("ohne": the run keeps no lines, as nivora-cli reads for everything but the full inspect)
 // Prints, per repeat, the wall time of ReadFile (splitting while reading, and the reader; binary
 // records are read as they are split), of splitting alone into a list of its own, of the
 // whole-run selection and of freeing the run. Large blocks are allocated as in nivora-cli
-// (tools/LargeBlocks.h).
+// (platform/LargeBlocks.h).
 
 #include <chrono>
 #include <cstdio>
@@ -14,7 +15,7 @@
 
 #include "measurement/MessFahrtDaten.h"
 #include "measurement/formats/TextSplitting.h"
-#include "tools/LargeBlocks.h"
+#include "platform/LargeBlocks.h"
 
 namespace {
 
@@ -41,15 +42,17 @@ double SplitAlone(const char* path, size_t size)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: time_read FILE [REPEATS]\n");
+        std::fprintf(stderr, "usage: time_read FILE [REPEATS [ohne]]\n");
         return 2;
     }
     int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+    const bool ohne = argc > 3 && std::string(argv[3]) == "ohne";
     std::error_code ec;
     const auto size = std::filesystem::file_size(argv[1], ec);
     for (int r = 0; r < repeats; ++r) {
         const double split = SplitAlone(argv[1], ec ? 0 : static_cast<size_t>(size));
         auto run = std::make_unique<CMessFahrtDaten>();
+        run->zeilenBehalten = !ohne;
         std::ifstream in(argv[1], std::ios::binary);
         auto t0 = Clock::now();
         bool ok = run->ReadFile(in);

@@ -98,6 +98,7 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
 
     const bool neu = !bs.Open(path, vorgaben_);
     if (!path.empty()) geleseneDateien.Add(path + ".zi4");
+    messfahrt.zeilenBehalten = zeilenBehalten;
     messfahrt.ReadFromArchive(archive, path);
     for (const std::string& p : messfahrt.begleitDateien) geleseneDateien.Add(p);
     if (!messfahrt.IsRead()) {
@@ -231,6 +232,7 @@ void CNivoraDoc::LoadComparisonRuns(const std::string& messpfad)
         geleseneDateien.Add(offen);
         platform::ReadOnlyFileBuf puffer(datei);
         std::istream in(&puffer);
+        run.zeilenBehalten = false;
         run.ReadFile(in);
         datei.Close();
         run.kilometrierungAngepasst = bs.KilometrierungAngepasst();

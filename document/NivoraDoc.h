@@ -36,6 +36,11 @@ public:
     void DeleteContents();
     void ApplySectionList(const std::string& text);
 
+    // An option of the open: keep the main run's lines, for the file viewer and the full
+    // inspect output. Off, the run only counts them (CMessFahrtDaten::zeilenBehalten).
+    // Comparison runs never keep theirs: nothing shows them.
+    bool zeilenBehalten = true;
+
     // Why the last OnOpenDocument failed, for the framework's message.
     enum class OpenError { None, CannotOpen, InvalidFormat };
     OpenError letzterFehler = OpenError::None;

@@ -89,10 +89,13 @@ bool CMessFahrtDaten::ReadSafely(Feeder feed, size_t sizeHint)
         abgebrochenBeiZeile = 0;
         formats::Pm01bs02Lines records(*this);
         formats::SemicolonListLines lists(*this);
-        formats::LineSplitter split(zeilen, schalter.exportVerfuegbar, sizeHint, &records, &lists);
+        formats::LineSplitter split(zeilen, schalter.exportVerfuegbar, sizeHint, &records, &lists, zeilenBehalten);
         feed(split);
         abgebrochenBeiZeile = split.Finish();
-        return Recognise(split.Way(), records, lists);
+        const bool ok = Recognise(split.Way(), records, lists);
+        // The readers that walk zeilen are done with it.
+        if (!zeilenBehalten) zeilen.Verwerfen();
+        return ok;
     } catch (const std::exception&) {
         // A file too large to hold as lines is refused; nothing half-read stays behind.
         CZeilenListe().swap(zeilen);

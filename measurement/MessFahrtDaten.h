@@ -77,6 +77,7 @@ public:
     // Station, unshifted station (station + verschiebung) and remark of point i of auswahl.
     void RemarkPointAt(int i, int& station, int& stationOriginal, std::string& remark) const;
     bool HasSpeed() const { return anzahlMitGeschw > 5; }
+    // The lines joined; only for a run read with zeilenBehalten (std::logic_error otherwise).
     const std::string& FileText();
     static std::vector<HeaderPair> HeaderItems(const std::string& text, int n);
     std::string ExportText(bool dezimalkomma, const std::string& trenner) const;
@@ -84,6 +85,11 @@ public:
     // File
     int dateiformat = 0;
     std::string dateipfad;
+    // Set before reading. Off where nothing reads the file's lines once it is read (the file
+    // viewer and the full inspect output do): zeilen then only counts them (ZeilenListe.h),
+    // zeilen.size() is the same, and reading a line throws. The readers get every line they
+    // need all the same.
+    bool zeilenBehalten = true;
     CZeilenListe zeilen;
     std::string dateiText;
     bool dateiTextGebaut = false;

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 CZeilenListe::CZeilenListe(const CZeilenListe& other)
 {
-    // The copy holds the lines one after the other, without what replacing left unused.
+    // The copy holds the lines one after the other, without what replacing left unused; it
+    // keeps and counts what the other keeps and counts.
+    const std::size_t kept = other.Gehalten();
     std::size_t bytes = 0;
-    for (std::string_view z : other) bytes += z.size();
-    reserve(other.size(), bytes);
-    for (std::string_view z : other) push_back(z);
+    for (std::size_t i = 0; i < kept; ++i) bytes += other[i].size();
+    reserve(kept, bytes);
+    for (std::size_t i = 0; i < kept; ++i) push_back(other[i]);
+    ungehalten_ = other.ungehalten_;
+    vorgesehen_ = other.vorgesehen_;
+    zaehlt_ = other.zaehlt_;
 }
 
 CZeilenListe& CZeilenListe::operator=(const CZeilenListe& other)
@@ -44,7 +50,7 @@ void RoomForOne(std::vector<T>& v)
 
 }  // namespace
 
-void CZeilenListe::push_back(std::string_view line)
+void CZeilenListe::Push(std::string_view line)
 {
     const std::size_t i = spans_.size();
     const Span s = Store(line);   // bytes stored for nothing, should a push below fail, harm no one
@@ -107,8 +113,39 @@ void CZeilenListe::Replace(std::size_t i, std::string_view text)
     spans_[i] = kKurzGroesse;
 }
 
+void CZeilenListe::NurZaehlen()
+{
+    if (zaehlt_) return;
+    vorgesehen_ = spans_.capacity();
+    zaehlt_ = true;
+    // The room reserved for lines that will not come.
+    spans_.shrink_to_fit();
+    kapitel_.shrink_to_fit();
+}
+
+void CZeilenListe::Verwerfen()
+{
+    const std::size_t n = size();
+    const std::size_t expected = capacity();
+    const bool counting = zaehlt_;
+    CZeilenListe().swap(*this);
+    ungehalten_ = n;
+    vorgesehen_ = expected;
+    zaehlt_ = counting;
+}
+
+void CZeilenListe::NichtGehalten(std::size_t i) const
+{
+    throw std::logic_error("line " + std::to_string(i) + " of " + std::to_string(size()) +
+                           " was counted, not kept: the file was read without its lines");
+}
+
 void CZeilenListe::reserve(std::size_t lines, std::size_t bytes)
 {
+    if (zaehlt_) {
+        vorgesehen_ = std::max(vorgesehen_, lines);
+        return;
+    }
     spans_.reserve(lines);
     kapitel_.reserve((lines >> kKapitelBits) + 1);
     if (blocks_.empty() && bytes > 0) nextBlock_ = std::clamp<std::size_t>(bytes + 1, 4096, kBlockBytes);
@@ -116,6 +153,7 @@ void CZeilenListe::reserve(std::size_t lines, std::size_t bytes)
 
 void CZeilenListe::shrink_to_fit()
 {
+    if (zaehlt_) vorgesehen_ = size();
     spans_.shrink_to_fit();
     kapitel_.shrink_to_fit();
     lang_.shrink_to_fit();
@@ -129,6 +167,9 @@ void CZeilenListe::clear()
     kapitel_.clear();
     lang_.clear();
     nextBlock_ = 4096;
+    ungehalten_ = 0;
+    vorgesehen_ = 0;
+    zaehlt_ = false;
 }
 
 void CZeilenListe::swap(CZeilenListe& other) noexcept
@@ -139,6 +180,9 @@ void CZeilenListe::swap(CZeilenListe& other) noexcept
     kapitel_.swap(other.kapitel_);
     lang_.swap(other.lang_);
     std::swap(nextBlock_, other.nextBlock_);
+    std::swap(ungehalten_, other.ungehalten_);
+    std::swap(vorgesehen_, other.vorgesehen_);
+    std::swap(zaehlt_, other.zaehlt_);
 }
 
 std::vector<std::string> CZeilenListe::ToStrings() const
@@ -151,5 +195,8 @@ std::vector<std::string> CZeilenListe::ToStrings() const
 
 bool operator==(const CZeilenListe& a, const CZeilenListe& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    if (a.size() != b.size() || a.Gehalten() != b.Gehalten()) return false;
+    for (std::size_t i = 0; i < a.Gehalten(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }

@@ -8,7 +8,15 @@
 // A line costs 4 bytes beside its own: its offset in its block and its size. The block
 // follows from the line's number, since lines are stored in order; a line of 1023 bytes or
 // more, or one replaced by a longer text, keeps its whole span in a short side list.
+//
+// Where nothing reads the lines after the file is read, the list may only count them: after
+// NurZaehlen() every line pushed is counted and not kept, and Verwerfen() drops the lines
+// kept so far as well. size() counts every line pushed, kept or not; the lines kept are the
+// first Gehalten() of them. Reading a line that was not kept (by index, front, back, an
+// iteration, a copy into strings, Replace) throws std::logic_error: whatever reads the lines
+// must have been given a list that keeps them.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,13 +71,22 @@ public:
     CZeilenListe& operator=(const CZeilenListe& other);
     CZeilenListe& operator=(CZeilenListe&& other) noexcept = default;
 
-    std::size_t size() const { return spans_.size(); }
-    bool empty() const { return spans_.empty(); }
-    // Lines reserved for.
-    std::size_t capacity() const { return spans_.capacity(); }
+    std::size_t size() const { return spans_.size() + ungehalten_; }
+    bool empty() const { return size() == 0; }
+    // Lines reserved for (when counting: the lines the list was told to expect).
+    std::size_t capacity() const { return zaehlt_ ? std::max(vorgesehen_, size()) : spans_.capacity(); }
+    // The lines kept: the first Gehalten() lines; AlleGehalten() when that is every line.
+    std::size_t Gehalten() const { return spans_.size(); }
+    bool AlleGehalten() const { return ungehalten_ == 0; }
+    // Lines pushed from now on are counted only.
+    bool Zaehlt() const { return zaehlt_; }
+    void NurZaehlen();
+    // Drops every line kept; the count stays, and so does counting.
+    void Verwerfen();
     // const: assigning to a line's view would compile and change nothing; Replace changes it.
     const std::string_view operator[](std::size_t i) const
     {
+        if (i >= spans_.size()) [[unlikely]] NichtGehalten(i);
         const Kurz k = spans_[i];
         if ((k & kKurzGroesse) == kKurzGroesse) return LangeZeile(i);
         return {blocks_[BlockOfLine(i)].bytes.get() + (k >> kKurzBits), k & kKurzGroesse};
@@ -79,7 +96,16 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    void push_back(std::string_view line);
+    void push_back(std::string_view line)
+    {
+        if (zaehlt_) {
+            ++ungehalten_;
+            return;
+        }
+        Push(line);
+    }
+    // When counting: n more lines, counted only.
+    void Zaehlen(std::size_t n) { ungehalten_ += n; }
     // Line i becomes text, which may be a view of this list's own bytes. A text no longer
     // than the line takes its place; a longer one goes behind all bytes.
     void Replace(std::size_t i, std::string_view text);
@@ -134,7 +160,9 @@ private:
         while (p + 1 < beginne_.size() && beginne_[p + 1].zeile <= i) ++p;
         return beginne_[p].block;
     }
+    void Push(std::string_view line);
     std::string_view LangeZeile(std::size_t i) const;
+    [[noreturn]] void NichtGehalten(std::size_t i) const;
     std::vector<Lang>::iterator FindLang(std::size_t i);
 
     // Copies the bytes behind all others and gives their span; inline while the last block
@@ -161,4 +189,7 @@ private:
     std::vector<std::uint32_t> kapitel_;
     std::vector<Lang> lang_;   // by line
     std::size_t nextBlock_ = 4096;   // the size of the next block, doubling up to kBlockBytes
+    std::size_t ungehalten_ = 0;     // lines counted behind the ones kept
+    std::size_t vorgesehen_ = 0;     // when counting: the lines expected
+    bool zaehlt_ = false;
 };

@@ -58,6 +58,7 @@ int CliSession::Open()
     // why it failed or what it went on with.
     prompts.BeginOpen();
     doc = std::make_unique<CNivoraDoc>(kontext.vorgabenNeueFahrten, &prompts);
+    doc->zeilenBehalten = zeilenBehalten;
     const bool geoeffnet = doc->OnOpenDocument(options.file);
     prompts.EndOpen(!geoeffnet);
     if (geoeffnet) {

@@ -65,6 +65,8 @@ struct CliSession {
     platform::IniSettings settings;
     AnwendungsKontext kontext;
     std::unique_ptr<CNivoraDoc> doc;
+    // The main run's lines are kept only for what writes them: inspect without --summary.
+    bool zeilenBehalten = false;
 
     // Loads settings and translation table and runs the open flow. Returns the exit status:
     // 0 opened; 1 refused or unreadable (the message is on stderr).

@@ -15,6 +15,7 @@ namespace cli {
 int RunInspect(int, char**, const CliOptions& options)
 {
     CliSession session(options);
+    session.zeilenBehalten = !options.summary;   // the full output writes them
     if (int rc = session.Open(); rc != 0) return rc;
 
     JsonWriter json(stdout);

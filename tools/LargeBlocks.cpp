@@ -1,2 +1,2 @@
 // nivora-cli's allocation of large blocks; see the header.
-#include "tools/LargeBlocks.h"
+#include "platform/LargeBlocks.h"

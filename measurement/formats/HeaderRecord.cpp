@@ -125,7 +125,7 @@ public:
         MESSUNG& point = run_.messungen.emplace_back();
         readRecord_(line, run_, point, record_);
         if (exportRecords_) run_.exportZeilen.push_back(ExportRecordLine(record_.numbers, record_.remark));
-        return readable_.Of(point, run_.Kommentar(run_.messungen.size() - 1));
+        return run_.zeilen.Zaehlt() ? std::string_view() : readable_.Of(point, run_.Kommentar(run_.messungen.size() - 1));
     }
 
     // Every line of zeilen, in place.

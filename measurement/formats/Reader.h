@@ -4,7 +4,9 @@
 // - Caller: CMessFahrtDaten's reading is the only caller. It has already split the file
 //   into run.zeilen (text, binary-record or exchange splitting, TextSplitting.h) and tries
 //   the readers in a fixed order; binary records it reads while splitting (Pm01bs02Lines),
-//   and so formats 7 and 3 where the first line allows it (SemicolonListLines).
+//   and so formats 7 and 3 where the first line allows it (SemicolonListLines). A run
+//   read without its lines (run.zeilenBehalten off) still holds every line for the readers
+//   tried after the splitting; only what was read while split is left counted, not kept.
 // - Input: run.zeilen, run.dateipfad (format 5 looks for its ".PGC" file beside it) and
 //   run.schalter. Readers take no other input and never touch the measurement file.
 // - Accepting: the reader returns true. It has appended the points to run.messungen in
@@ -57,12 +59,19 @@ public:
     explicit SemicolonListLines(CMessFahrtDaten& run) : run_(run) {}
     void Line(std::string_view line) override;
     void Expect(std::size_t lines) override;
+    // Once a record has been read the file is one of the two formats, and the lines after
+    // the header lines are needed by nothing that reads the file.
+    bool NeedsLines() const override;
+    // Records in their usual form, one pass over their bytes (formats 7 and 3 once decided).
+    const char* TakeLines(const char* p, const char* e, std::size_t& lines, CZeilenListe* keep) override;
     int Finish();
 
 private:
     enum class Mode { First, Off, Either, Five };
     CMessFahrtDaten& run_;
     Mode mode_ = Mode::First;
+    std::size_t seen_ = 0;       // lines so far
+    std::size_t expected_ = 0;   // lines expected, for the points once the first line is read
 };
 
 // PM01BS02 read while it is split: the caller gives it to the splitter as the taker of the

@@ -50,10 +50,59 @@ bool ReadPlainRecord(std::string_view line, int numbers, PlainDecimal* d, std::s
     return true;
 }
 
+bool IsLineByte(char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; }
+
+// A record in its usual form, as ReadPlainRecord takes it, at the start of a line that text
+// splitting hands over unchanged: ended by CR or LF before e, no other control byte, at most
+// kMaxLineBytes long. Returns the CR or LF that ends it, or null for any other line.
+const char* PlainRecordLine(const char* p, const char* e, int numbers, PlainDecimal* d, std::string_view& flag,
+                            std::string_view& remark)
+{
+    const char* const start = p;
+    for (int k = 0; k < numbers; ++k) {
+        p = d[k].Read(p, e);
+        if (!p || p == e || *p != ';') return nullptr;
+        ++p;
+    }
+    const char* const f = p;
+    while (p < e && *p != ';' && IsLineByte(*p)) ++p;
+    if (p == e || *p != ';') return nullptr;
+    flag = std::string_view(f, static_cast<size_t>(p - f));
+    const char* const r = ++p;
+    while (p < e && *p != ';' && IsLineByte(*p)) ++p;
+    if (p == e || (*p != '\r' && *p != '\n') || static_cast<size_t>(p - start) > kMaxLineBytes) return nullptr;
+    remark = std::string_view(r, static_cast<size_t>(p - r));
+    return p;
+}
+
 bool IsDateLine(std::string_view line)
 {
     int d, mo, y, h, mi, s;
     return Scan(line, "%2d.%2d.%4d %2d:%2d:%2d", &d, &mo, &y, &h, &mi, &s) == 6;
+}
+
+// The flag and the remark of the point just added; a few points in thousands have either.
+void SetRemark(CMessFahrtDaten& run, std::string_view flag, std::string_view remark)
+{
+    if (flag == "1") run.SetHatKommentar(run.messungen.size() - 1, true);
+    if (!remark.empty()) run.SetKommentar(run.messungen.size() - 1, CommaToPoint(remark));
+}
+
+inline void AppendPoint(CMessFahrtDaten& run, int station, int wert, int breite, std::string_view flag,
+                        std::string_view remark)
+{
+    MESSUNG& m = run.messungen.emplace_back();
+    m.station = station;
+    m.wert = wert;
+    m.breite = breite;
+    if (!remark.empty() || flag == "1") [[unlikely]] SetRemark(run, flag, remark);
+}
+
+// The point of a record in its usual form.
+inline void AppendPlainRecord(CMessFahrtDaten& run, const PlainDecimal* d, bool hasWidth, std::string_view flag,
+                              std::string_view remark)
+{
+    AppendPoint(run, d[0].Scaled(1), d[1].Scaled(1), hasWidth ? d[2].Scaled(2) : 0, flag, remark);
 }
 
 // A line of a list with `fields` fields: appends its point and returns true, or returns false
@@ -63,14 +112,14 @@ bool ReadRecord(CMessFahrtDaten& run, std::string_view line, int fields)
     const bool hasWidth = fields == 5;
     const int flagField = hasWidth ? 3 : 2;
     // station dm, deviation 1/10 mm, width cm
-    int station, wert, breite;
     PlainDecimal d[3];
     std::string_view flag, remark;
     if (ReadPlainRecord(line, flagField, d, flag, remark)) {
-        station = d[0].Scaled(1);
-        wert = d[1].Scaled(1);
-        breite = hasWidth ? d[2].Scaled(2) : 0;
-    } else {
+        AppendPlainRecord(run, d, hasWidth, flag, remark);
+        return true;
+    }
+    int station, wert, breite;
+    {
         std::string_view f[5];
         if (FieldViews(line, ';', f, 5) != fields) return false;
         const bool comma = line.find(',') != std::string_view::npos;
@@ -82,12 +131,7 @@ bool ReadRecord(CMessFahrtDaten& run, std::string_view line, int fields)
         flag = f[flagField];
         remark = f[flagField + 1];
     }
-    MESSUNG& m = run.messungen.emplace_back();
-    m.station = station;
-    m.wert = wert;
-    m.breite = breite;
-    if (flag == "1") run.SetHatKommentar(run.messungen.size() - 1, true);
-    if (!remark.empty()) run.SetKommentar(run.messungen.size() - 1, CommaToPoint(remark));
+    AppendPoint(run, station, wert, breite, flag, remark);
     return true;
 }
 
@@ -132,9 +176,11 @@ bool ReadFourFieldList(CMessFahrtDaten& run) { return ReadSemicolonList(run, kFo
 
 void SemicolonListLines::Line(std::string_view line)
 {
+    ++seen_;
     switch (mode_) {
     case Mode::First:
         mode_ = IsDateLine(line) && !Contains(line, "PM01BS01") ? Mode::Either : Mode::Off;
+        if (mode_ == Mode::Either && expected_) run_.messungen.reserve(expected_);
         break;
     case Mode::Off: break;
     case Mode::Five: ReadRecord(run_, line, 5); break;
@@ -151,8 +197,40 @@ void SemicolonListLines::Line(std::string_view line)
     }
 }
 
+const char* SemicolonListLines::TakeLines(const char* p, const char* e, std::size_t& lines, CZeilenListe* keep)
+{
+    // As Line: in Five every line is read as a five-field record; in Either a four-field
+    // record stays one (a five-field line, which would change the mode, is left to Line).
+    if (mode_ != Mode::Five && mode_ != Mode::Either) return p;
+    const bool five = mode_ == Mode::Five;
+    const int numbers = five ? 3 : 2;
+    PlainDecimal d[3];
+    std::string_view flag, remark;
+    size_t taken = 0;
+    while (p < e) {
+        const char* const end = PlainRecordLine(p, e, numbers, d, flag, remark);
+        if (!end) break;
+        if (keep) keep->push_back(std::string_view(p, static_cast<size_t>(end - p)));
+        AppendPlainRecord(run_, d, five, flag, remark);
+        ++taken;
+        p = end + 1;
+        while (p < e && (*p == '\r' || *p == '\n')) ++p;
+    }
+    seen_ += taken;
+    lines += taken;
+    return p;
+}
+
+bool SemicolonListLines::NeedsLines() const
+{
+    // Finish accepts whenever there is a point, and then reads only the header lines.
+    const bool list = mode_ == Mode::Either || mode_ == Mode::Five;
+    return !list || run_.messungen.empty() || seen_ < std::max(kFiveFields.headerLines, kFourFields.headerLines);
+}
+
 void SemicolonListLines::Expect(std::size_t lines)
 {
+    expected_ = std::max(expected_, lines);
     if (mode_ == Mode::Either || mode_ == Mode::Five) run_.messungen.reserve(lines);
 }
 

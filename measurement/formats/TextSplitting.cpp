@@ -13,8 +13,10 @@ namespace {
 constexpr std::string_view kSeparator = "***\r\n";
 constexpr size_t kDecideBytes = 11;   // "IMEXPORT001"
 // Text is split in steps, after each of which the lines expected of the rest are checked
-// against the room reserved: a first short step, then steps of a megabyte. The pace of the
-// first step sizes only the first megabyte of a large file, whose own pace then sizes the rest.
+// against the room reserved: a first short step, then steps of a megabyte. Without a sample of
+// the file's end, the pace of the first step sizes only the first megabyte of a large file,
+// whose own pace then sizes the rest; with one, the slower of the paces of the end and of the
+// first step's bytes sizes the whole file before the first line.
 constexpr size_t kFirstStep = size_t{64} << 10;
 constexpr size_t kPaceBytes = size_t{1} << 20;
 
@@ -87,51 +89,68 @@ bool StartsWithSeparator(const std::string& cur, const char* piece, size_t piece
 }  // namespace
 
 LineSplitter::LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint,
-                           RecordLineSink* records, TextLineSink* text)
+                           RecordLineSink* records, TextLineSink* text, bool zeilenBehalten)
     : zeilen_(zeilen), exportVerfuegbar_(exportVerfuegbar), sizeHint_(sizeHint), recordSink_(records),
-      textSink_(text)
+      textSink_(text), behalten_(zeilenBehalten)
 {
 }
 
 void LineSplitter::TextLine(std::string_view line)
 {
     zeilen_.push_back(line);
-    if (textSink_) textSink_->Line(line);
+    if (!textSink_) return;
+    textSink_->Line(line);
+    if (!behalten_ && !zaehlen_ && !textSink_->NeedsLines()) {
+        zaehlen_ = true;
+        zeilen_.NurZaehlen();
+    }
 }
 
-void LineSplitter::SampleEnd(std::string_view lastBytes)
+namespace {
+
+// Text lines per byte of a sample: non-empty lines ended by CR or LF; a line cut at the
+// sample's start counts too. 0 for a sample without any.
+double LinesPerByte(std::string_view sample)
 {
-    // Non-empty lines ended by CR or LF; a line cut at the sample's start counts too.
     size_t lines = 0;
-    for (size_t i = 1; i < lastBytes.size(); ++i)
-        lines += (lastBytes[i] == '\r' || lastBytes[i] == '\n') && IsLineByte(lastBytes[i - 1]);
-    if (lines > 0) endPerByte_ = static_cast<double>(lines) / static_cast<double>(lastBytes.size());
+    for (size_t i = 1; i < sample.size(); ++i)
+        lines += (sample[i] == '\r' || sample[i] == '\n') && IsLineByte(sample[i - 1]);
+    return lines > 0 ? static_cast<double>(lines) / static_cast<double>(sample.size()) : 0.0;
 }
+
+}  // namespace
+
+void LineSplitter::SampleEnd(std::string_view lastBytes) { endPerByte_ = LinesPerByte(lastBytes); }
 
 void LineSplitter::ExpectTextLines()
 {
     // Reserving beforehand spares the copies of growing by doubling and the room it leaves:
     // a million lines would copy 8 MB of spans and, in the reader, 40 MB of points.
-    if (sizeHint_ <= fed_ || fed_ == 0) return;
-    const bool sure = fed_ >= kPaceBytes || fed_ * 32 >= sizeHint_;
+    // Before the first line: at the slower of the paces of the first bytes and of the end.
+    const bool before = fed_ == 0;
+    if (sizeHint_ <= fed_ || (before && (startPerByte_ <= 0 || endPerByte_ <= 0))) return;
+    const bool sure = fed_ >= kPaceBytes || fed_ * 32 >= sizeHint_ || endPerByte_ > 0;
     const size_t until = sure ? sizeHint_ : std::min(sizeHint_, kPaceBytes + kFirstStep);
     const size_t lines = zeilen_.size();
     // The rest at the end's pace where that is the slower one (the lines so far are counted
     // exactly, so a pace that was too slow shows at a later step), otherwise at the pace so
     // far: an estimate too high would hold memory the file never fills.
-    const double soFar = static_cast<double>(lines) / static_cast<double>(fed_);
+    const double soFar = before ? startPerByte_ : static_cast<double>(lines) / static_cast<double>(fed_);
     const bool end = endPerByte_ > 0 && endPerByte_ < soFar;
     const double perByte = end ? endPerByte_ : soFar;
     const size_t rest = static_cast<size_t>(perByte * static_cast<double>(until - fed_));
     const size_t need = lines + rest + 16;
-    if (need <= zeilen_.capacity()) return;
+    if (need <= std::max(reserved_, zeilen_.capacity())) return;
     // A little more than the pace asks, and after a first sure estimate an eighth of the rest:
     // lines that come ever denser would otherwise ask again at every step.
-    size_t want = need + rest / (end ? 32 : 64);
+    size_t want = need + rest / (end || before ? 32 : 64);
     if (sure && paced_) want += rest / 8;
     paced_ = paced_ || sure;
+    reserved_ = want;
     try {
-        zeilen_.reserve(want);
+        // A list that may end up only counting its lines is given no room for them: the room
+        // would be mapped, and given back once counting begins.
+        if (behalten_) zeilen_.reserve(want);
         if (textSink_) textSink_->Expect(want);
     } catch (const std::exception&) {
         // No room for the estimate: the lists grow as the lines come, as far as they can.
@@ -193,6 +212,9 @@ void LineSplitter::Decide()
     else if (exportVerfuegbar_ && h.substr(0, 11) == "IMEXPORT001") way_ = Splitting::Exchange;
     else way_ = Splitting::Text;
     decided_ = true;
+    // The binary-record reader takes every line as it is split; the exchange reader and the
+    // text readers but those of formats 7 and 3 read zeilen after the splitting.
+    if (way_ == Splitting::BinaryRecords && !behalten_) zeilen_.NurZaehlen();
 }
 
 void LineSplitter::Reserve(std::string_view firstBytes)
@@ -202,6 +224,10 @@ void LineSplitter::Reserve(std::string_view firstBytes)
     // lines that are kept, so a file of blank lines or NUL bytes, whose lines are all dropped,
     // commits no memory for them.
     if (sizeHint_ == 0 || firstBytes.empty()) return;
+    if (way_ == Splitting::Text) startPerByte_ = LinesPerByte(firstBytes.substr(0, kFirstStep));
+    // Text lines that may be counted only: a block for the whole file would be mapped for
+    // the few lines kept. They grow by doubling.
+    if (way_ == Splitting::Text && !behalten_) return;
     std::size_t lines = zeilen_.size();
     if (way_ == Splitting::BinaryRecords) {
         // Binary records drop nothing, and the reader sizes its points by this list: lines per
@@ -226,6 +252,10 @@ void LineSplitter::Split(std::string_view bytes)
     if (done_ || bytes.empty()) return;
     switch (way_) {
     case Splitting::Text:
+        // Sized before the first line where the file was sampled, so that no point is copied
+        // to grow: a copy into the fresh pages of a large block while the helpers of nivora-cli
+        // map them, and the unmapping of the block given up, cost more than the copy itself.
+        if (fed_ == 0) ExpectTextLines();
         while (!bytes.empty() && !done_) {
             const size_t step = std::min(bytes.size(), fed_ < kFirstStep ? kFirstStep - fed_ : kPaceBytes);
             SplitText(bytes.substr(0, step));
@@ -249,6 +279,16 @@ void LineSplitter::SplitText(std::string_view bytes)
         if (cur_.empty()) {
             i = static_cast<size_t>(EndOfControlBytes(data + i, data + n) - data);
             if (i >= n) break;
+            // The reader takes what it can of the lines itself, in one pass over their bytes;
+            // not while lines that may end up counted only are still kept (the sink has to
+            // see them one by one, to say from which on they are not needed).
+            if (textSink_ && (zaehlen_ || behalten_)) {
+                std::size_t taken = 0;
+                i = static_cast<size_t>(textSink_->TakeLines(data + i, data + n, taken, zaehlen_ ? nullptr : &zeilen_) -
+                                        data);
+                if (zaehlen_) zeilen_.Zaehlen(taken);
+                if (i >= n) break;
+            }
         }
         size_t j = static_cast<size_t>(EndOfLineBytes(data + i, data + n) - data);
         if (j > i) {

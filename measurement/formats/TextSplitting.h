@@ -39,13 +39,22 @@ protected:
 
 // Sees the lines of text splitting as they are split, so that a reader can take each line
 // while its bytes are at hand instead of walking zeilen again. Line comes right after the
-// line has gone into zeilen (it holds zeilen.back()'s bytes and is valid during the call).
+// line has been pushed to zeilen (it holds the line's bytes and is valid during the call).
 // Expect gives the number of lines the whole file is estimated to hold, again whenever the
-// estimate grows.
+// estimate grows. NeedsLines: whether a reader after the splitting may still need the lines
+// from here on; once it says no, a splitter told not to keep lines only counts them.
 class TextLineSink {
 public:
     virtual void Line(std::string_view line) = 0;
     virtual void Expect(std::size_t lines) = 0;
+    virtual bool NeedsLines() const { return true; }
+    // The lines from p on that the sink can take whole, each as Line would take it, without
+    // the splitter looking for their ends first. It takes only lines that end with CR or LF
+    // before e, hold no other byte below 0x20 but TAB and are no longer than kMaxLineBytes,
+    // which text splitting would hand over as they are; it may step over the CR and LF bytes
+    // between them. Each line taken is pushed to keep, or only counted in `lines` when keep is
+    // null. Returns where it stopped.
+    virtual const char* TakeLines(const char* p, const char*, std::size_t&, CZeilenListe*) { return p; }
 
 protected:
     ~TextLineSink() = default;
@@ -55,8 +64,12 @@ class LineSplitter {
 public:
     // sizeHint: the file's length when known (0 otherwise), to size zeilen. records, when
     // given, takes the lines of binary-record splitting; text, when given, sees text lines.
+    // zeilenBehalten false: nothing reads zeilen once the file is read, so lines are only
+    // counted where no reader needs them (binary records; text lines from the moment the
+    // text sink no longer needs them). zeilen.size() counts them all the same.
     LineSplitter(CZeilenListe& zeilen, bool exportVerfuegbar, std::size_t sizeHint = 0,
-                 RecordLineSink* records = nullptr, TextLineSink* text = nullptr);
+                 RecordLineSink* records = nullptr, TextLineSink* text = nullptr,
+                 bool zeilenBehalten = true);
 
     // The last bytes of the file, when they can be had before the rest: text lines are then
     // expected at their pace for what is not split yet. A run's stations grow in digits
@@ -96,8 +109,12 @@ private:
     const std::size_t sizeHint_;
     RecordLineSink* const recordSink_;
     TextLineSink* const textSink_;
+    const bool behalten_;
+    bool zaehlen_ = false;   // text lines are counted only
     std::size_t fed_ = 0;   // bytes of the file split so far
     bool paced_ = false;    // zeilen has been sized for the whole file's lines
+    std::size_t reserved_ = 0;   // the lines zeilen and the sink were last told to expect
+    double startPerByte_ = 0;    // text lines per byte in the first bytes, 0 when not known
     double endPerByte_ = 0;  // text lines per byte at the file's end, 0 when not known
     bool decided_ = false;
     bool done_ = false;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/LargeBlocks.h"
+#include "platform/LargeBlocks.h"
 
 TEST(LargeBlocks, BlocksHoldWhatIsWritten)
 {
