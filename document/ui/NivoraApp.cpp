@@ -404,18 +404,23 @@ AnsichtUmgebung CNivoraApp::Umgebung()
 
 QPrinter& CNivoraApp::Drucker()
 {
-    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!drucker_) {
+        drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        drucker_->setPageOrientation(druckerQuer_ ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
     return *drucker_;
 }
 
 void CNivoraApp::SetPrinterLandscape()
 {
-    Drucker().setPageOrientation(QPageLayout::Landscape);
+    druckerQuer_ = true;
+    if (drucker_) drucker_->setPageOrientation(QPageLayout::Landscape);
 }
 
 void CNivoraApp::SetPrinterPortrait()
 {
-    Drucker().setPageOrientation(QPageLayout::Portrait);
+    druckerQuer_ = false;
+    if (drucker_) drucker_->setPageOrientation(QPageLayout::Portrait);
 }
 
 // ---------------------------------------------------------------------------------------------

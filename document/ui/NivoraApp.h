@@ -133,7 +133,10 @@ private:
     std::unique_ptr<QSettings> rohEinstellungen_;
     std::unique_ptr<CEinzelInstanz> einzelInstanz_;
     platform::qt::QtPrompts prompts_;
+    // Made when first asked for: setting a printer up loads the print system, which a start
+    // that never prints need not wait for; the orientation asked for meanwhile is kept here.
     std::unique_ptr<QPrinter> drucker_;
+    bool druckerQuer_ = true;
     std::unique_ptr<CMainFrame> mainFrame_;
     // Files handed over while start-up was still under way (a message box of it was open).
     QStringList uebergebenVorStart_;
