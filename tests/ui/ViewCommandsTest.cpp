@@ -367,6 +367,15 @@ TEST_F(ViewCommands, CommandsChooseThePrinterOrientation)
     EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
+// The printer is set up only when first needed; what was asked for before holds for it.
+TEST_F(ViewCommands, APrinterSetUpLaterHasTheOrientationAskedForBefore)
+{
+    app_->SetPrinterLandscape();
+    EXPECT_EQ(app_->Drucker().pageLayout().orientation(), QPageLayout::Landscape);
+    app_->SetPrinterPortrait();
+    EXPECT_EQ(app_->Drucker().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
 TEST_F(ViewCommands, PreviewOpensAtThePageShownAndLeavesFactorOne)
 {
     view_->SetZoomLevel(0);
