@@ -4,9 +4,12 @@
 #include <QPixmap>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "app/CommandLine.h"
 
+#include "document/VorabLesen.h"
 #include "document/ui/MainFrame.h"
 #include "document/ui/NivoraApp.h"
 #include "platform/qt/QtSetup.h"
@@ -55,6 +58,9 @@ int main(int argc, char** argv)
     case app::CommandLine::Action::Wrong: return app::PrintUsageError(befehl.error);
     default: break;
     }
+    // The first file is read while the window system, the fonts and the settings start.
+    std::unique_ptr<CVorabLesen> vorab;
+    if (!befehl.files.empty()) vorab = CNivoraApp::VorabLesenStarten(AlsDatei(befehl.files.front()));
     QApplication app(argc, argv);
     platform::qt::ResetNumericLocale();
     platform::qt::LoadBundledFonts();
@@ -79,6 +85,7 @@ int main(int argc, char** argv)
         optionen.ohneBenutzer = true;
     }
     CNivoraApp nivora(optionen);
+    nivora.SetVorabLesen(std::move(vorab));
     if (!nivora.InitInstance(args)) return nivora.OhneFehlerBeendet() ? 0 : 1;
     if (bild) return SaveScreenshot(nivora, QString::fromLocal8Bit(befehl.screenshot.c_str()));
     return QApplication::exec();

@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "document/VorabLesen.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/MainFrame.h"
 #include "document/ui/NivoraApp.h"
@@ -69,12 +72,17 @@ AnwendungsOptionen Optionen(const QTemporaryDir& dir)
 int main(int argc, char** argv)
 {
     uhr.start();
+    // As the viewer starts (app/main.cpp): the file it opens first is read meanwhile.
+    std::unique_ptr<CVorabLesen> vorab;
+    if (argc == 3 && std::strcmp(argv[1], "start") == 0) vorab = CNivoraApp::VorabLesenStarten(QString::fromLocal8Bit(argv[2]));
     QApplication app(argc, argv);
     platform::qt::ResetNumericLocale();
+    platform::qt::LoadBundledFonts();
     const QStringList args = QApplication::arguments().mid(1);
     const QString art = args.value(0);
     QTemporaryDir dir;
     CNivoraApp nivora(Optionen(dir));
+    nivora.SetVorabLesen(std::move(vorab));
 
     if (art == QLatin1String("start") && args.size() == 2) {
         if (!nivora.InitInstance({})) return 1;

@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/ReadOnlyFile.h"
 #include "base/Text.h"
+#include "document/VorabLesen.h"
 
 namespace {
 
@@ -84,7 +85,10 @@ bool CNivoraDoc::OnOpenDocument(const std::string& path)
     platform::ReadOnlyFileBuf puffer(datei);
     std::istream in(&puffer);
     DeleteContents();
-    if (!Serialize(in, path)) {
+    geoeffnet_ = datei.Identity();
+    const bool ok = Serialize(in, path);
+    geoeffnet_ = {};
+    if (!ok) {
         letzterFehler = OpenError::InvalidFormat;
         return false;
     }
@@ -99,7 +103,9 @@ bool CNivoraDoc::Serialize(std::istream& archive, const std::string& path)
     const bool neu = !bs.Open(path, vorgaben_);
     if (!path.empty()) geleseneDateien.Add(path + ".zi4");
     messfahrt.zeilenBehalten = zeilenBehalten;
-    messfahrt.ReadFromArchive(archive, path);
+    // Only a stream OnOpenDocument opened has a known file, so only its read may be taken.
+    vorabGenommen = vorab && vorab->Nehmen(path, geoeffnet_, schalter_, zeilenBehalten, prompts_, messfahrt);
+    if (!vorabGenommen) messfahrt.ReadFromArchive(archive, path);
     for (const std::string& p : messfahrt.begleitDateien) geleseneDateien.Add(p);
     if (!messfahrt.IsRead()) {
         if (prompts_) prompts_->Busy(false, std::string());

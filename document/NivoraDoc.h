@@ -18,6 +18,9 @@
 #include "measurement/Switches.h"
 #include "platform/FilesRead.h"
 #include "platform/Prompts.h"
+#include "platform/ReadOnlyFile.h"
+
+class CVorabLesen;
 
 class CNivoraDoc {
 public:
@@ -40,6 +43,12 @@ public:
     // inspect output. Off, the run only counts them (CMessFahrtDaten::zeilenBehalten).
     // Comparison runs never keep theirs: nothing shows them.
     bool zeilenBehalten = true;
+
+    // The main run read ahead while the program started (CVorabLesen); OnOpenDocument takes
+    // it when it is of the file opened, else reads as always. Not owned; may be null.
+    CVorabLesen* vorab = nullptr;
+    // Whether the last open took the run read ahead instead of reading the file.
+    bool vorabGenommen = false;
 
     // Why the last OnOpenDocument failed, for the framework's message.
     enum class OpenError { None, CannotOpen, InvalidFormat };
@@ -75,6 +84,8 @@ private:
     void Message(platform::MessageKind kind, const std::string& text);
 
     VORGABEN vorgaben_;
+    // The file OnOpenDocument opened, for Serialize's take of the read-ahead run.
+    platform::FileIdentity geoeffnet_;
     platform::Prompts* prompts_;
     ProgrammSchalter schalter_;
 };

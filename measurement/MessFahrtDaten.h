@@ -33,6 +33,11 @@ public:
     explicit CMessFahrtDaten(platform::Prompts* prompts = nullptr,
                              const ProgrammSchalter& schalter = kProgrammSchalter);
     virtual ~CMessFahrtDaten() = default;
+    // A moved run keeps its arrays' buffers, so its selection's view stays valid.
+    CMessFahrtDaten(const CMessFahrtDaten&) = default;
+    CMessFahrtDaten(CMessFahrtDaten&&) noexcept = default;
+    CMessFahrtDaten& operator=(const CMessFahrtDaten&) = default;
+    CMessFahrtDaten& operator=(CMessFahrtDaten&&) noexcept = default;
 
     // Reading. The measurement file is never written. Each returns IsRead().
     // ReadFromArchive: the document's entry; sets dateipfad (a file-system path as given,

@@ -6,6 +6,8 @@ struct ProgrammSchalter {
     bool exportVerfuegbar = false;         // export command and reading of exchange files
     bool korrekturwertVerfuegbar = false;  // correction menu entry, export of code 1002
     bool oesterreichModus = false;         // export lines for binary-record runs
+
+    bool operator==(const ProgrammSchalter&) const = default;
 };
 
 // The switches the programs run with: all off.

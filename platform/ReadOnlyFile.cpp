@@ -7,6 +7,7 @@
 #include "base/FilePath.h"
 
 #ifdef _WIN32
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -43,6 +44,7 @@ bool ReadOnlyFile::Open(const std::string& path)
     error_ = 0;
     folder_ = false;
     size_ = 0;
+    identity_ = {};
     if (path.empty() || path.find('\0') != std::string::npos) {
         Fail(ReadFault::Missing, ENOENT);
         return false;
@@ -70,6 +72,16 @@ bool ReadOnlyFile::Open(const std::string& path)
         Fail(ReadFault::NotRegular, 0);
         return false;
     }
+    // The C library's status has no file number on Windows; the handle's information has.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)), &info)) {
+        identity_.device = info.dwVolumeSerialNumber;
+        identity_.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+        identity_.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+        identity_.changed = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                                      info.ftLastWriteTime.dwLowDateTime);
+        identity_.known = true;
+    }
 #else
     // Non-blocking, so that a FIFO does not wait for a writer; the check below refuses it.
     int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
@@ -95,6 +107,11 @@ bool ReadOnlyFile::Open(const std::string& path)
     }
     const int fl = ::fcntl(fd_, F_GETFL);
     if (fl >= 0) ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK);
+    identity_.device = static_cast<std::uint64_t>(st.st_dev);
+    identity_.index = static_cast<std::uint64_t>(st.st_ino);
+    identity_.size = static_cast<std::uint64_t>(st.st_size);
+    identity_.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    identity_.known = true;
 #endif
     size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     return true;

@@ -26,6 +26,21 @@ enum class ReadFault {
 // What the companion and settings files may hold.
 inline constexpr std::size_t kCompanionFileLimit = std::size_t{16} << 20;
 
+// Which file an opened file is, and in which state: the same values for the same file
+// unchanged, different ones once it was replaced, written or touched.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;    // the file's number on its device
+    std::uint64_t size = 0;
+    std::int64_t changed = 0;   // last change (status change on Linux, which no tool sets back)
+    bool known = false;         // false where the system told nothing (never equal then)
+
+    bool operator==(const FileIdentity& o) const
+    {
+        return known && o.known && device == o.device && index == o.index && size == o.size && changed == o.changed;
+    }
+};
+
 class ReadOnlyFile {
 public:
     ReadOnlyFile() = default;
@@ -42,6 +57,8 @@ public:
     long long Read(char* buf, std::size_t n);
     // The file's size when it was opened.
     std::uint64_t Size() const { return size_; }
+    // The opened file's identity, as it was when it was opened.
+    const FileIdentity& Identity() const { return identity_; }
     // Moves the read position to pos bytes from the start; false when the system refuses.
     bool SeekTo(std::uint64_t pos);
 
@@ -56,6 +73,7 @@ private:
 
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    FileIdentity identity_;
     ReadFault fault_ = ReadFault::None;
     int error_ = 0;
     bool folder_ = false;

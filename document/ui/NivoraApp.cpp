@@ -20,6 +20,7 @@
 #include "document/AnwendungsEinstellungen.h"
 #include "document/NivoraDoc.h"
 #include "document/OeffnenZiel.h"
+#include "document/VorabLesen.h"
 #include "document/ui/AboutDlg.h"
 #include "document/ui/ChildFrame.h"
 #include "document/ui/EinzelInstanz.h"
@@ -78,7 +79,8 @@ CNivoraApp::CNivoraApp(const AnwendungsOptionen& optionen) : optionen_(optionen)
 
 CNivoraApp::~CNivoraApp()
 {
-    // The windows go first: their views still write their settings.
+    // A read nobody took is stopped; the windows go next: their views still write their settings.
+    vorab_.reset();
     mainFrame_.reset();
     if (rohEinstellungen_) rohEinstellungen_->sync();
     if (einstellungen_) einstellungen_->Sync();
@@ -289,8 +291,21 @@ CChildFrame* CNivoraApp::OpenDocumentFile(const QString& path)
     return frame;
 }
 
+std::unique_ptr<CVorabLesen> CNivoraApp::VorabLesenStarten(const QString& datei)
+{
+    // The same path Oeffnen gives the document, so that its open can take the read.
+    const OeffnenZiel ziel = ZielZumOeffnen(NativerPfad(QFileInfo(datei).absoluteFilePath()));
+    if (!ziel.Oeffnen()) return nullptr;
+    // The viewer keeps the lines, for its file viewer.
+    return std::make_unique<CVorabLesen>(ziel.pfad, kProgrammSchalter, true);
+}
+
+void CNivoraApp::SetVorabLesen(std::unique_ptr<CVorabLesen> vorab) { vorab_ = std::move(vorab); }
+
 CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& fehler)
 {
+    // Only the program's first open may take the read ahead; a read it does not take ends here.
+    const std::unique_ptr<CVorabLesen> vorab = std::move(vorab_);
     if (!mainFrame_) return nullptr;
     const OeffnenZiel ziel = ZielZumOeffnen(NativerPfad(QFileInfo(path).absoluteFilePath()));
     if (!ziel.Oeffnen()) {
@@ -306,7 +321,10 @@ CChildFrame* CNivoraApp::Oeffnen(const QString& path, std::vector<Fehlschlag>& f
         }
     }
     auto doc = std::make_shared<CNivoraDoc>(kontext_.vorgabenNeueFahrten, &prompts_);
-    if (!doc->OnOpenDocument(nativ)) {
+    doc->vorab = vorab.get();
+    const bool offen = doc->OnOpenDocument(nativ);
+    doc->vorab = nullptr;
+    if (!offen) {
         if (doc->letzterFehler == CNivoraDoc::OpenError::InvalidFormat)
             fehler.push_back({FromQt(absolut), shelltexte::kUnerwartetesFormat});
         else

@@ -21,6 +21,7 @@ class CChildFrame;
 class CEinzelInstanz;
 class CMainFrame;
 class CNivoraDoc;
+class CVorabLesen;
 class QPrinter;
 class QSettings;
 
@@ -78,6 +79,11 @@ public:
     // Qt's own German texts for the framework's dialogs and buttons, whatever the locale;
     // once per process. False when they are not installed.
     static bool LoadQtTranslations();
+    // Starts reading the file a start with this first command-line file opens first, on a
+    // thread, before the application object exists (it needs none); null when the path
+    // opens no measurement. The first open of the program takes it (SetVorabLesen).
+    static std::unique_ptr<CVorabLesen> VorabLesenStarten(const QString& datei);
+    void SetVorabLesen(std::unique_ptr<CVorabLesen> vorab);
     // An empty document window.
     CChildFrame* NewDocument() override;
     // A further window on the document of a frame.
@@ -132,6 +138,8 @@ private:
     std::unique_ptr<platform::qt::QtSettings> einstellungen_;
     std::unique_ptr<QSettings> rohEinstellungen_;
     std::unique_ptr<CEinzelInstanz> einzelInstanz_;
+    // The read ahead until the first open (VorabLesenStarten).
+    std::unique_ptr<CVorabLesen> vorab_;
     platform::qt::QtPrompts prompts_;
     // Made when first asked for: setting a printer up loads the print system, which a start
     // that never prints need not wait for; the orientation asked for meanwhile is kept here.

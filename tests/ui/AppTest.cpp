@@ -9,7 +9,10 @@
 
 #include "UiFixture.h"
 #include "ZweiterStart.h"
+#include "document/NivoraDoc.h"
 #include "document/RecentVerwaltung.h"
+#include "document/VorabLesen.h"
+#include "document/ui/ChildFrame.h"
 #include "document/ui/EinzelInstanz.h"
 #include "document/ui/MainFrame.h"
 #include "base/Text.h"
@@ -156,6 +159,40 @@ TEST(EinzelInstanz, ASecondStartIsRefusedAndAsksTheFirstToComeForward)
     QTemporaryDir andererOrdner;
     CEinzelInstanz andere(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), andererOrdner.path());
     EXPECT_EQ(andere.Erwerben(), CEinzelInstanz::Ergebnis::Erste);
+}
+
+TEST_F(Startup, TheFirstOpenTakesTheFileReadAheadUnderTheNameGiven)
+{
+    ASSERT_TRUE(QFile::copy(Example("f7-lindenallee.txt"), TempPath(QStringLiteral("lauf.txt"))));
+    ASSERT_TRUE(QFile::copy(Example("f7-lindenallee.txt.zi4"), TempPath(QStringLiteral("lauf.txt.zi4"))));
+    ASSERT_TRUE(QFile::copy(Example("f7-lindenallee.txt"), TempPath(QStringLiteral("zweiter.txt"))));
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    // A name relative to the working folder, and a processing-state name for its measurement.
+    for (const QString& name : {QStringLiteral("lauf.txt"), QStringLiteral("lauf.txt.zi4")}) {
+        Start();
+        app_->SetVorabLesen(CNivoraApp::VorabLesenStarten(name));
+        CChildFrame* kind = app_->OpenDocumentFile(name);
+        ASSERT_NE(kind, nullptr) << name.toStdString();
+        EXPECT_TRUE(kind->Document()->vorabGenommen) << name.toStdString();
+        EXPECT_GT(kind->Document()->messfahrt.messungen.size(), 1000u);
+        EXPECT_TRUE(kind->Document()->messfahrt.zeilen.AlleGehalten()) << "the file viewer shows them";
+    }
+    // The first open is of another file: it reads that, and the read is let go.
+    Start();
+    app_->SetVorabLesen(CNivoraApp::VorabLesenStarten(QStringLiteral("lauf.txt")));
+    CChildFrame* zweiter = app_->OpenDocumentFile(QStringLiteral("zweiter.txt"));
+    CChildFrame* lauf = app_->OpenDocumentFile(QStringLiteral("lauf.txt"));
+    ASSERT_TRUE(zweiter && lauf);
+    EXPECT_FALSE(zweiter->Document()->vorabGenommen);
+    EXPECT_FALSE(lauf->Document()->vorabGenommen);
+    EXPECT_EQ(lauf->Document()->messfahrt.messungen.size(), zweiter->Document()->messfahrt.messungen.size());
+    // A processing state without its measurement opens nothing, so nothing is read.
+    Write(TempPath(QStringLiteral("waise.txt.zi4")), "[Allgemein]\r\n");
+    EXPECT_EQ(CNivoraApp::VorabLesenStarten(QStringLiteral("waise.txt.zi4")), nullptr);
+    Stop();
+    QDir::setCurrent(vorher);
+    EXPECT_TRUE(meldungen_.empty());
 }
 
 TEST(EinzelInstanz, TheGuardIsFreeAgainWhenTheFirstEnds)
