@@ -58,9 +58,19 @@ int main(int argc, char** argv)
     case app::CommandLine::Action::Wrong: return app::PrintUsageError(befehl.error);
     default: break;
     }
-    // The first file is read while the window system, the fonts and the settings start.
+    const bool bild = befehl.action == app::CommandLine::Action::Screenshot;
+    const bool drucken = befehl.action == app::CommandLine::Action::Print;
+    AnwendungsOptionen optionen;
+    if (bild) {
+        // A picture for documentation: no guard against a running instance, nobody to answer.
+        optionen.einzelInstanz = false;
+        optionen.ohneBenutzer = true;
+    }
+    // The first file is read while the window system, the fonts and the settings start; not
+    // when a running viewer will open it (printing never hands over).
     std::unique_ptr<CVorabLesen> vorab;
-    if (!befehl.files.empty()) vorab = CNivoraApp::VorabLesenStarten(AlsDatei(befehl.files.front()));
+    if (!befehl.files.empty() && (drucken || !CNivoraApp::UebergibtWohl(optionen)))
+        vorab = CNivoraApp::VorabLesenStarten(AlsDatei(befehl.files.front()));
     QApplication app(argc, argv);
     platform::qt::ResetNumericLocale();
     platform::qt::LoadBundledFonts();
@@ -70,19 +80,11 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.nivora.Nivora"));
 
     QStringList args;
-    if (befehl.action == app::CommandLine::Action::Print) {
+    if (drucken) {
         args << QStringLiteral("/pt") << AlsDatei(befehl.files.front());
         if (!befehl.printer.empty()) args << QString::fromLocal8Bit(befehl.printer.c_str());
     } else {
         for (const std::string& d : befehl.files) args << AlsDatei(d);
-    }
-    const bool bild = befehl.action == app::CommandLine::Action::Screenshot;
-
-    AnwendungsOptionen optionen;
-    if (bild) {
-        // A picture for documentation: no guard against a running instance, nobody to answer.
-        optionen.einzelInstanz = false;
-        optionen.ohneBenutzer = true;
     }
     CNivoraApp nivora(optionen);
     nivora.SetVorabLesen(std::move(vorab));

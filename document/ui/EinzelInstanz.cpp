@@ -127,6 +127,7 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben(const QStringList& dateien)
             fehlerText_ = QStringLiteral("cannot create the lock file in %1").arg(ordner_);
             return Ergebnis::Fehler;
         }
+        if (vorUebergabe) vorUebergabe();
         return Uebergeben(dateien);
     }
     server_ = new QLocalServer(this);
@@ -147,6 +148,17 @@ CEinzelInstanz::Ergebnis CEinzelInstanz::Erwerben(const QStringList& dateien)
     connect(wache_, &QTimer::timeout, this, &CEinzelInstanz::KanalPruefen);
     wache_->start(kWacheMs);
     return Ergebnis::Erste;
+}
+
+bool CEinzelInstanz::Belegt() const
+{
+    QLockFile sperre(QDir(ordner_).filePath(DateiName(QStringLiteral(".lock"))));
+    sperre.setStaleLockTime(0);
+    if (sperre.tryLock(0)) {
+        sperre.unlock();
+        return false;
+    }
+    return sperre.error() == QLockFile::LockFailedError && !SperreEinesToten(sperre);
 }
 
 bool CEinzelInstanz::Lauschen()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,12 @@ public:
 
     // dateien: absolute paths the running instance is to open when there is one.
     Ergebnis Erwerben(const QStringList& dateien = {});
+    // Whether a running instance holds the guard now: a look that takes nothing (Erwerben
+    // decides). Needs no application object.
+    bool Belegt() const;
+    // Called by Erwerben when another instance holds the guard, before the files are handed
+    // over (which waits for the running one): what this start prepared for itself can stop.
+    std::function<void()> vorUebergabe;
     QString Ordner() const { return ordner_; }
     // How long a second start waits for the running one to answer.
     void SetWartezeit(int ms) { warteMs_ = ms; }

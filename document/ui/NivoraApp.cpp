@@ -150,6 +150,8 @@ bool CNivoraApp::InitInstance(const QStringList& arguments)
         einzelInstanz_ = std::make_unique<CEinzelInstanz>(ToQt(shelltexte::kEinzelInstanzName),
                                                           optionen_.einzelInstanzOrdner);
         einzelInstanz_->SetWartezeit(optionen_.einzelInstanzWarteMs);
+        // The running one opens the files: a read ahead for this start stops at once.
+        einzelInstanz_->vorUebergabe = [this] { vorab_.reset(); };
         switch (einzelInstanz_->Erwerben(absolut)) {
         case CEinzelInstanz::Ergebnis::Erste:
             // Queued: the files open after the channel has answered, outside its handler.
@@ -298,6 +300,12 @@ std::unique_ptr<CVorabLesen> CNivoraApp::VorabLesenStarten(const QString& datei)
     if (!ziel.Oeffnen()) return nullptr;
     // The viewer keeps the lines, for its file viewer.
     return std::make_unique<CVorabLesen>(ziel.pfad, kProgrammSchalter, true);
+}
+
+bool CNivoraApp::UebergibtWohl(const AnwendungsOptionen& optionen)
+{
+    return optionen.einzelInstanz &&
+           CEinzelInstanz(ToQt(shelltexte::kEinzelInstanzName), optionen.einzelInstanzOrdner).Belegt();
 }
 
 void CNivoraApp::SetVorabLesen(std::unique_ptr<CVorabLesen> vorab) { vorab_ = std::move(vorab); }

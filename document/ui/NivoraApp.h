@@ -83,6 +83,9 @@ public:
     // thread, before the application object exists (it needs none); null when the path
     // opens no measurement. The first open of the program takes it (SetVorabLesen).
     static std::unique_ptr<CVorabLesen> VorabLesenStarten(const QString& datei);
+    // Whether a start with these options will hand its files to a running viewer (a look, as
+    // the guard is taken in InitInstance).
+    static bool UebergibtWohl(const AnwendungsOptionen& optionen);
     void SetVorabLesen(std::unique_ptr<CVorabLesen> vorab);
     // An empty document window.
     CChildFrame* NewDocument() override;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <atomic>
 #include <fstream>
 
 #include "UiFixture.h"
@@ -193,6 +194,46 @@ TEST_F(Startup, TheFirstOpenTakesTheFileReadAheadUnderTheNameGiven)
     Stop();
     QDir::setCurrent(vorher);
     EXPECT_TRUE(meldungen_.empty());
+}
+
+TEST(EinzelInstanz, ASecondStartLearnsOfTheFirstBeforeItHandsItsFilesOver)
+{
+    EnsureUiApp();
+    QTemporaryDir dir;
+    CEinzelInstanz erste(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), dir.path());
+    bool ersteGerufen = false;
+    erste.vorUebergabe = [&] { ersteGerufen = true; };
+    ASSERT_EQ(erste.Erwerben(), CEinzelInstanz::Ergebnis::Erste);
+    EXPECT_FALSE(ersteGerufen) << "the first start has nobody to hand over to";
+
+    std::atomic<int> schritt{0}, vorher{0}, uebergeben{0};
+    QObject::connect(&erste, &CEinzelInstanz::aktivierungGewuenscht, [&] { uebergeben = ++schritt; });
+    EXPECT_EQ(ZweiterStart(dir.path(), {QStringLiteral("/x/a.txt")}, 10000, nullptr, [&] { vorher = ++schritt; }),
+              CEinzelInstanz::Ergebnis::Uebergeben);
+    for (int i = 0; i < 250 && uebergeben == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(vorher, 1);
+    EXPECT_EQ(uebergeben, 2);
+}
+
+TEST(EinzelInstanz, ALookAtTheGuardTakesNothing)
+{
+    EnsureUiApp();
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class");
+    EXPECT_FALSE(CEinzelInstanz(name, dir.filePath(QStringLiteral("fehlt"))).Belegt()) << "no folder yet";
+    EXPECT_FALSE(CEinzelInstanz(name, dir.path()).Belegt());
+    {
+        CEinzelInstanz erste(name, dir.path());
+        ASSERT_EQ(erste.Erwerben(), CEinzelInstanz::Ergebnis::Erste) << "the look left the guard free";
+        EXPECT_TRUE(CEinzelInstanz(name, dir.path()).Belegt());
+        EXPECT_TRUE(CEinzelInstanz(name, dir.path()).Belegt()) << "and a look does not end the first";
+        AnwendungsOptionen optionen;
+        optionen.einzelInstanzOrdner = dir.path();
+        EXPECT_TRUE(CNivoraApp::UebergibtWohl(optionen));
+        optionen.einzelInstanz = false;
+        EXPECT_FALSE(CNivoraApp::UebergibtWohl(optionen));
+    }
+    EXPECT_FALSE(CEinzelInstanz(name, dir.path()).Belegt());
 }
 
 TEST(EinzelInstanz, TheGuardIsFreeAgainWhenTheFirstEnds)

@@ -7,21 +7,23 @@
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "document/ui/EinzelInstanz.h"
 #include "base/Version.h"
 
-// grund: where the reason of a refusal goes.
+// grund: where the reason of a refusal goes; vorUebergabe: the second's hook (on its thread).
 inline CEinzelInstanz::Ergebnis ZweiterStart(const QString& ordner, const QStringList& dateien, int warteMs = 10000,
-                                             std::string* grund = nullptr)
+                                             std::string* grund = nullptr, std::function<void()> vorUebergabe = {})
 {
     std::atomic<bool> fertig{false};
     CEinzelInstanz::Ergebnis ergebnis = CEinzelInstanz::Ergebnis::Fehler;
     std::thread t([&] {
         CEinzelInstanz zweite(QStringLiteral("Nivora " NIVORA_VERSION_KURZ " Class"), ordner);
         zweite.SetWartezeit(warteMs);
+        zweite.vorUebergabe = vorUebergabe;
         ergebnis = zweite.Erwerben(dateien);
         if (grund) *grund = zweite.Grund();
         fertig = true;
