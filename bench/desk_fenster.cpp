@@ -1,6 +1,7 @@
 // Times the desktop program's windows (run under Xvfb or on a desktop).
 //   desk_fenster start FILE            opens FILE, ends once its first page is painted; prints
-//                                      the time from main() to that paint
+//                                      the time from main() to that paint (and from the fork
+//                                      under bench/interleave.py)
 //   desk_fenster switch FILE1 FILE2 N  both open, file viewer shown: N switches between their
 //                                      windows, each until the newly active view has painted
 //   desk_fenster repaint FILE N        a 1920 x 1080 window at zoom level 4: page forward, zoom
@@ -13,7 +14,9 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -93,6 +96,13 @@ int main(int argc, char** argv)
         kind->View()->viewport()->installEventFilter(&g);
         BisGemalt(g, 0);
         std::printf("start to first painted page: %.1f ms\n", Ms(uhr.nsecsElapsed()));
+        // From the fork of bench/interleave.py, which then counts this instead of the wall
+        // time: the page is there before the process has ended.
+        if (const char* t0 = std::getenv("INTERLEAVE_START_NS")) {
+            const auto jetzt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::printf("interleave-time: %.1f ms\n", Ms(jetzt.count() - std::atoll(t0)));
+        }
         std::fflush(stdout);
         std::_Exit(0);   // as a user's close would not be timed
     }
